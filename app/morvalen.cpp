@@ -1,0 +1,18 @@
+// morvalen: the engine without a window. It takes the same command line as the desktop
+// program and runs the same main loop; batch=yes renders and saves an image.
+// Exit codes: 0 done, 1 interrupted, 2 an error ended the batch run.
+#include "app/null_window.h"
+#include "engine/image.h"
+#include "engine/main_loop.h"
+#include "engine/palette.h"
+
+int main(int argc, char** argv) {
+    app::install_null_window();
+    engine::allocate_image(800, 600);
+    engine::image.colours = 256;
+    engine::load_default_palette();
+    engine::set_command_line(argc, argv);
+    engine::run_main_loop();
+    if (app::interrupted_by_signal()) return 1;
+    return engine::loop.exit_code;
+}

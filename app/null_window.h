@@ -1,0 +1,11 @@
+// The window hooks of morvalen: an event source that never has events. Messages go to
+// standard error; SIGINT and SIGTERM end the queue, which interrupts the calculation.
+#pragma once
+
+namespace app {
+
+void install_null_window();
+// True once SIGINT or SIGTERM arrived.
+bool interrupted_by_signal();
+
+}  // namespace app

@@ -1,0 +1,173 @@
+// The per-image calculation driver: prepares what all pixels share, then runs the work list
+// through the drawing modes (escape-time types) or hands the image to the type's generator.
+#include <cmath>
+
+#include "engine/calc.h"
+#include "engine/colouring.h"
+#include "engine/drawing_modes.h"
+#include "engine/events.h"
+#include "engine/geometry.h"
+#include "engine/image.h"
+#include "engine/main_loop.h"
+#include "engine/messages.h"
+#include "engine/resume.h"
+#include "engine/settings.h"
+#include "engine/symmetry.h"
+#include "engine/timed_run.h"
+#include "engine/type_table.h"
+#include "engine/work_list.h"
+#include "files/gif_writer.h"
+
+namespace engine {
+
+constexpr int RESUME_VERSION = 2;
+constexpr int RESUME_SIZE = 404;
+
+static void set_period_tolerance() {
+    calc.period_tolerance = geom.min_pixel_step * std::pow(0.5, std::abs(calc.periodicity));
+    calc.period_tolerance_fixed = to_fixed(calc.period_tolerance);
+}
+
+// True for types drawn by the escape-time engine through the work list.
+static bool is_engine_type() {
+    Routine r = current_record.draw_routine;
+    return r == standard_pixel || r == fast_pixel;
+}
+
+// One run over the work list in calc.drawing_mode.
+static int run_work_list() {
+    Calc& c = calc;
+    const char user_mode = c.drawing_mode;
+    if ((c.drawing_mode == 'b' && (current_record.flags & NO_TRACE)) ||
+        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)) || !drawing_mode_built(c.drawing_mode))
+        c.drawing_mode = '1';
+
+    work.count = 1;
+    work.entries[0] = WorkEntry{0, image.width - 1, 0, image.height - 1, 0, 0, 0, 0};
+    if (c.is_resuming) {
+        resume_begin_read();
+        resume_read(4, &work.count, (int)sizeof work.entries, work.entries, 0);
+        if (work.count < 0 || work.count > MAX_WORK) work.count = 0;  // damaged resume data
+        resume_close();
+    }
+
+    while (work.count > 0) {
+        const WorkEntry e = work.entries[0];
+        for (int i = 1; i < work.count; i++) work.entries[i - 1] = work.entries[i];
+        work.count--;
+        c.xxstart = e.xxstart, c.xxstop = e.xxstop, c.yystart = e.yystart, c.yystop = e.yystop;
+        c.yybegin = e.yybegin, c.xxbegin = e.xxbegin, c.work_pass = e.pass, c.work_sym = e.sym;
+        loop.calc_state = CALC_RUNNING;
+
+        c.symmetry_code = current_record.symmetry;
+        c.pixel_routine = current_record.draw_routine;
+        current_record.image_setup();
+        set_period_tolerance();
+        c.poll_countdown = POLL_RELOAD;
+        setup_symmetry(c.symmetry_code, true);
+        run_drawing_mode();
+        if (check_interrupt() != 0) break;
+    }
+
+    if (work.count == 0) {
+        loop.calc_state = CALC_COMPLETE;
+    } else if (resume_open(RESUME_SIZE, RESUME_VERSION) == 0) {
+        resume_write(4, &work.count, (int)sizeof work.entries, work.entries, 0);
+    }
+    c.drawing_mode = user_mode;
+    return 0;
+}
+
+// Whole-image generators: their set-up returns 0 when it has drawn everything itself.
+static void run_generator() {
+    Calc& c = calc;
+    calc_time_last = 0;
+    c.symmetry_code = current_record.symmetry;
+    c.plot = put_pixel;
+    c.xxstart = c.xxbegin = 0, c.xxstop = image.width - 1;
+    c.yystart = c.yybegin = 0, c.yystop = image.height - 1;
+    c.distest_on = false;
+    loop.calc_state = CALC_RUNNING;
+    if (current_record.image_setup() != 0) {
+        set_period_tolerance();
+        setup_symmetry(c.symmetry_code, false);
+        timed_run(TIMED_CALC, current_record.draw_routine);
+    }
+    if (check_interrupt() != 0) {
+        if (loop.calc_state == CALC_RUNNING) loop.calc_state = CALC_NOT_RESUMABLE;
+    } else {
+        loop.calc_state = CALC_COMPLETE;
+    }
+}
+
+int calculate_image() {
+    Calc& c = calc;
+    const FractalOptions& o = fractal_opts;
+    c.attractor_count = 0;
+    c.plot = put_pixel;
+    c.maxit = o.maxit;
+    c.periodicity = o.periodicity;
+    c.drawing_mode = o.passes;
+    c.distest_on = o.distest != 0 && geom.floating;
+
+    if (image.width > GRID_SIZE || image.height > GRID_SIZE) c.drawing_mode = '1';
+
+    c.c_param = {o.params[0], o.params[1]};
+    c.c_param2 = {o.params[2], o.params[3]};
+
+    if (o.logmap != 0 && image.colours < 16) {
+        stop_message(0, "Need at least 16 colors to use logmap");
+        fractal_opts.logmap = 0;
+    }
+    set_periodicity_schedule();
+    reset_orbit_display();
+    c.lescape_limit = (int32_t)(4L << geom.fixed_shift);
+
+    set_period_tolerance();
+    c.escape_limit_root = std::sqrt(c.escape_limit);
+
+    c.is_resuming = loop.calc_state == CALC_RESUMABLE;
+    if (!c.is_resuming) {
+        resume_close();
+        if (loop.save_name_increment) {
+            files::next_file_name(run_opts.savename);
+            loop.save_name_increment = false;
+        }
+        c.calc_time_total = 0;
+    }
+
+    if (is_engine_type()) {
+        if (c.drawing_mode == '3') {
+            const char sweep = image.width >= 640 ? '2' : '1';
+            bool first_pass_unfinished = !c.is_resuming || c.first_of_three;
+            if (first_pass_unfinished) {
+                c.first_of_three = true;
+                c.drawing_mode = 'g';
+                timed_run(TIMED_CALC, run_work_list);
+                c.calc_time_total += calc_time_last;
+                if (loop.calc_state == CALC_COMPLETE) {
+                    c.first_of_three = false;
+                    c.is_resuming = false;
+                    c.drawing_mode = sweep;
+                    timed_run(TIMED_CALC, run_work_list);
+                    c.calc_time_total += calc_time_last;
+                }
+            } else {
+                c.drawing_mode = sweep;
+                timed_run(TIMED_CALC, run_work_list);
+                c.calc_time_total += calc_time_last;
+            }
+            c.drawing_mode = '3';
+        } else {
+            c.first_of_three = false;
+            timed_run(TIMED_CALC, run_work_list);
+            c.calc_time_total += calc_time_last;
+        }
+    } else {
+        run_generator();
+        c.calc_time_total += calc_time_last;
+    }
+    return loop.calc_state == CALC_COMPLETE ? 0 : -1;
+}
+
+}  // namespace engine

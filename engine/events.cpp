@@ -1,0 +1,112 @@
+// The event poll: the flag sum the engine acts on, and the front-end hooks behind it.
+// The poll is called very often, so it reads the clock and the flags but enters the front
+// end only every few milliseconds.
+#include "engine/events.h"
+
+#include <chrono>
+#include <string>
+
+#include "engine/calc.h"
+#include "engine/image.h"
+#include "engine/main_loop.h"
+
+namespace engine {
+
+DeferredFlags flags;
+WindowHooks window = {};
+
+void install_window_hooks(const WindowHooks& hooks) { window = hooks; }
+
+static long pump_interval_us = 5000;
+
+void set_pump_interval(long microseconds) { pump_interval_us = microseconds; }
+
+static long now_us() {
+    using namespace std::chrono;
+    return (long)duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+static int command_sum() {
+    const DeferredFlags& f = flags;
+    return f.quit_requested + f.restart_level + f.start_image + f.command_pending + f.starfield_pending +
+           f.stereo_pending + f.restore_pending + f.print_pending + f.save_pending;
+}
+
+static int flag_sum(bool include_resume) {
+    if (flags.orbit_toggle_pending) return ORBIT_TOGGLE_CODE;
+    int sum = command_sum();
+    if (include_resume) sum += flags.resume_wanted;
+    return sum;
+}
+
+// Handle at most one queued event; true when one was handled.
+static bool pump_once() {
+    static long last_pump = 0;
+    if (!window.pump_one) return false;
+    long now = now_us();
+    if (now - last_pump < pump_interval_us) return false;
+    last_pump = now;
+    int r = window.pump_one();
+    if (r < 0) flags.quit_requested = 1;
+    return r > 0;
+}
+
+int poll_events(bool wait) {
+    if (!wait) {
+        bool handled = pump_once();
+        return flag_sum(!handled);
+    }
+    while (flag_sum(true) == 0 || image.zoom_dragging) {
+        if (!window.wait_one || window.wait_one() < 0) {
+            flags.quit_requested = 1;
+            break;
+        }
+    }
+    return flag_sum(true);
+}
+
+int wait_for_event() {
+    if (flags.orbit_toggle_pending) {
+        flags.orbit_toggle_pending = 0;
+        return ORBIT_TOGGLE_CODE;
+    }
+    return poll_events(true);
+}
+
+int check_interrupt() {
+    int code = poll_events(false);
+    if (code == 0) return 0;
+    if (orbit_display_on) erase_orbit();
+    if (code == ORBIT_TOGGLE_CODE || code == 79) {
+        flags.orbit_toggle_pending = 0;
+        orbit_display_on = !orbit_display_on;
+        return 0;
+    }
+    return -1;
+}
+
+bool input_pending() {
+    pump_once();
+    return command_sum() != 0;
+}
+
+void set_title_state(int n) {
+    static const char* const suffixes[] = {"", " (calculating)", " (color-cycling)", " (zooming)",
+                                           " (starfield generation)", " (AutoStereo generation)"};
+    std::string title = loop.title_base;
+    if (n == 0) {
+        loop.title_suffix.clear();
+    } else if (n < 0) {
+        title += loop.title_suffix;
+    } else if (n <= 5) {
+        title += suffixes[n];
+        if (n == 1) loop.title_suffix = suffixes[1];
+    }
+    if (window.set_title) window.set_title(title.c_str());
+}
+
+void beep() {
+    if (window.beep) window.beep();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// The event layer: deferred-command flags, the event poll and the hooks a front end installs.
+// The engine sees the user only through poll_events; the window side only sets flags.
+#pragma once
+
+namespace engine {
+
+// Deferred-command flags: each 0 when nothing is pending.
+struct DeferredFlags {
+    int command_pending = 0;      // a menu or key command waits for the command handler
+    int command_number = 0;       // ... and its number
+    int start_image = 0;          // parameters changed: leave the idle loop, start an image
+    int resume_wanted = 0;        // continue an interrupted calculation if possible
+    int save_pending = 0;
+    int print_pending = 0;
+    int restore_pending = 0;
+    int stereo_pending = 0;
+    int starfield_pending = 0;
+    int orbit_toggle_pending = 0; // reported by the poll as the code 111
+    int restart_level = 0;        // 1 new parameters, 2 reset all options
+    int quit_requested = 0;
+    int restore_is_3d = 0;
+    int restore_is_overlay = 0;
+};
+extern DeferredFlags flags;
+
+constexpr int ORBIT_TOGGLE_CODE = 111;
+
+// What a front end provides. Every hook may be left null.
+struct WindowHooks {
+    // Handle at most one queued event: 0 none queued, 1 one handled, -1 the queue has ended.
+    int (*pump_one)();
+    // Block until one event has been handled: 1 handled, -1 no event can ever come.
+    int (*wait_one)();
+    void (*invalidate)();                     // repaint the whole client area
+    void (*set_title)(const char* title);
+    void (*beep)();
+    // Present a stop message; 0 for OK, -1 for cancel.
+    int (*show_stop_message)(int flags, const char* text);
+    void (*show_temporary_message)(const char* text);
+    void (*discard_input)();                  // drop queued key input (batch saves)
+};
+extern WindowHooks window;
+void install_window_hooks(const WindowHooks& hooks);
+
+// The flag sum: returns at once with wait false (handling at most one event, and entering
+// the front end only when a few milliseconds have passed); with wait true, handles events
+// until the sum is non-zero.
+int poll_events(bool wait);
+// How often the poll enters the front end (default 5 ms; tests use 0 for every call).
+void set_pump_interval(long microseconds);
+int wait_for_event();
+// Called by every calculation at its checkpoints: 0 go on, -1 stop.
+int check_interrupt();
+// True when a command is pending (ignores resume_wanted): used by savers between rows.
+bool input_pending();
+
+// Main window title states (1 calculating, 2 colour-cycling, 3 zooming, 4 starfield,
+// 5 AutoStereo, 0 clear, <0 re-append the remembered suffix).
+void set_title_state(int n);
+void beep();
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// The fast routine for the plain Mandelbrot and Julia sets: z -> z^2 + c without periodicity
+// checking or per-iteration bookkeeping, and its wrapper that colours and plots the pixel.
+#include "engine/calc.h"
+#include "engine/colouring.h"
+#include "engine/events.h"
+#include "engine/geometry.h"
+#include "engine/settings.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
+
+namespace engine {
+
+bool fast_path_allowed(bool is_julia) {
+    const FractalOptions& o = fractal_opts;
+    return run_opts.debugflag != 90 && o.distest == 0 && o.decomp[0] == 0 && o.biomorph == -1 &&
+           o.inside >= -1 && o.outside >= -6 && o.initorbit_mode != 1 && (o.sound & 7) < 2 &&
+           o.bailoutest == 0 && (o.orbitsave & 2) == 0 && !(is_julia && o.finattract != 0);
+}
+
+// Iterations of one orbit; leaves the last value in z_new. Long orbits poll now and then so
+// that a huge iteration limit stays interruptible: ORBIT_INTERRUPTED then.
+constexpr int ORBIT_INTERRUPTED = -2;
+
+static int fast_orbit(Complex z, Complex c, int first_iter) {
+    const double limit = calc.escape_limit;
+    const int maxit = calc.maxit;
+    double x = z.x, y = z.y, x2 = x * x, y2 = y * y;
+    int iter = first_iter;
+    while (++iter < maxit) {
+        if ((iter & 0xFFFF) == 0 && check_interrupt() != 0) return ORBIT_INTERRUPTED;
+        y = 2.0 * x * y + c.y;
+        x = x2 - y2 + c.x;
+        x2 = x * x;
+        y2 = y * y;
+        if (orbit_display_on) draw_orbit_point(x, y, -1);
+        if (x2 + y2 > limit) break;
+    }
+    calc.z_new = {x, y};
+    calc.z_re_sq = x2;
+    calc.z_im_sq = y2;
+    calc.z_magnitude = x2 + y2;
+    return iter;
+}
+
+int fast_pixel() {
+    Calc& c = calc;
+    static int calls = 0;
+    if (++calls >= 1000) {
+        calls = 0;
+        if (check_interrupt() != 0) return -1;
+    }
+    c.pixel_c = {pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)};
+    const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
+    c.iter = julia ? fast_orbit(c.pixel_c, c.c_param, -1) : fast_orbit(c.pixel_c + c.c_param, c.pixel_c, 0);
+    if (orbit_display_on) erase_orbit();
+    if (c.iter == ORBIT_INTERRUPTED) return -1;
+    c.raw_iter = c.iter;
+
+    if (c.iter >= c.maxit) {
+        c.iter = inside_colour(false);
+    } else {
+        if (c.iter == 0) c.iter = 1;
+        if (fractal_opts.outside < OUTSIDE_ITER) c.iter = outside_colour();
+        else if (fractal_opts.outside >= 0) c.iter = fractal_opts.outside;
+    }
+    c.color_out = reduce_colour(c.iter);
+    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != 470) c.color_out = 1;
+    c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);
+    return c.color_out;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// The image buffer and the pixel writer and readers every image producer goes through.
+#include "engine/image.h"
+
+#include <ctime>
+
+#include "engine/events.h"
+#include "engine/palette.h"
+#include "engine/settings.h"
+
+namespace engine {
+
+ImageBuffer image;
+
+int allocate_image(int width, int height) {
+    auto clamp = [](int v) { return v < MIN_IMAGE_SIZE ? MIN_IMAGE_SIZE : v > MAX_IMAGE_SIZE ? MAX_IMAGE_SIZE : v; };
+    image.width = clamp(width);
+    image.height = clamp(height);
+    image.stride = ((image.width + 3) & ~3) + IMAGE_MARGIN;
+    image.rows = image.height + IMAGE_MARGIN;
+    image.bitmap_row_bytes = (image.stride * 3 + 3) & ~3;
+    image.store.assign((size_t)image.stride * image.rows, 0);
+    image.bitmap.assign((size_t)image.bitmap_row_bytes * image.rows, 0);
+    return 0;
+}
+
+void clear_image() {
+    if (image.store.empty()) allocate_image(image.width, image.height);
+    std::fill(image.store.begin(), image.store.end(), 0);
+    std::fill(image.bitmap.begin(), image.bitmap.end(), 0);
+}
+
+// Bitmap rows are stored bottom-up: image row y is bitmap row rows - 1 - y.
+static inline uint8_t* bitmap_cell(int x, int y) {
+    return &image.bitmap[(size_t)(image.rows - 1 - y) * image.bitmap_row_bytes + (size_t)x * 3];
+}
+
+static inline void store_cell(int x, int y, int colour) {
+    image.store[(size_t)y * image.stride + x] = (uint16_t)colour;
+    display_colour(colour, bitmap_cell(x, y));
+}
+
+void put_pixel(int x, int y, int colour) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    int maxit = fractal_opts.maxit;
+    if (colour > maxit) colour = palette.true_colour ? maxit : colour > 254 ? 255 : colour;
+    store_cell(x, y, colour);
+    // Refresh about every two seconds, testing the clock only every 61st pixel.
+    if (++image.put_count >= 61 || image.pixel_by_pixel) {
+        image.put_count = 0;
+        long now = (long)std::time(nullptr);
+        if ((now > image.last_refresh + 2 || image.pixel_by_pixel) && !image.zoom_dragging) {
+            if (window.invalidate) window.invalidate();
+            image.last_refresh = now;
+        }
+    }
+}
+
+int get_pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
+    return image.store[(size_t)y * image.stride + x] & 0xFF;
+}
+
+static bool run_inside(int row, int first, int last) {
+    return row >= 0 && row < image.height && first >= 0 && first < image.width && last < image.width;
+}
+
+void put_row(int row, int first, int last, const uint8_t* colours) {
+    if (!run_inside(row, first, last)) return;
+    for (int x = first; x <= last; x++) store_cell(x, row, colours[x - first]);
+}
+
+void get_row(int row, int first, int last, uint16_t* out) {
+    if (!run_inside(row, first, last)) return;
+    for (int x = first; x <= last; x++) out[x - first] = (uint16_t)get_pixel(x, row);
+}
+
+void rebuild_display() {
+    for (int y = 0; y < image.height; y++)
+        for (int x = 0; x < image.width; x++)
+            display_colour(image.store[(size_t)y * image.stride + x], bitmap_cell(x, y));
+}
+
+}  // namespace engine

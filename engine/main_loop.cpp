@@ -1,0 +1,228 @@
+// The main loop: the outer cycle applies new parameters, the image start turns the zoom
+// rectangle into corners and calculates, and the idle loop services the deferred flags in a
+// fixed order. Nothing else starts, computes, loads or finishes an image.
+#include "engine/main_loop.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/calc.h"
+#include "engine/events.h"
+#include "engine/geometry.h"
+#include "engine/image.h"
+#include "engine/messages.h"
+#include "engine/palette.h"
+#include "engine/resume.h"
+#include "engine/settings.h"
+#include "engine/type_table.h"
+#include "files/gif_writer.h"
+#include "files/options.h"
+
+namespace engine {
+
+MainLoop loop;
+
+static std::vector<std::string> command_words;
+
+long clock_ticks() {
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return (long)(ms * 182 / 10000);
+}
+
+void set_command_line(int argc, const char* const* argv) {
+    command_words.assign(argv, argv + argc);
+}
+
+void process_command_line() {
+    // At most 460 characters and 10 words, the first being the program name.
+    std::vector<const char*> words;
+    size_t chars = 0;
+    for (const std::string& w : command_words) {
+        if (words.size() >= 10 || chars + w.size() > 460) break;
+        chars += w.size() + 1;
+        words.push_back(w.c_str());
+    }
+    if (words.empty()) words.push_back("tellorin");
+    files::read_startup_options((int)words.size(), words.data());
+}
+
+void end_of_run() {
+    resume_close();
+}
+
+// Outer cycle: new parameters take effect.
+static void outer_cycle() {
+    flags.restart_level = 0;
+    loop.palette_with_params = false;
+    for (int i = 0; i < 4; i++)
+        if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
+    if (geom.xxmax < geom.xxmin) std::swap(geom.xxmin, geom.xxmax);
+    if (geom.yymax < geom.yymin) std::swap(geom.yymin, geom.yymax);
+    loop.zoom_left = 0, loop.zoom_right = image.width - 1;
+    loop.zoom_top = 0, loop.zoom_bottom = image.height - 1;
+    loop.file_width = image.width, loop.file_height = image.height, loop.file_colours = image.colours;
+}
+
+// The corners of the zoom rectangle; any rotation or skew is dropped.
+static void apply_zoom_rectangle() {
+    auto clamp = [](int v, int size) { return v < 0 ? 0 : v > size - 1 ? size - 1 : v; };
+    int left = clamp(loop.zoom_left, image.width), right = clamp(loop.zoom_right, image.width);
+    int top = clamp(loop.zoom_top, image.height), bottom = clamp(loop.zoom_bottom, image.height);
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    const double W = image.width - 1, H = image.height - 1;
+    const double x0 = geom.xxmin, dx = geom.xxmax - geom.xxmin, y0 = geom.yymin, dy = geom.yymax - geom.yymin;
+    geom.xxmin = x0 + dx * left / W;
+    geom.xxmax = x0 + dx * right / W;
+    geom.yymin = y0 + dy * (H - bottom) / H;
+    geom.yymax = y0 + dy * (H - top) / H;
+    geom.xx3rd = geom.xxmin;
+    geom.yy3rd = geom.yymin;
+    loop.zoom_left = 0, loop.zoom_right = image.width - 1;
+    loop.zoom_top = 0, loop.zoom_bottom = image.height - 1;
+}
+
+static void image_start() {
+    flags.start_image = flags.resume_wanted = flags.orbit_toggle_pending = 0;
+    set_title_state(1);
+    loop.calc_state = loop.calc_state == CALC_RESUME_REQUESTED ? CALC_RESUMABLE : CALC_CHANGED;
+
+    fractal_opts.maxit = loop.saved_maxit;
+    if (image.colours < 256) image.colours = 256;
+    image.colour_mask = image.colours - 1;
+
+    // The rectangle is whole after every start; only a zoom moves the corners, so corners
+    // given with rotation or skew keep them.
+    if (loop.zoom_left != 0 || loop.zoom_top != 0 || loop.zoom_right != image.width - 1 ||
+        loop.zoom_bottom != image.height - 1)
+        apply_zoom_rectangle();
+
+    // A resumed calculation keeps what it drew, so only a fresh image clears the buffers.
+    if (loop.calc_state != CALC_RESUMABLE && !flags.restore_is_overlay) {
+        clear_image();
+        if (image.colours == 2) {
+            for (int k = 0; k < 3; k++) palette.dac[0][k] = 0, palette.dac[1][k] = 63;
+        }
+        poll_events(false);
+    }
+    if (loop.palette_with_params) {
+        for (int i = 0; i < 256; i++)
+            for (int k = 0; k < 3; k++) palette.dac[i][k] = palette.saved[i][k];
+    }
+
+    geom.width_span = image.width - 1;
+    geom.height_span = image.height - 1;
+    geom.aspect_ratio = (double)image.height / image.width;
+    setup_image_geometry();
+
+    if (!flags.restore_pending) {
+        loop.calculating = true;
+        if (run_opts.savetime != 0 && !(current_record.flags & NO_RESUME)) {
+            loop.autosave_start = clock_ticks();
+            loop.autosave_interval = run_opts.savetime * 1092;
+            if ((loop.autosave_interval & 0xFFFF) == 0) loop.autosave_interval++;
+        }
+        calc.poll_countdown = 30;
+        if (calculate_image() == 0) beep();
+        loop.autosave_interval = 0;
+        loop.calculating = false;
+    }
+
+    flags.restore_is_3d = flags.restore_is_overlay = 0;
+    if (poll_events(false) == 0) {
+        if (window.invalidate) window.invalidate();
+        beep();
+        set_title_state(0);
+    }
+}
+
+// A batch run saves a finished image and ends; an error or an interruption ends it too.
+static void batch_step() {
+    if (run_opts.batch == BATCH_STOPPED) {
+        loop.exit_code = 2;
+    } else if (loop.calc_state == CALC_COMPLETE) {
+        if (files::save_image(run_opts.savename) == 0)
+            loop.exit_code = 0;
+        else
+            loop.exit_code = run_opts.batch == BATCH_STOPPED ? 2 : 1;
+    } else {
+        loop.exit_code = 1;
+    }
+    flags.quit_requested = 1;
+}
+
+// The idle loop; returns when the outer cycle must run again (restart_level), or on quit.
+static void idle_loop() {
+    for (;;) {
+        set_title_state(0);
+        if (flags.command_pending) {
+            // The command handler belongs to the front end; without one there is nothing to run.
+            flags.command_pending = 0;
+            if (poll_events(false) == 0) flags.resume_wanted = 1;
+        }
+        if (flags.quit_requested) return;
+        if (flags.starfield_pending) flags.starfield_pending = 0;
+        if (flags.stereo_pending) flags.stereo_pending = 0;
+        if (flags.restore_pending) {
+            // Image files are opened by the GIF reader, which is not part of this build yet.
+            flags.restore_pending = 0;
+            flags.start_image = 0;
+        }
+        if (flags.save_pending) {
+            flags.save_pending = 0;
+            if (!loop.save_target.empty()) files::save_image(loop.save_target);
+            if (loop.calc_state == CALC_RESUMABLE) {
+                loop.calc_state = CALC_RESUME_REQUESTED;
+                flags.start_image = 1;
+            }
+        }
+        if (flags.print_pending) flags.print_pending = 0;
+        if (flags.restart_level == 2) {
+            process_command_line();
+            loop.saved_maxit = fractal_opts.maxit;
+        }
+        if (flags.restart_level != 0) return;
+        if (flags.start_image) {
+            image_start();
+            continue;
+        }
+        if (flags.resume_wanted && loop.calc_state == CALC_RESUMABLE) {
+            loop.calc_state = CALC_RESUME_REQUESTED;
+            flags.start_image = 1;
+            image_start();
+            continue;
+        }
+        if (run_opts.batch != BATCH_OFF) {
+            batch_step();
+            return;
+        }
+        wait_for_event();
+    }
+}
+
+int run_main_loop() {
+    build_selectable_type_list();
+    process_command_line();
+    loop.calc_state = CALC_NO_IMAGE;
+    loop.check_count = 80;
+    loop.save_name_increment = false;  // the first image is saved under the name given
+    loop.save_release = run_opts.debugflag == 17500 ? 1750 : THIS_RELEASE;
+    loop.saved_maxit = fractal_opts.maxit;
+    if (run_opts.debugflag == 23232) wait_for_event();
+    if (run_opts.batch == BATCH_STOPPED) {
+        loop.exit_code = 2;
+        return 0;
+    }
+    if (flags.quit_requested) return 0;
+
+    while (!flags.quit_requested) {
+        outer_cycle();
+        image_start();
+        idle_loop();
+    }
+    return 0;
+}
+
+}  // namespace engine

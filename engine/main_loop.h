@@ -1,0 +1,54 @@
+// The main loop: the one place where images are started, computed, loaded and finished.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// calc_state values.
+enum CalcState : int {
+    CALC_NO_IMAGE = -1,
+    CALC_CHANGED = 0,
+    CALC_RUNNING = 1,
+    CALC_RESUMABLE = 2,
+    CALC_NOT_RESUMABLE = 3,
+    CALC_COMPLETE = 4,
+    CALC_RESUME_REQUESTED = -99,
+};
+
+struct MainLoop {
+    int calc_state = CALC_NO_IMAGE;
+    // Zoom rectangle in pixels, inclusive.
+    int zoom_left = 0, zoom_right = 0, zoom_top = 0, zoom_bottom = 0;
+    int saved_maxit = 150;         // maximum iteration count kept per image start
+    int file_width = 0, file_height = 0, file_colours = 0;  // of the last loaded image
+    int check_count = 80;          // checks between key polls
+    bool save_name_increment = true;  // advance the save name at the next fresh image
+    int save_release = 2002;       // release written into saved files
+    std::string default_file_name = "Fract001";
+    std::string restore_target;    // image to restore
+    std::string save_target;       // image to save when save_pending is serviced
+    bool palette_with_params = false;  // a palette came with the parameters in this cycle
+    bool calculating = false;
+    bool showing_file = false;     // an image is being shown from a file
+    long autosave_interval = 0;    // ticks (18.2 a second), 0 off
+    long autosave_start = 0;
+    std::string title_base = "Tellorin";
+    std::string title_suffix;      // remembered by set_title_state(1)
+    int exit_code = 0;             // what the program should end with
+};
+extern MainLoop loop;
+
+// Entered once; returns 0 when quit_requested is set.
+int run_main_loop();
+// Split the program's command line into words and hand them to the option language.
+void process_command_line();
+// The command line kept for process_command_line (the program stores it at start).
+void set_command_line(int argc, const char* const* argv);
+// End-of-run clean-up: release what the run holds; the run itself goes on.
+void end_of_run();
+
+// Clock ticks of 18.2 a second, from the steady clock.
+long clock_ticks();
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// One- and two-pass drawing. Two-pass drawing first computes every pixel with an even row
+// and column and shows it as a 2x2 block, then computes the rest.
+#include "engine/calc.h"
+#include "engine/drawing_modes.h"
+#include "engine/image.h"
+#include "engine/settings.h"
+#include "engine/colouring.h"
+#include "engine/work_list.h"
+
+namespace engine {
+
+// The rows left of a pass that stopped at `row` go back on the list. A mirrored entry keeps
+// the sum of its first and last row, so the mirror row of every pixel stays the same.
+static void put_back_rows(int row, int pass) {
+    const Calc& c = calc;
+    int last = (c.work_sym & 1) ? c.yystop - (row - c.yystart) : c.yystop;
+    work_list_add(c.xxstart, c.xxstop, c.xxstart, row, last, row, pass, c.work_sym);
+}
+
+// Pass 1: even rows and columns only, each plotted as a 2x2 block within the work.
+static int coarse_pass() {
+    Calc& c = calc;
+    int col = c.xxbegin;
+    for (int row = c.yybegin; row <= c.compute_row_limit; col = c.xxstart) {
+        if (row & 1) {
+            row++;
+            continue;
+        }
+        c.periodicity_reset = true;
+        for (col += (col & 1); col <= c.compute_col_limit; col += 2) {
+            c.cur_col = col;
+            c.cur_row = row;
+            int colour = c.pixel_routine();
+            if (colour < 0) {
+                work_list_add(c.xxstart, c.xxstop, col, c.yystart, c.yystop, row, 0, c.work_sym);
+                return -1;
+            }
+            c.periodicity_reset = false;
+            if (row < c.yystop) {
+                c.symmetry_plot(col, row + 1, colour);
+                if (col < c.xxstop) c.symmetry_plot(col + 1, row + 1, colour);
+            }
+            if (col < c.xxstop) c.symmetry_plot(col + 1, row, colour);
+        }
+        row += 2;
+    }
+    return 0;
+}
+
+// Every pixel from the begin row and column; with `skip_coarse`, those pass 1 computed are left.
+static int full_pass(bool skip_coarse, int put_back_pass) {
+    Calc& c = calc;
+    const bool quick = fractal_opts.quick_calc && !c.is_resuming;
+    const int inside = fractal_opts.inside;
+    int col = c.xxbegin;
+    for (int row = c.yybegin; row <= c.compute_row_limit; row++, col = c.xxstart) {
+        c.periodicity_reset = true;
+        for (; col <= c.compute_col_limit; col++) {
+            if (skip_coarse && !(row & 1) && !(col & 1)) continue;
+            if (quick && get_pixel(col, row) != inside) continue;
+            c.cur_col = col;
+            c.cur_row = row;
+            if (c.pixel_routine() < 0) {
+                put_back_rows(row, put_back_pass);
+                return -1;
+            }
+            c.periodicity_reset = false;
+        }
+    }
+    return 0;
+}
+
+int draw_one_or_two_pass(bool two_pass) {
+    Calc& c = calc;
+    if (two_pass && c.work_pass == 0) {
+        if (coarse_pass() < 0) return -1;
+        if (work.count > 0) {
+            // Others wait: finish their coarse passes before refining this one.
+            work_list_add(c.xxstart, c.xxstop, c.xxstart, c.yystart, c.yystop, c.yystart, 1, c.work_sym);
+            return 0;
+        }
+        c.yybegin = c.yystart;
+        c.xxbegin = c.xxstart;
+    }
+    return full_pass(two_pass, two_pass ? 1 : c.work_pass);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// The resume store: one block holding a version and the blocks a calculation chose to save,
+// written and read strictly in sequence. Saved images carry its contents.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+struct ResumeStore {
+    bool exists = false;
+    std::vector<unsigned char> data;  // the block, as allocated
+    size_t write_pos = 0;
+    size_t read_pos = 0;
+};
+extern ResumeStore resume;
+
+// Each takes pairs (length, address) ended by a 0 length, like the saved layout itself.
+int resume_open(int size, int version);
+int resume_write(int length, const void* address, ...);
+int resume_begin_read();
+int resume_read(int length, void* address, ...);
+void resume_close();
+
+// Test hook: make the next resume_open fail as if memory were short.
+extern bool resume_simulate_no_memory;
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// Saving images as GIF files: naming, the temporary file, the GIF stream and LZW.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace files {
+
+// Automatic saves during a calculation ("savetime"). The caller sets kind before each save;
+// started is kept between saves: repeat saves of a started series replace the series' file.
+enum SaveKind : int {
+    SAVE_NORMAL = 0,
+    SAVE_AUTOMATIC = 1,          // a save of the series (the name is kept for the next one)
+    SAVE_AUTOMATIC_FINAL = 2,    // the last save of the series
+};
+struct SaveSeries {
+    int kind = SAVE_NORMAL;
+    bool started = false;        // the series has made its first save
+};
+extern SaveSeries save_series;
+
+// Save the current image. The name is in-out: it advances to the next free name.
+// 0 saved, -1 nothing saved or interrupted.
+int save_image(std::string& name);
+// Write the GIF stream of the current image to an open file: 0 complete, 1 interrupted or
+// a write error.
+int encode_gif(FILE* out);
+// Advance the number at the end of a file's base name ("fract001" -> "fract002").
+void next_file_name(std::string& name);
+
+}  // namespace files

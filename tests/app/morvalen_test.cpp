@@ -1,0 +1,95 @@
+// morvalen end to end: batch renders, the save name, bad arguments and signals.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int exit_code;
+    std::string err;
+};
+
+// Run morvalen in a directory with the given arguments (already shell-quoted where needed).
+Run run_morvalen(const std::string& dir, const std::string& args) {
+    std::string cmd = "cd '" + dir + "' && '" MORVALEN_BINARY "' " + args + " 2> err.txt";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(dir + "/err.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+}
+
+std::string read_head(const std::string& path, size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    std::string s(n, '\0');
+    in.read(s.data(), (std::streamsize)n);
+    s.resize((size_t)in.gcount());
+    return s;
+}
+
+class Morvalen : public ::testing::Test {
+protected:
+    void SetUp() override { dir = test_support::make_temp_dir(); }
+    void TearDown() override { test_support::remove_tree(dir); }
+    std::string dir;
+};
+
+TEST_F(Morvalen, BatchRenderSavesTheDefaultName) {
+    Run r = run_morvalen(dir, "batch=yes");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(dir + "/fract001.gif"));
+    EXPECT_EQ(read_head(dir + "/fract001.gif", 6), "GIF89a");
+    // A second run does not overwrite: it takes the next free name.
+    EXPECT_EQ(run_morvalen(dir, "batch=yes maxiter=20").exit_code, 0);
+    EXPECT_TRUE(fs::exists(dir + "/fract002.gif"));
+}
+
+TEST_F(Morvalen, BatchRenderWithOptionsAndSaveName) {
+    Run r = run_morvalen(dir, "batch=yes type=julia params=0.3/0.6 maxiter=256 savename=j.gif");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir + "/j.gif"));
+    EXPECT_FALSE(fs::exists(dir + "/morvalen.tmp"));
+}
+
+TEST_F(Morvalen, BadArgumentExitsTwoWithTheOopsTextAndNoFile) {
+    Run r = run_morvalen(dir, "batch=yes maxiter=1");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("Oops. I couldn't understand the argument:\n  maxiter=1"), std::string::npos) << r.err;
+    Run r2 = run_morvalen(dir, "batch=yes nosuchkeyword=3");
+    EXPECT_EQ(r2.exit_code, 2);
+    EXPECT_NE(r2.err.find("nosuchkeyword=3"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".gif") << entry.path();
+}
+
+TEST_F(Morvalen, SigtermInterruptsWithExitCodeOneAndNoFile) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(99);
+        execl(MORVALEN_BINARY, "morvalen", "batch=yes", "maxiter=100000000", "passes=1", (char*)nullptr);
+        _exit(98);
+    }
+    usleep(400 * 1000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(dir + "/fract001.gif"));
+}
+
+}  // namespace

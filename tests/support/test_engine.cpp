@@ -1,0 +1,59 @@
+// Test support: engine reset, small renders and temporary directories.
+#include "tests/support/test_engine.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/calc.h"
+#include "engine/events.h"
+#include "engine/image.h"
+#include "engine/main_loop.h"
+#include "engine/palette.h"
+#include "engine/resume.h"
+#include "engine/settings.h"
+#include "engine/type_table.h"
+
+namespace test_support {
+
+void reset_engine(int width, int height) {
+    engine::install_window_hooks(engine::WindowHooks{});
+    engine::set_pump_interval(0);
+    engine::flags = engine::DeferredFlags{};
+    engine::loop = engine::MainLoop{};
+    engine::reset_run_group();
+    engine::reset_fractal_group();
+    engine::resume_close();
+    engine::resume_simulate_no_memory = false;
+    engine::calc.first_of_three = false;
+    engine::orbit_display_on = false;
+    engine::allocate_image(width, height);
+    engine::image.colours = 256;
+    engine::load_default_palette();
+}
+
+void run_main_loop_with(const std::vector<std::string>& words) {
+    std::vector<const char*> argv{"morvalen"};
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    engine::set_command_line((int)argv.size(), argv.data());
+    engine::run_main_loop();
+}
+
+std::vector<uint16_t> image_cells() {
+    std::vector<uint16_t> cells;
+    for (int y = 0; y < engine::image.height; y++)
+        for (int x = 0; x < engine::image.width; x++) cells.push_back((uint16_t)engine::stored_colour(x, y));
+    return cells;
+}
+
+std::string make_temp_dir() {
+    char pattern[] = "/tmp/tellorin-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return dir ? dir : "";
+}
+
+void remove_tree(const std::string& dir) {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace test_support

@@ -1,0 +1,25 @@
+// Test support: put the engine back into its start-up state and render small images
+// without a window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Start-up state: no front end (unless hooks are installed afterwards), every option at its
+// default, a width x height image with the default palette, polls entering the hooks every time.
+void reset_engine(int width = 64, int height = 48);
+
+// Run the main loop with these option words, as morvalen would (no program name needed).
+void run_main_loop_with(const std::vector<std::string>& words);
+
+// The whole colour-index store of the image, row by row.
+std::vector<uint16_t> image_cells();
+
+// A fresh temporary directory, removed by remove_tree.
+std::string make_temp_dir();
+void remove_tree(const std::string& dir);
+
+}  // namespace test_support
