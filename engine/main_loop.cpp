@@ -139,14 +139,13 @@ static void image_start() {
 }
 
 // A batch run saves a finished image and ends; an error or an interruption ends it too.
+// Any stop message in a batch run (the stopped mark) makes it end with an error.
 static void batch_step() {
-    if (run_opts.batch == BATCH_STOPPED) {
+    if (run_opts.stopped_mark || run_opts.batch == BATCH_STOPPED) {
         loop.exit_code = 2;
     } else if (loop.calc_state == CALC_COMPLETE) {
-        if (files::save_image(run_opts.savename) == 0)
-            loop.exit_code = 0;
-        else
-            loop.exit_code = run_opts.batch == BATCH_STOPPED ? 2 : 1;
+        int saved = files::save_image(run_opts.savename);
+        loop.exit_code = saved == 0 ? 0 : run_opts.stopped_mark ? 2 : 1;
     } else {
         loop.exit_code = 1;
     }

@@ -17,13 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
     int exit_code;
     std::string err;
 };
 
 // Run morvalen in a directory with the given arguments (already shell-quoted where needed).
-Run run_morvalen(const std::string& dir, const std::string& args) {
+RunResult run_morvalen(const std::string& dir, const std::string& args) {
     std::string cmd = "cd '" + dir + "' && '" MORVALEN_BINARY "' " + args + " 2> err.txt";
     int status = std::system(cmd.c_str());
     std::ifstream in(dir + "/err.txt");
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(Morvalen, BatchRenderSavesTheDefaultName) {
-    Run r = run_morvalen(dir, "batch=yes");
+    RunResult r = run_morvalen(dir, "batch=yes");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     ASSERT_TRUE(fs::exists(dir + "/fract001.gif"));
     EXPECT_EQ(read_head(dir + "/fract001.gif", 6), "GIF89a");
@@ -58,17 +58,17 @@ TEST_F(Morvalen, BatchRenderSavesTheDefaultName) {
 }
 
 TEST_F(Morvalen, BatchRenderWithOptionsAndSaveName) {
-    Run r = run_morvalen(dir, "batch=yes type=julia params=0.3/0.6 maxiter=256 savename=j.gif");
+    RunResult r = run_morvalen(dir, "batch=yes type=julia params=0.3/0.6 maxiter=256 savename=j.gif");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir + "/j.gif"));
     EXPECT_FALSE(fs::exists(dir + "/morvalen.tmp"));
 }
 
 TEST_F(Morvalen, BadArgumentExitsTwoWithTheOopsTextAndNoFile) {
-    Run r = run_morvalen(dir, "batch=yes maxiter=1");
+    RunResult r = run_morvalen(dir, "batch=yes maxiter=1");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find("Oops. I couldn't understand the argument:\n  maxiter=1"), std::string::npos) << r.err;
-    Run r2 = run_morvalen(dir, "batch=yes nosuchkeyword=3");
+    RunResult r2 = run_morvalen(dir, "batch=yes nosuchkeyword=3");
     EXPECT_EQ(r2.exit_code, 2);
     EXPECT_NE(r2.err.find("nosuchkeyword=3"), std::string::npos);
     for (const auto& entry : fs::directory_iterator(dir))

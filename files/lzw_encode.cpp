@@ -1,0 +1,143 @@
+// The GIF LZW coder: a hashed string table of 5003 slots, codes of 3..12 bits packed low
+// bit first into 254-byte data sub-blocks, and a clear code whenever the 4096 codes are used.
+#include "files/lzw_encode.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/events.h"
+#include "engine/image.h"
+
+namespace files {
+
+constexpr int HASH_SIZE = 5003;     // prime, a little over 4096 / 0.8
+constexpr int HASH_SHIFT = 4;       // 5003 doubled four times first exceeds 65535
+constexpr int MAX_BITS = 12;
+constexpr int CODE_LIMIT = 1 << MAX_BITS;
+constexpr int BLOCK_BYTES = 254;
+
+struct LzwCoder {
+    FILE* out = nullptr;
+    int start_bits = 9;
+    int bits = 9;                   // width of the next code
+    int max_code = 511;             // largest code of that width
+    int clear_code = 256;
+    int end_code = 257;
+    int free_code = 258;            // next string-table code
+    bool clear_pending = false;     // a clear was output: the width returns to the start
+    uint32_t accum = 0;             // bits not yet written, low bit first
+    int accum_bits = 0;
+    uint8_t block[BLOCK_BYTES];
+    int block_count = 0;
+    bool write_error = false;
+    std::vector<int32_t> hash;      // key (pixel << 12 | prefix) per slot, -1 empty
+    std::vector<uint16_t> codes;    // code of the string in each slot
+};
+
+static void flush_block(LzwCoder& z) {
+    if (z.block_count == 0) return;
+    if (!z.write_error && (std::fputc(z.block_count, z.out) == EOF ||
+                           std::fwrite(z.block, 1, (size_t)z.block_count, z.out) != (size_t)z.block_count))
+        z.write_error = true;
+    z.block_count = 0;
+}
+
+static void put_byte(LzwCoder& z, int byte) {
+    z.block[z.block_count++] = (uint8_t)byte;
+    if (z.block_count >= BLOCK_BYTES) flush_block(z);
+}
+
+static void output(LzwCoder& z, int code) {
+    z.accum |= (uint32_t)code << z.accum_bits;
+    z.accum_bits += z.bits;
+    while (z.accum_bits >= 8) {
+        put_byte(z, (int)(z.accum & 0xFF));
+        z.accum >>= 8;
+        z.accum_bits -= 8;
+    }
+    // The decoder widens its codes when its table passes the width, one code after ours.
+    if (z.clear_pending) {
+        z.bits = z.start_bits;
+        z.max_code = (1 << z.bits) - 1;
+        z.clear_pending = false;
+    } else if (z.free_code > z.max_code) {
+        z.bits++;
+        z.max_code = z.bits == MAX_BITS ? CODE_LIMIT : (1 << z.bits) - 1;
+    }
+    if (code == z.end_code) {
+        if (z.accum_bits > 0) put_byte(z, (int)(z.accum & 0xFF));
+        z.accum = 0;
+        z.accum_bits = 0;
+        flush_block(z);
+    }
+}
+
+static void clear_table(LzwCoder& z) {
+    std::fill(z.hash.begin(), z.hash.end(), -1);
+    z.free_code = z.clear_code + 2;
+    z.clear_pending = true;
+    output(z, z.clear_code);
+}
+
+// Add pixel c to the current string; on a miss the string's code goes out and c starts
+// the next one.
+static void add_pixel(LzwCoder& z, int& current, int c) {
+    int32_t key = ((int32_t)c << MAX_BITS) + current;
+    int slot = (c << HASH_SHIFT) ^ current;
+    if (z.hash[slot] == key) {
+        current = z.codes[slot];
+        return;
+    }
+    if (z.hash[slot] >= 0) {
+        int step = slot == 0 ? 1 : HASH_SIZE - slot;
+        do {
+            slot -= step;
+            if (slot < 0) slot += HASH_SIZE;
+            if (z.hash[slot] == key) {
+                current = z.codes[slot];
+                return;
+            }
+        } while (z.hash[slot] >= 0);
+    }
+    output(z, current);
+    current = c;
+    if (z.free_code < CODE_LIMIT) {
+        z.codes[slot] = (uint16_t)z.free_code++;
+        z.hash[slot] = key;
+    } else {
+        clear_table(z);
+    }
+}
+
+int lzw_encode(FILE* out, int start_bits) {
+    LzwCoder z;
+    z.out = out;
+    z.start_bits = z.bits = start_bits;
+    z.max_code = (1 << z.bits) - 1;
+    z.clear_code = 1 << (start_bits - 1);
+    z.end_code = z.clear_code + 1;
+    z.free_code = z.clear_code + 2;
+    z.hash.assign(HASH_SIZE, -1);
+    z.codes.assign(HASH_SIZE, 0);
+    // Pixel values must stay literal codes: below the clear code.
+    const int pixel_mask = z.clear_code - 1;
+
+    const int width = engine::image.width, height = engine::image.height;
+    bool interrupted = false;
+    int current = engine::get_pixel(0, 0) & pixel_mask;
+    output(z, z.clear_code);
+    for (int y = 0; y < height && !z.write_error; y++) {
+        for (int x = y == 0 ? 1 : 0; x < width; x++) add_pixel(z, current, engine::get_pixel(x, y) & pixel_mask);
+        if (y + 1 < height && engine::input_pending()) {
+            interrupted = true;
+            break;
+        }
+    }
+    output(z, current);
+    output(z, z.end_code);
+    if (z.write_error) return LZW_WRITE_ERROR;
+    return interrupted ? LZW_INTERRUPTED : LZW_COMPLETE;
+}
+
+}  // namespace files
