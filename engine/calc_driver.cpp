@@ -2,6 +2,7 @@
 // through the drawing modes (escape-time types) or hands the image to the type's generator.
 #include <cmath>
 
+#include "engine/bailout.h"
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/drawing_modes.h"
@@ -105,10 +106,12 @@ int calculate_image() {
     const FractalOptions& o = fractal_opts;
     c.attractor_count = 0;
     c.plot = put_pixel;
+    select_bailout_test();
     c.maxit = o.maxit;
     c.periodicity = o.periodicity;
-    c.drawing_mode = o.passes;
-    c.distest_on = o.distest != 0 && geom.floating;
+    // The image set-up chose the drawing mode and the distance estimator; integer arithmetic
+    // has no distance estimator.
+    if (!geom.floating) c.distest_on = false;
 
     if (image.width > GRID_SIZE || image.height > GRID_SIZE) c.drawing_mode = '1';
 

@@ -17,6 +17,10 @@ static void put_back_rows(int row, int pass) {
     work_list_add(c.xxstart, c.xxstop, c.xxstart, row, last, row, pass, c.work_sym);
 }
 
+// A row starts periodicity checking afresh, except where drawing resumes in the middle of a
+// row: the pixel before it was the last one computed.
+static bool resumed_mid_row(int row) { return row == calc.yybegin && calc.xxbegin != calc.xxstart; }
+
 // Pass 1: even rows and columns only, each plotted as a 2x2 block within the work.
 static int coarse_pass() {
     Calc& c = calc;
@@ -26,7 +30,7 @@ static int coarse_pass() {
             row++;
             continue;
         }
-        c.periodicity_reset = true;
+        c.periodicity_reset = !resumed_mid_row(row);
         for (col += (col & 1); col <= c.compute_col_limit; col += 2) {
             c.cur_col = col;
             c.cur_row = row;
@@ -54,7 +58,7 @@ static int full_pass(bool skip_coarse, int put_back_pass) {
     const int inside = fractal_opts.inside;
     int col = c.xxbegin;
     for (int row = c.yybegin; row <= c.compute_row_limit; row++, col = c.xxstart) {
-        c.periodicity_reset = true;
+        c.periodicity_reset = !resumed_mid_row(row);
         for (; col <= c.compute_col_limit; col++) {
             if (skip_coarse && !(row & 1) && !(col & 1)) continue;
             if (quick && get_pixel(col, row) != inside) continue;

@@ -22,7 +22,8 @@ using namespace engine;
 struct Interrupter {
     static inline int polls = 0, interval = 0, raised = 0, limit = 0;
     static int pump_one() {
-        if (raised < limit && ++polls % interval == 0) {
+        ++polls;
+        if (raised < limit && polls % interval == 0) {
             raised++;
             flags.command_pending = 1;
             return 1;
@@ -41,10 +42,10 @@ struct Interrupter {
 
 std::vector<uint16_t> render(const std::vector<std::string>& options, int every, int times) {
     test_support::reset_engine(96, 72);
-    if (every > 0) Interrupter::install(every, times);
+    Interrupter::install(every, times);
     test_support::run_main_loop_with(options);
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
-    if (every > 0) EXPECT_EQ(Interrupter::raised, times) << "the interruptions did not all happen";
+    EXPECT_EQ(Interrupter::raised, times) << "the interruptions did not all happen";
     return test_support::image_cells();
 }
 
@@ -57,11 +58,13 @@ class Resume : public ::testing::TestWithParam<ResumeCase> {};
 
 TEST_P(Resume, FinishesIdenticalToAnUninterruptedImage) {
     const std::vector<std::string>& options = GetParam().options;
-    const std::vector<uint16_t> whole = render(options, 0, 0);
-    for (int every : {1, 7, 50, 333}) {
-        for (int times : {1, 3}) {
-            EXPECT_EQ(render(options, every, times), whole) << "interrupted every " << every << " polls, "
-                                                             << times << " times";
+    const std::vector<uint16_t> whole = render(options, 1, 0);
+    const int polls = Interrupter::polls;  // how often an uninterrupted run polls
+    ASSERT_GE(polls, 8);
+    for (int every : {1, 2, polls / 7, polls / 3}) {
+        for (int times : {1, 2}) {
+            std::vector<uint16_t> got = render(options, every, times);
+            EXPECT_EQ(got, whole) << "interrupted every " << every << " polls, " << times << " times";
         }
     }
 }
