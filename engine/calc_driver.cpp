@@ -11,12 +11,14 @@
 #include "engine/image.h"
 #include "engine/main_loop.h"
 #include "engine/messages.h"
+#include "engine/orbit_sound.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/symmetry.h"
 #include "engine/timed_run.h"
 #include "engine/type_table.h"
 #include "engine/work_list.h"
+#include "files/disk_video.h"
 #include "files/gif_writer.h"
 
 namespace engine {
@@ -39,6 +41,16 @@ static bool is_engine_type() {
 static int run_work_list() {
     Calc& c = calc;
     const char user_mode = c.drawing_mode;
+    // 16-bit potential is drawn in one pass into the potential store.
+    colouring.potential_16bit = c.potential_on && fractal_opts.potential_16bit;
+    if (colouring.potential_16bit) {
+        c.drawing_mode = '1';
+        if (!c.is_resuming && files::start_potential_disk() != 0) {
+            colouring.potential_16bit = false;
+            fractal_opts.potential_16bit = false;
+            c.drawing_mode = user_mode;
+        }
+    }
     if ((c.drawing_mode == 'b' && (current_record.flags & NO_TRACE)) ||
         (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)) || !drawing_mode_built(c.drawing_mode))
         c.drawing_mode = '1';
@@ -51,6 +63,7 @@ static int run_work_list() {
         if (work.count < 0 || work.count > MAX_WORK) work.count = 0;  // damaged resume data
         resume_close();
     }
+    if (c.distest_on) setup_distance_estimator();
 
     while (work.count > 0) {
         const WorkEntry e = work.entries[0];
@@ -66,6 +79,7 @@ static int run_work_list() {
         set_period_tolerance();
         c.poll_countdown = POLL_RELOAD;
         setup_symmetry(c.symmetry_code, true);
+        if (!c.is_resuming && (std::abs(fractal_opts.logmap) == 2 || fractal_opts.logmap_auto)) automatic_logmap();
         run_drawing_mode();
         if (check_interrupt() != 0) break;
     }
@@ -123,8 +137,11 @@ int calculate_image() {
         fractal_opts.logmap = 0;
     }
     set_periodicity_schedule();
+    build_colour_table();
     reset_orbit_display();
     c.lescape_limit = (int32_t)(4L << geom.fixed_shift);
+    if (run_opts.showorbit) orbit_display_on = true;
+    setup_inversion();
 
     set_period_tolerance();
     c.escape_limit_root = std::sqrt(c.escape_limit);
@@ -132,6 +149,8 @@ int calculate_image() {
     c.is_resuming = loop.calc_state == CALC_RESUMABLE;
     if (!c.is_resuming) {
         resume_close();
+        // A new image replaces the 16-bit potential of the last one.
+        if (files::disk_holds_potential()) files::end_disk();
         if (loop.save_name_increment) {
             files::next_file_name(run_opts.savename);
             loop.save_name_increment = false;
@@ -170,6 +189,8 @@ int calculate_image() {
         run_generator();
         c.calc_time_total += calc_time_last;
     }
+    free_colour_table();
+    close_sound_file();
     return loop.calc_state == CALC_COMPLETE ? 0 : -1;
 }
 

@@ -49,20 +49,15 @@ int fast_pixel() {
         calls = 0;
         if (check_interrupt() != 0) return -1;
     }
-    c.pixel_c = {pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)};
+    c.pixel_c = invert_point({pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)});
     const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
     c.iter = julia ? fast_orbit(c.pixel_c, c.c_param, -1) : fast_orbit(c.pixel_c + c.c_param, c.pixel_c, 0);
     if (orbit_display_on) erase_orbit();
     if (c.iter == ORBIT_INTERRUPTED) return -1;
     c.raw_iter = c.iter;
 
-    if (c.iter >= c.maxit) {
-        c.iter = inside_colour(false);
-    } else {
-        if (c.iter == 0) c.iter = 1;
-        if (fractal_opts.outside < OUTSIDE_ITER) c.iter = outside_colour();
-        else if (fractal_opts.outside >= 0) c.iter = fractal_opts.outside;
-    }
+    if (c.iter == 0) c.iter = 1;
+    c.iter = pixel_colour(false);
     c.color_out = reduce_colour(c.iter);
     if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != 470) c.color_out = 1;
     c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);

@@ -18,6 +18,8 @@
 #include "engine/type_table.h"
 #include "files/gif_writer.h"
 #include "files/options.h"
+#include "files/disk_video.h"
+#include "files/memory_handles.h"
 
 namespace engine {
 
@@ -50,6 +52,9 @@ void process_command_line() {
 
 void end_of_run() {
     resume_close();
+    // Then every other handle and the disk-video store; any handle left is reported.
+    files::end_disk();
+    files::release_all_handles();
 }
 
 // Outer cycle: new parameters take effect.

@@ -3,6 +3,7 @@
 #include "engine/calc.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
+#include "engine/orbit_sound.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ void draw_orbit_point(double x, double y, int colour) {
     orbit.old_colour[orbit.count] = old;
     orbit.count++;
     put_pixel(col, row, colour < 0 ? (old ^ orbit.colour) : colour);
+    orbit_point_sound(col, row);
 }
 
 void erase_orbit() {

@@ -6,6 +6,7 @@
 
 #include "engine/main_loop.h"
 #include "engine/messages.h"
+#include "files/memory_handles.h"
 
 namespace engine {
 
@@ -14,13 +15,15 @@ bool resume_simulate_no_memory = false;
 
 int resume_open(int size, int version) {
     resume_close();
-    if (resume_simulate_no_memory || size < 4) {
+    if (!resume_simulate_no_memory && size >= 4) resume.handle = files::memory_alloc(size, 1, files::HANDLE_MEMORY);
+    if (resume.handle == 0) {
         stop_message(0, "Warning - insufficient free memory to save status.\n"
                         "You will not be able to resume calculating this image.");
         loop.calc_state = CALC_NOT_RESUMABLE;
         return -1;
     }
-    resume.data.assign((size_t)size, 0);
+    files::set_memory(0, size, 1, 0, resume.handle);
+    resume.size = (size_t)size;
     resume.exists = true;
     resume.write_pos = resume.read_pos = 0;
     loop.calc_state = CALC_RESUMABLE;
@@ -32,16 +35,19 @@ int resume_write(int length, const void* address, ...) {
     if (!resume.exists) return -1;
     va_list ap;
     va_start(ap, address);
+    int result = 0;
     while (length > 0) {
         size_t n = (size_t)length;
-        if (resume.write_pos + n > resume.data.size()) resume.data.resize(resume.write_pos + n);
-        std::memcpy(&resume.data[resume.write_pos], address, n);
+        // A block beyond the allocated size is not kept.
+        if (resume.write_pos + n > resume.size ||
+            files::move_to_memory(address, 1, (long)n, (long)resume.write_pos, resume.handle) == 0)
+            result = -1;
         resume.write_pos += n;
         length = va_arg(ap, int);
         if (length > 0) address = va_arg(ap, const void*);
     }
     va_end(ap);
-    return 0;
+    return result;
 }
 
 int resume_begin_read() {
@@ -59,11 +65,10 @@ int resume_read(int length, void* address, ...) {
     int result = 0;
     while (length > 0) {
         size_t n = (size_t)length;
-        if (resume.read_pos + n > resume.data.size()) {
+        if (resume.read_pos + n > resume.size ||
+            files::move_from_memory(address, 1, (long)n, (long)resume.read_pos, resume.handle) == 0) {
             std::memset(address, 0, n);  // short store (a damaged file): read zeros
             result = -1;
-        } else {
-            std::memcpy(address, &resume.data[resume.read_pos], n);
         }
         resume.read_pos += n;
         length = va_arg(ap, int);
@@ -74,9 +79,10 @@ int resume_read(int length, void* address, ...) {
 }
 
 void resume_close() {
+    if (resume.handle != 0) files::memory_release(resume.handle);
+    resume.handle = 0;
+    resume.size = 0;
     resume.exists = false;
-    resume.data.clear();
-    resume.data.shrink_to_fit();
     resume.write_pos = resume.read_pos = 0;
 }
 

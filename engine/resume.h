@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 namespace engine {
 
 struct ResumeStore {
     bool exists = false;
-    std::vector<unsigned char> data;  // the block, as allocated
+    int handle = 0;                   // the memory handle holding the block
+    size_t size = 0;                  // its size in bytes
     size_t write_pos = 0;
     size_t read_pos = 0;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -58,6 +59,13 @@ struct FractalOptions {
     int showdot = -1;               // show-dot colour, -1 off
     int fillcolor = -1;             // fill colour of the filling modes, -1 "normal"
     bool truecolor = false;         // true-colour output
+    double proximity = 0.01;        // "proximity": closeness for inside epscross and fmod
+    int logmode = 0;                // "logmode": 0 table, 1 on the fly ("fly"), 2 table cut at 32767
+    bool logmap_auto = false;       // "logmode=auto": the automatic logmap
+    std::vector<int> ranges;        // "ranges": limits, a negative -w before one makes it striped
+    int nobof = 0;                  // "nobof": bof60/bof61 keep the type's own start
+    bool olddemmcolors = false;     // "olddemmcolors"
+    int distest_res[2] = {0, 0};    // "distest" resolution (x, y) for scaling, 0 = the image's
 };
 
 struct RunOptions {
@@ -72,6 +80,7 @@ struct RunOptions {
     int processor_kind = 387;       // 387, -1 after "fpu=387", 0 with debug value 70
     bool first_start = true;        // true during the first start-up pass
     std::string temp_dir;           // directory for temporary files, "" = current
+    bool showorbit = false;         // "showorbit": orbits shown from the start of each image
 };
 
 extern FractalOptions fractal_opts;

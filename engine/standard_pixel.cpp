@@ -40,15 +40,25 @@ static int periodicity_check_start() {
 
 int standard_pixel() {
     Calc& c = calc;
+    OrbitRecord& r = orbit_record;
     const int saved_maxit = c.maxit;
     const int inside = fractal_opts.inside;
-    const int outside = fractal_opts.outside;
+    const bool startrail = inside == INSIDE_STARTRAIL;
+    if (startrail && fractal_opts.image_release > 1824) c.maxit = TRAIL_SIZE;
 
     const int check_from = periodicity_check_start();
     Complex saved = fractal_opts.initorbit_mode == 1 ? Complex{fractal_opts.initorbit[0], fractal_opts.initorbit[1]}
                                                      : Complex{0, 0};
     int saved_iter = 0;
-    c.pixel_c = {pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)};
+    c.pixel_c = invert_point({pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)});
+    const bool dem = c.distest_on;
+    const bool dem_old = dem && colouring.dem_old;
+    if (dem_old) {
+        // The old estimator iterates on to its own limit and remembers the first escape.
+        c.escape_limit = colouring.saved_escape_limit;
+        if (c.escape_limit < DEM_MIN_LIMIT && !(fractal_opts.distest == 1 && image.colours > 2))
+            c.escape_limit = DEM_MIN_LIMIT;
+    }
 
     c.iter = (current_type == T_JULIA || current_type == T_JULIA_FP) ? -1 : 0;
     c.overflow = false;
@@ -56,21 +66,41 @@ int standard_pixel() {
     int check_mask = inside == INSIDE_PERIOD ? 16 : c.period_first_mask;
     int save_countdown = 1;
     bool caught = false;
+    start_orbit_record();
 
     current_record.pixel_setup();
+    r.previous = c.z_old;
 
     const bool slow_poll = fractal_opts.orbit_delay > 0 && ((fractal_opts.sound & 7) > 2 || fractal_opts.showdot >= 0);
     const int poll_every = slow_poll ? 16 : 2048;
     const double tolerance = c.period_tolerance;
     int (*const step)() = current_record.orbit_step;
+    const bool bookkeeping = startrail || inside == INSIDE_EPSCROSS || inside == INSIDE_FMOD ||
+                             inside == INSIDE_BOF60 || inside == INSIDE_BOF61 ||
+                             fractal_opts.outside == OUTSIDE_TDIS || fractal_opts.outside == OUTSIDE_FMOD;
 
     while (++c.iter < c.maxit) {
         if (c.iter % poll_every == 0 && check_interrupt() != 0) {
             c.maxit = saved_maxit;
             return -1;
         }
-        if (step() != 0 || c.overflow) break;
+        if (dem) {
+            if (update_derivative()) {
+                r.dem_overflow = true;
+                break;
+            }
+            const int escaped = step();
+            if (dem_old && !r.first_escaped && c.z_magnitude >= colouring.saved_escape_limit) {
+                r.first_escaped = true;
+                r.first_escape_iter = c.iter;
+                r.first_escape_z = c.z_new;
+            }
+            if (escaped != 0 || c.overflow) break;
+        } else if ((step() != 0 && !startrail) || c.overflow) {
+            break;
+        }
         if (orbit_display_on) draw_orbit_point(c.z_new.x, c.z_new.y, -1);
+        if (bookkeeping && record_orbit_step()) break;
         if (c.iter > check_from) {
             if ((c.iter & check_mask) == 0) {
                 saved = c.z_new;
@@ -87,6 +117,7 @@ int standard_pixel() {
         }
     }
     if (orbit_display_on) erase_orbit();
+    if (dem_old) c.escape_limit = colouring.saved_escape_limit;
 
     c.raw_iter = c.iter;
     if (c.iter < c.maxit) {
@@ -96,12 +127,7 @@ int standard_pixel() {
         c.periodicity_start = 0;
     }
 
-    if (c.iter >= c.maxit) {
-        c.iter = inside_colour(caught);
-    } else {
-        if (outside < OUTSIDE_ITER) c.iter = outside_colour();
-        if (outside >= 0 && !c.attracted) c.iter = outside;
-    }
+    c.iter = pixel_colour(caught);
 
     c.color_out = reduce_colour(c.iter);
     if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != 470) c.color_out = 1;

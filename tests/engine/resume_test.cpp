@@ -94,7 +94,7 @@ TEST(ResumeStore, HoldsVersionCountAndTheTwelveEntries) {
     ASSERT_EQ(calculate_image(), -1);
     EXPECT_EQ(loop.calc_state, CALC_RESUMABLE);
     ASSERT_TRUE(resume.exists);
-    ASSERT_GE(resume.data.size(), 4u + 4u + 384u);
+    ASSERT_GE(resume.size, 4u + 4u + 384u);
 
     int version, count;
     WorkEntry entries[MAX_WORK];

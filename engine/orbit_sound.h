@@ -1,0 +1,21 @@
+// Orbit sound and the orbit delay: the tone of each shown orbit point, written to the sound
+// file when orbits drive the sound, and the calibrated wait after each point.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+constexpr int SOUND_BASE_FREQUENCY = 440;
+constexpr int DEBUG_SCALED_SOUND = 4030;   // debug value: column and row scaled to 0..1000
+
+// The tone of an orbit point at pixel (col, row), by the sound mode; then the orbit delay.
+void orbit_point_sound(int col, int row);
+// Wait the given number of 0.1 ms units; a pending event ends the wait early.
+void orbit_delay_wait(int units);
+// Close the sound file (the next sound goes to a new one).
+void close_sound_file();
+// The name the next sound file gets ("sound001.txt" at start).
+extern std::string sound_file_name;
+
+}  // namespace engine
