@@ -105,7 +105,8 @@ void build_colour_table() {
     if (ranges) {
         if (size > RANGES_TABLE_LIMIT) size = RANGES_TABLE_LIMIT;
     } else {
-        if ((size > LOG_TABLE_LIMIT && o.image_release > 1920) || o.logmode == 1) {
+        // "logmode=table" asks for the cut table whatever the release.
+        if ((size > LOG_TABLE_LIMIT && o.image_release > 1920 && o.logmode != 2) || o.logmode == 1) {
             ci.log_on_the_fly = true;
             set_log_scale(size);
             return;

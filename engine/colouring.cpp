@@ -306,11 +306,11 @@ int outside_colour() {
 
 float fast_sqrt(float v) {
     if (!(v > 0)) return 0;
-    // A first guess from the exponent, then three Newton steps.
+    // A first guess from the exponent, then six Newton steps.
     int e;
     float m = std::frexp(v, &e);
     float g = std::ldexp(0.5f + 0.5f * m, e / 2);
-    for (int i = 0; i < 3; i++) g = 0.5f * (g + v / g);
+    for (int i = 0; i < 6; i++) g = 0.5f * (g + v / g);
     return g;
 }
 
