@@ -219,12 +219,15 @@ static bool trial_kb(long kb) {
     return p != nullptr;
 }
 
+void flush_disk() {
+    if (dv.cache == nullptr || dv.handle == 0) return;
+    for (int i = 0; i < dv.entries; i++)
+        if (dv.cache[i].flags & CHANGED) write_cache_run(&dv.cache[i]);
+    if (dv.io_block >= 0) move_to_memory(dv.io, DISK_BLOCK, 1, dv.io_block, dv.handle);
+}
+
 void end_disk() {
-    if (dv.cache != nullptr && dv.targa && dv.handle != 0) {
-        for (int i = 0; i < dv.entries; i++)
-            if (dv.cache[i].flags & CHANGED) write_cache_run(&dv.cache[i]);
-        if (dv.io_block >= 0) move_to_memory(dv.io, DISK_BLOCK, 1, dv.io_block, dv.handle);
-    }
+    if (dv.targa) flush_disk();
     if (dv.handle != 0) memory_release(dv.handle);
     std::free(dv.hash);
     std::free(dv.cache);

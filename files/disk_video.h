@@ -33,6 +33,9 @@ void write_disk_rgb(long column, long row, int red, int green, int blue);
 int copy_to_disk(long offset, int length, const uint8_t* source);
 int copy_from_disk(long offset, int length, uint8_t* target);
 
+// Write every changed block and the I/O buffer to the backing file now.
+void flush_disk();
+
 // Test hooks: the cache size in KB (0 = chosen by the trial allocations), and counts of the
 // blocks written back and read from the packed file.
 extern int disk_cache_kb;
