@@ -3,8 +3,13 @@
 // angle of the final orbit value, and the logarithmic palette and ranges tables.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "engine/calc.h"
@@ -12,6 +17,7 @@
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/main_loop.h"
+#include "engine/orbit_sound.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
@@ -354,6 +360,88 @@ TEST(ColouringInversion, AutomaticRadiusAndCentreComeFromTheWindow) {
     fractal_opts.inversion[0] = 0;
     setup_inversion();
     EXPECT_FALSE(colouring.invert);
+}
+
+}  // namespace
+
+namespace {
+
+// The count of the plain Mandelbrot orbit of c: the escape iteration, or maxit.
+int plain_escape(double cx, double cy, int maxit) {
+    double x = cx, y = cy;
+    int n = 0;
+    while (++n < maxit) {
+        const double nx = x * x - y * y + cx;
+        y = 2 * x * y + cy;
+        x = nx;
+        if (x * x + y * y >= 4) return n;
+    }
+    return maxit;
+}
+
+TEST(ColouringTable, AutomaticLogmapTakesTheLowestCountOnTheBorder) {
+    for (int sign : {1, -1}) {
+        test_support::reset_engine(60, 45);
+        set_current_type(T_MANDEL_FP);
+        for (double& p : fractal_opts.params) p = 0;
+        fractal_opts.passes = '1';
+        fractal_opts.maxit = 500;
+        fractal_opts.logmap = 2 * sign;
+        run_opts.debugflag = 90;
+        geom.xxmin = geom.xx3rd = -0.8, geom.xxmax = -0.7;
+        geom.yymin = geom.yy3rd = 0.05, geom.yymax = 0.15;
+        setup_image_geometry();
+        loop.calc_state = CALC_CHANGED;
+        calculate_image();
+        int lowest = 500;
+        for (int x = 0; x < image.width; x++)
+            for (int y : {0, image.height - 1}) lowest = std::min(lowest, plain_escape(pixel_x(x, y), pixel_y(x, y), 500));
+        for (int y = 0; y < image.height; y++)
+            for (int x : {0, image.width - 1}) lowest = std::min(lowest, plain_escape(pixel_x(x, y), pixel_y(x, y), 500));
+        ASSERT_GT(lowest, 2);
+        EXPECT_EQ(fractal_opts.logmap, sign * lowest);
+    }
+}
+
+TEST(ColouringSound, OrbitsDrivingTheSoundGoToTheSoundFile) {
+    const std::string dir = test_support::make_temp_dir();
+    char old_dir[4096];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    test_support::reset_engine(50, 50);
+    set_current_type(T_MANDEL_FP);
+    for (double& p : fractal_opts.params) p = 0;
+    fractal_opts.passes = '1';
+    fractal_opts.maxit = 20;
+    fractal_opts.sound = 2;       // tones from the column
+    fractal_opts.orbitsave = 2;   // ... written to the sound file
+    run_opts.showorbit = true;
+    sound_file_name = "sound001";
+    setup_image_geometry();
+    loop.calc_state = CALC_CHANGED;
+    calculate_image();
+    orbit_display_on = false;
+
+    FILE* f = std::fopen("sound001.txt", "r");
+    ASSERT_NE(f, nullptr);
+    char line[64];
+    int tones = 0, times = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "time=", 5) == 0) {
+            times++;
+            continue;
+        }
+        const int tone = std::atoi(line);
+        EXPECT_GE(tone, SOUND_BASE_FREQUENCY);
+        EXPECT_LT(tone, SOUND_BASE_FREQUENCY + image.width);
+        tones++;
+    }
+    std::fclose(f);
+    EXPECT_GT(tones, 100);
+    EXPECT_GE(times, 1);
+    EXPECT_EQ(sound_file_name, "sound002");  // the next image does not overwrite this file
+    ASSERT_EQ(chdir(old_dir), 0);
+    test_support::remove_tree(dir);
 }
 
 }  // namespace
