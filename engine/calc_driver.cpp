@@ -45,7 +45,8 @@ static int run_work_list() {
     colouring.potential_16bit = c.potential_on && fractal_opts.potential_16bit;
     if (colouring.potential_16bit) {
         c.drawing_mode = '1';
-        if (!c.is_resuming && files::start_potential_disk() != 0) {
+        // Mode 3 runs the list twice: the second run keeps the store of the first.
+        if (!c.is_resuming && !files::disk_holds_potential() && files::start_potential_disk() != 0) {
             colouring.potential_16bit = false;
             fractal_opts.potential_16bit = false;
             c.drawing_mode = user_mode;

@@ -169,7 +169,7 @@ TEST(ColouringDistanceEstimator, TwoColoursGiveTheInsideColourOnTheBoundaryOnly)
 }
 
 // The distance estimator evaluated here: derivative, escape at 535.5, the set-up constants.
-int plain_distance_colour(std::complex<double> c, int distest) {
+int plain_distance_colour(std::complex<double> c, int distest, bool old = false) {
     const Geometry& g = image_window;
     const double W = image.width, H = image.height;
     const double dx = (g.xxmax - g.xx3rd) / (W - 1), dy = (g.yymax - g.yy3rd) / (H - 1);
@@ -186,7 +186,7 @@ int plain_distance_colour(std::complex<double> c, int distest) {
     const double mag = std::norm(z);
     const double dist = mag * std::log(mag) * std::log(mag) / std::norm(d);
     if (dist < delta) return -2;
-    return (int)(dist / width + 1);
+    return old ? (int)std::sqrt(dist / width + 1) : (int)(dist / width + 1);
 }
 
 TEST(ColouringDistanceEstimator, MatchesItsFormula) {
@@ -197,6 +197,10 @@ TEST(ColouringDistanceEstimator, MatchesItsFormula) {
         ASSERT_GT(expected, 0) << c;
         EXPECT_EQ(got, expected) << c;
     }
+    // The estimator of older images takes the square root of the same measure.
+    auto old_dem = [](FractalOptions& o) { o.distest = 40, o.image_release = 1826; };
+    for (std::complex<double> c : {std::complex<double>{0, 1.5}, {-0.5, 0.9}, {-2.1, 0.2}})
+        EXPECT_EQ(pixel_at(c, old_dem).colour, plain_distance_colour(c, 40, true)) << c;
     // A point close to the set is on the boundary: it gets the inside colour.
     EXPECT_EQ(pixel_at({0.26, 0}, dem).colour, 1);
     auto edge = [](FractalOptions& o) { o.distest = -5; };
