@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "engine/calc.h"
@@ -376,6 +377,7 @@ int decomposition_colour(Complex z) {
     struct Fold { double tan_half, cos_rot, sin_rot; };
     static const Fold folds[] = {  // ORDER: 32, 64, 128 sectors
         {tan11_25, cos22_5, sin22_5}, {tan5_625, cos11_25, sin11_25}, {tan2_8125, cos5_625, sin5_625}};
+    static_assert(std::size(folds) == 3);
 
     const int sectors = fractal_opts.decomp[0];
     double x = z.x, y = z.y;

@@ -16,10 +16,10 @@
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
-#include "files/gif_writer.h"
-#include "files/options.h"
 #include "files/disk_video.h"
+#include "files/gif_writer.h"
 #include "files/memory_handles.h"
+#include "files/options.h"
 
 namespace engine {
 
