@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/events.h"
 #include "engine/image.h"
 #include "engine/settings.h"
 #include "files/disk_video.h"
@@ -182,6 +183,24 @@ TEST_F(DiskVideo, RandomAccessMatchesAPlainArrayWithASmallCache) {
                 ASSERT_EQ(read_disk(col, row), plain[(size_t)(row * row_size + col)]) << col << "," << row;
         end_disk();
     }
+}
+
+int raise_command() {
+    engine::flags.command_pending = 1;
+    return 1;
+}
+int cancel_message(int, const char*) { return -1; }
+
+TEST_F(DiskVideo, InterruptedClearingEndsTheStore) {
+    engine::WindowHooks hooks{};
+    hooks.pump_one = raise_command;
+    hooks.show_stop_message = cancel_message;
+    engine::install_window_hooks(hooks);
+    EXPECT_EQ(start_disk(2048, 50, 256), -2);
+    EXPECT_FALSE(disk_active());
+    EXPECT_EQ(handles_in_use(), 0);
+    engine::install_window_hooks(engine::WindowHooks{});
+    engine::flags = engine::DeferredFlags{};
 }
 
 TEST_F(DiskVideo, EndingTheStoreRemovesItsScratchFile) {
