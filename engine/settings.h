@@ -58,6 +58,7 @@ struct FractalOptions {
     int showdot = -1;               // show-dot colour, -1 off
     int fillcolor = -1;             // fill colour of the filling modes, -1 "normal"
     bool truecolor = false;         // true-colour output
+    int nobof = 0;                  // non-zero: bof60/bof61 keep the type's normal start
 };
 
 struct RunOptions {

@@ -18,28 +18,7 @@ int mandel_setup() {
 int julia_setup() {
     calc.pixel_routine = fast_path_allowed(true) ? fast_pixel : current_record.draw_routine;
     calc.orbit_c = calc.c_param;
-    return 1;
-}
-
-// Mandel start: c is the pixel, the orbit starts at the pixel (or the fixed initial orbit)
-// plus the perturbation parameters.
-int mandel_start() {
-    Complex z = calc.pixel_c;
-    if (fractal_opts.initorbit_mode == 1) z = {fractal_opts.initorbit[0], fractal_opts.initorbit[1]};
-    calc.orbit_c = calc.pixel_c;
-    calc.z_old = z + calc.c_param;
-    calc.w = calc.orbit_c;
-    calc.z_re_sq = calc.z_old.x * calc.z_old.x;
-    calc.z_im_sq = calc.z_old.y * calc.z_old.y;
-    return 1;
-}
-
-// Julia start: the orbit starts at the pixel.
-int julia_start() {
-    calc.z_old = calc.pixel_c;
-    calc.w = calc.z_old;
-    calc.z_re_sq = calc.z_old.x * calc.z_old.x;
-    calc.z_im_sq = calc.z_old.y * calc.z_old.y;
+    find_attractor({0, 0});
     return 1;
 }
 
