@@ -376,11 +376,12 @@ int tims_error_step() {
 // [SECTION] Popcorn
 //-----------------------------------------------------------------------------
 
-// The popcorn plotter shows every orbit point in the colour of the pixel's row.
+// The popcorn plotter shows every orbit point in the colour of the pixel's row (the last
+// row of each round of colours wraps onto 1 rather than past the palette).
 static void plot_popcorn_point() {
     int col, row;
     if (orbit.popcorn_plots && plane_to_pixel(calc.z_new.x, calc.z_new.y, &col, &row))
-        calc.plot(col, row, (calc.cur_row % image.colours) + 1);
+        calc.plot(col, row, reduce_colour((calc.cur_row % image.colours) + 1));
 }
 
 // Ends the step: the magnitude test, and with the extra test on each part.
