@@ -98,7 +98,7 @@ int escher_step() {
         t = next;
     }
     if (size > c.escape_limit) return c.bailout_test();
-    c.iter = ((3 * c.iter) % 255) + 1;
+    c.iter = (int)((3LL * c.iter) % 255) + 1;
     return 1;
 }
 

@@ -89,7 +89,8 @@ int complex_newton_iterate(bool basin) {
             Complex z = c.z_old;
             if (std::fabs(z.y) < 0.01) z.y = 0.0;
             const double m = (clog(z) * orbit.cdegree).y / (2 * PI);
-            int n = std::isfinite(m) ? whole(m) : 0;
+            // Far-out values (a huge degree) are held where the colour arithmetic stays exact.
+            int n = std::isfinite(m) && std::fabs(m) < 1.0e9 ? whole(m) : 0;
             if (std::fabs(m - n) > 0.5) n += m < 0.0 ? -1 : 1;
             n += 2;
             if (n < 0) n += 128;
