@@ -262,6 +262,25 @@ const CountCase count_cases[] = {
              return false;
          });
      }},
+    {"LambdafnCoshTestsBoth", {"type=lambdafn", "params=1/0.4"}, {"cosh"},
+     [](cplx px, const double* p, int maxit) {
+         cplx z = px, c(p[0], p[1]);
+         return count_with(maxit, [&](int) {
+             if (std::fabs(z.real()) >= 8 || std::fabs(z.imag()) >= 8) return true;
+             z = c * std::cosh(z);
+             return false;
+         });
+     }},
+    {"PopcornjulClassic", {"type=popcornjul", "params=0.05/0/3/0"}, {"sin", "tan", "sin", "tan"},
+     [](cplx px, const double* p, int maxit) {
+         double x = px.real(), y = px.imag();
+         return count_with(maxit, [&](int) {
+             const double nx = x - p[0] * std::sin(y + std::tan(3 * y));
+             const double ny = y - p[0] * std::sin(x + std::tan(3 * x));
+             x = nx, y = ny;
+             return x * x + y * y >= 4 || std::fabs(x) > 2 || std::fabs(y) > 2;
+         });
+     }},
     {"MandelfnCosTestsBoth", {"type=mandelfn"}, {"cos"},
      [](cplx px, const double*, int maxit) {
          cplx z = px;
@@ -396,6 +415,12 @@ const SymmetryCase symmetry_cases[] = {
     {T_LAMBDAFN_FP, {"log"}, {1, 0.4}, NOSYM},
     {T_LAMBDAFN_FP, {"tan"}, {1, 0.4}, ORIGIN},
     {T_MANDELFN_FP, {"sin"}, {}, XYAXIS_NOPARM},
+    {T_SQR_FN_FP, {"cosxx"}, {}, PI_SYM},
+    {T_SQR_RECIP_FN_FP, {"sinh"}, {}, NOSYM},
+    {T_SQR_RECIP_FN_FP, {"cos"}, {}, PI_SYM},
+    {T_MANFN_PLUS_EXP_FP, {"flip"}, {}, NOSYM},
+    {T_POPCORNJUL_FP, {"sin", "tan", "sin", "tan"}, {0.05, 0, 3, 0}, ORIGIN},
+    {T_POPCORNJUL_FP, {"sin", "tan", "sin", "tan"}, {0.05, 0, 2, 0}, NOSYM},
     {T_MANDELFN_FP, {"exp"}, {}, XAXIS_NOPARM},
     // manfn+zsqrd and julfn+zsqrd.
     {T_MANFN_PLUS_ZSQRD_FP, {"sin"}, {}, XAXIS},
@@ -601,6 +626,29 @@ TEST_F(OrbitFunctionsBase, EveryEscapeTimeTypeRendersAtItsDefaults) {
         EXPECT_GT(colours.size(), 2u) << r.name << " draws a single colour";
         EXPECT_NE(r.orbit_step, fractals::unbuilt_step) << r.name;
     }
+}
+
+TEST_F(OrbitFunctionsBase, HugeAndOddParametersRenderWithoutTrouble) {
+    // Whole-number parameters far outside int, huge degrees and NaN-free oddities: every
+    // image completes.
+    const std::vector<std::vector<std::string>> runs = {
+        {"type=newtbasin", "params=1e12/1"},  {"type=newton", "params=-5e9"},
+        {"type=phoenix", "params=0.5/0.5/1e9"}, {"type=phoenix", "params=0.5/0.5/-1e12"},
+        {"type=halley", "params=3e9/1/0.0001"}, {"type=manzpower", "params=0/0/-7"},
+        {"type=julzpower", "params=0.3/0.6/2.5/1"}, {"type=marksjulia", "params=0.1/0.9/-3"},
+        {"type=complexbasin", "params=1e10/1e10/0/0"}, {"type=circle", "params=1e300"},
+        {"type=magnet2j", "params=1/0"}, {"type=volterra-lotka", "params=7/-2"},
+    };
+    for (const auto& words : runs) {
+        test_support::reset_engine(24, 18);
+        std::vector<std::string> w = words;
+        w.push_back("passes=1");
+        test_support::run_main_loop_with(w);
+        EXPECT_EQ(loop.calc_state, CALC_COMPLETE) << words[0] << " " << words[1];
+    }
+    // The last run: volterra-lotka's h and p were clamped to [0, 1].
+    EXPECT_EQ(fractal_opts.params[0], 1);
+    EXPECT_EQ(fractal_opts.params[1], 0);
 }
 
 }  // namespace
