@@ -34,7 +34,10 @@ void magnet2_constants(Complex c) {
 // Squares the quotient; a vanishing denominator escapes.
 static int finish_magnet(Complex top, Complex bottom) {
     const double d = bottom.x * bottom.x + bottom.y * bottom.y;
-    if (d < TINY_DIVISOR) return 1;
+    if (d < TINY_DIVISOR) {
+        calc.z_new = calc.z_old;
+        return 1;
+    }
     calc.z_new = csqr(cdiv(top, bottom));
     return calc.bailout_test();
 }

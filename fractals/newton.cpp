@@ -152,6 +152,7 @@ int halley_step() {
     Calc& c = calc;
     const int n = orbit.degree;
     const Complex z = c.z_old;
+    c.z_new = z;
     const Complex zn1 = cpower_multiplied(z, n - 1);  // z^(n-1)
     const Complex zn = zn1 * z;
     const Complex f = zn * z - z;                    // z^(n+1) - z

@@ -87,6 +87,7 @@ Complex fn2_term(Complex z) { return fn2(z); }
 // c fn1(z) after the escape test on both parts against the root of the limit.
 int lambdafn_step() {
     Calc& c = calc;
+    c.z_new = c.z_old;  // what the colouring sees when the test ends the orbit
     if (std::fabs(c.z_old.x) >= c.escape_limit_root || std::fabs(c.z_old.y) >= c.escape_limit_root) return 1;
     c.z_new = c.orbit_c * fn1(c.z_old);
     c.z_old = c.z_new;
@@ -96,6 +97,7 @@ int lambdafn_step() {
 // For the periodic functions only the imaginary part can run away.
 static int lambdafn_y_step() {
     Calc& c = calc;
+    c.z_new = c.z_old;
     if (std::fabs(c.z_old.y) >= c.escape_limit_root) return 1;
     c.z_new = c.orbit_c * fn1(c.z_old);
     c.z_old = c.z_new;
@@ -106,6 +108,7 @@ static int lambdafn_y_step() {
 static int lambda_exp_step() {
     Calc& c = calc;
     const Complex z = c.z_old;
+    c.z_new = z;
     if (std::fabs(z.y) >= 1.0e8 || std::fabs(z.x) >= 640) return 1;
     const double cosy = std::cos(z.y), siny = std::sin(z.y);
     if (z.x >= c.escape_limit && cosy >= 0.0) return 1;
@@ -170,6 +173,7 @@ int julfn_exp_setup() { return julfn_zsqrd_setup(); }
 // fn1(z) + e^z + c.
 int fn_exp_step() {
     Calc& c = calc;
+    c.z_new = c.z_old;
     if (std::fabs(c.z_old.x) >= 640) return 1;
     const double e = std::exp(c.z_old.x);
     const Complex f = fn1(c.z_old);
