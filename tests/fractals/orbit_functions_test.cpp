@@ -354,6 +354,52 @@ TEST_F(OrbitFunctionsBase, TimsErrorDiffersFromMarksmandelpwrOnlyInTheImaginaryP
 }
 
 //-----------------------------------------------------------------------------
+// Pixel starts
+//-----------------------------------------------------------------------------
+
+TEST_F(OrbitFunctionsBase, PixelStartsTakeTheInitialOrbitAndThePerturbation) {
+    struct Case {
+        const char* name;
+        int (*start)();
+        int initorbit_mode;
+        int inside;
+        int nobof;
+        Complex z0;
+        int iter;
+    };
+    const Complex pixel = {0.25, -0.5}, fixed = {0.1, 0.2}, perturbation = {0.01, 0.02};
+    const Case cases[] = {
+        {"mandel", fractals::mandel_start, 0, 1, 0, pixel + perturbation, 0},
+        {"mandel initorbit", fractals::mandel_start, 1, 1, 0, fixed + perturbation, 0},
+        {"mandel bof60", fractals::mandel_start, 0, -60, 0, perturbation, -1},
+        {"mandel bof61 nobof", fractals::mandel_start, 0, -61, 1, pixel + perturbation, 0},
+        {"mandellambda", fractals::mandellambda_start, 0, 1, 0, Complex{0.5, 0} + perturbation, 0},
+        {"mandellambda initorbit=pixel", fractals::mandellambda_start, 2, 1, 0, pixel + perturbation, 0},
+        {"magnet", fractals::magnet_m_start, 0, 1, 0, perturbation, 0},
+        {"other mandel", fractals::other_mandel_start, 0, 1, 0, pixel + perturbation, 0},
+        {"other mandel initorbit", fractals::other_mandel_start, 1, 1, 0, fixed + perturbation, 0},
+        {"other mandel bof60", fractals::other_mandel_start, 0, -60, 0, pixel + perturbation, 0},
+        {"julia", fractals::julia_start, 1, 1, 0, pixel, 0},
+        {"other julia", fractals::other_julia_start, 1, -60, 0, pixel, 0},
+    };
+    for (const Case& k : cases) {
+        test_support::reset_engine(40, 30);
+        set_current_type(T_MANDEL_FP);
+        fractal_opts.initorbit_mode = k.initorbit_mode;
+        fractal_opts.initorbit[0] = fixed.x, fractal_opts.initorbit[1] = fixed.y;
+        fractal_opts.inside = k.inside;
+        fractal_opts.nobof = k.nobof;
+        calc.c_param = perturbation;
+        calc.pixel_c = pixel;
+        calc.iter = 0;
+        k.start();
+        EXPECT_DOUBLE_EQ(calc.z_old.x, k.z0.x) << k.name;
+        EXPECT_DOUBLE_EQ(calc.z_old.y, k.z0.y) << k.name;
+        EXPECT_EQ(calc.iter, k.iter) << k.name;
+    }
+}
+
+//-----------------------------------------------------------------------------
 // Symmetry chosen by the per-image set-ups
 //-----------------------------------------------------------------------------
 
