@@ -8,11 +8,12 @@
 #include "engine/image.h"
 #include "engine/settings.h"
 #include "fractals/fractal_routines.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 
 namespace fractals {
 
 using namespace engine;
+using namespace escape_math;
 
 int unity_setup() {
     calc.periodicity = 0;

@@ -20,7 +20,7 @@
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
 #include "fractals/function_table.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -531,19 +531,19 @@ TEST_F(OrbitFunctionsBase, NewtonRootTableAboveSixteenAndItsCut) {
     set_current_type(T_NEWTBASIN_FP);
     fractal_opts.params[0] = 20;
     fractals::newton_setup();
-    EXPECT_EQ(fractals::orbit.roots_count, 20);
-    EXPECT_NEAR(fractals::orbit.roots[19].x, std::cos(2 * PI * 19 / 20), 1e-12);
+    EXPECT_EQ(fractals::escape.roots_count, 20);
+    EXPECT_NEAR(fractals::escape.roots[19].x, std::cos(2 * PI * 19 / 20), 1e-12);
 
     fractals::newton_simulate_no_memory = true;
     fractals::newton_setup();
     fractals::newton_simulate_no_memory = false;
-    EXPECT_EQ(fractals::orbit.roots_count, 16);
+    EXPECT_EQ(fractals::escape.roots_count, 16);
     EXPECT_EQ(fractal_opts.params[0], 20);
-    EXPECT_NEAR(fractals::orbit.roots[4].y, 1.0, 1e-12);  // the 16 roots of 1
+    EXPECT_NEAR(fractals::escape.roots[4].y, 1.0, 1e-12);  // the 16 roots of 1
 
     fractal_opts.params[0] = 1.5;  // below 2: degree 3
     fractals::newton_setup();
-    EXPECT_EQ(fractals::orbit.roots_count, 3);
+    EXPECT_EQ(fractals::escape.roots_count, 3);
     EXPECT_EQ(fractal_opts.params[0], 3);
 }
 
