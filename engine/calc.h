@@ -64,6 +64,11 @@ struct Calc {
     int pi_period = 0;
     int compute_row_limit = 0;     // last row the drawing mode really computes
     int compute_col_limit = 0;     // last column the drawing mode really computes
+
+    // Finite attractors of the image (attractor_count of them).
+    Complex attractors[8]{};
+    int32_t lattractors_x[8]{}, lattractors_y[8]{};  // fixed-point copies
+    int attractor_period[8]{};
 };
 extern Calc calc;
 

@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
+#include "fractals/fractal_routines.h"
 
 namespace engine {
 
@@ -101,6 +102,8 @@ int standard_pixel() {
         }
         if (orbit_display_on) draw_orbit_point(c.z_new.x, c.z_new.y, -1);
         if (bookkeeping && record_orbit_step()) break;
+        // Finite-attractor test, after the inside and outside bookkeeping.
+        if (c.attractor_count > 0 && fractals::finite_attractor_test()) break;
         if (c.iter > check_from) {
             if ((c.iter & check_mask) == 0) {
                 saved = c.z_new;

@@ -1,7 +1,6 @@
 // The Mandelbrot and Julia sets: z -> z^2 + c with c the pixel or the parameter.
 // The per-image set-ups choose the fast routine when no option needs the general loop.
 #include "engine/calc.h"
-#include "engine/colouring.h"
 #include "engine/geometry.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
@@ -19,35 +18,7 @@ int mandel_setup() {
 int julia_setup() {
     calc.pixel_routine = fast_path_allowed(true) ? fast_pixel : current_record.draw_routine;
     calc.orbit_c = calc.c_param;
-    return 1;
-}
-
-// Mandel start: c is the pixel, the orbit starts at the pixel (or the fixed initial orbit)
-// plus the perturbation parameters. The bof inside modes start at the perturbation parameter
-// one iteration earlier, unless "nobof" is set.
-int mandel_start() {
-    Complex z = calc.pixel_c;
-    if (fractal_opts.initorbit_mode == 1) z = {fractal_opts.initorbit[0], fractal_opts.initorbit[1]};
-    calc.orbit_c = calc.pixel_c;
-    const int inside = fractal_opts.inside;
-    if ((inside == INSIDE_BOF60 || inside == INSIDE_BOF61) && fractal_opts.nobof == 0) {
-        calc.z_old = calc.c_param;
-        calc.iter = -1;
-    } else {
-        calc.z_old = z + calc.c_param;
-    }
-    calc.w = calc.orbit_c;
-    calc.z_re_sq = calc.z_old.x * calc.z_old.x;
-    calc.z_im_sq = calc.z_old.y * calc.z_old.y;
-    return 1;
-}
-
-// Julia start: the orbit starts at the pixel.
-int julia_start() {
-    calc.z_old = calc.pixel_c;
-    calc.w = calc.z_old;
-    calc.z_re_sq = calc.z_old.x * calc.z_old.x;
-    calc.z_im_sq = calc.z_old.y * calc.z_old.y;
+    find_attractor({0, 0});
     return 1;
 }
 
