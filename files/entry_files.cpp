@@ -307,6 +307,11 @@ int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, 
         if (try_file(path, entry, opened)) return found(path);
     }
 
+    // 6: the file that comes with the program, in its data directory.
+    const std::string data = data_directory();
+    if (!data.empty() && try_file(data + parts.base + parts.ext, entry, opened))
+        return found(data + parts.base + parts.ext);
+
     const std::string message = "'" + entry + "' file entry item not found";
     engine::stop_message(0, message.c_str());
     return -1;

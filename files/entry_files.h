@@ -27,7 +27,9 @@ extern EntryKindState entry_kinds[4];
 // -1 when the wanted entry is found (the file is then positioned at its name, after any kind
 // prefix), 0 otherwise.
 int scan_entry_file(FILE* file, const char* wanted);
-// Find an entry in the places it may be: 0 when found (file_name becomes the file holding it;
+// Find an entry in the places it may be (the file as named, the current parameter file, the
+// kind's search directory and its files of the kind, the organised formula directory, the
+// program's data directory): 0 when found (file_name becomes the file holding it;
 // with `opened` the file is returned positioned at the entry's name), -1 after the stop
 // message "'%s' file entry item not found".
 int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, int kind);

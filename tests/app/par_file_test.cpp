@@ -76,6 +76,11 @@ TEST_F(EntryFilesRoundTrip, EntrySizeAndOptionsFile) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(gif_size(dir + "/opt.gif"), std::make_pair(96, 64));
 
+    // The parameter file that comes with the program is found by its name alone.
+    r = run_morvalen(dir, "batch=yes @morvalen.par/dendrite video=cf1 savename=named");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(gif_size(dir + "/named.gif"), std::make_pair(64, 64));
+
     r = run_morvalen(dir, "batch=yes '@" + par_file + "/No_Such_Entry'");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find("'No_Such_Entry' file entry item not found"), std::string::npos) << r.err;

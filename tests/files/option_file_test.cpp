@@ -179,6 +179,12 @@ TEST_F(OptionFile, EntryIsReadFromItsBraceToItsClosingBrace) {
     EXPECT_EQ(run_opts.entry_comments[3], "fourth");
 }
 
+TEST_F(OptionFile, ABraceInACommentAfterTheNameDoesNotOpenTheEntry) {
+    EXPECT_EQ(read_option_file(text_file("name ; not here {\n{ maxiter=333 }"), MODE_PAR), RESULT_FRACTAL);
+    EXPECT_EQ(fractal_opts.maxit, 333);
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(OptionFile, CompatibilityHookRunsWhenFractalSettingsWereRead) {
     static int calls = 0;
     calls = 0;
