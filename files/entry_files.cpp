@@ -1,6 +1,6 @@
 // Entry files: the entry scan that finds an entry by name, the places an entry is looked for,
 // the text window of an entry, the name lists of the selection dialogs, and the search for a
-// file along the search path.
+// file along the search path (those are its sections, in that order).
 #include "files/entry_files.h"
 
 #include <unistd.h>
@@ -234,6 +234,8 @@ bool exists_as_file(const std::string& path) {
 
 }  // namespace
 
+// ---- The entry scan ---------------------------------------------------------------------
+
 int scan_entry_file(FILE* file, const char* wanted) {
     if (file == nullptr || wanted == nullptr) return 0;
     const std::string want = significant(wanted);
@@ -248,6 +250,8 @@ int scan_entry_file(FILE* file, const char* wanted) {
     }
     return 0;
 }
+
+// ---- Locating an entry ------------------------------------------------------------------
 
 int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, int kind) {
     if (kind < ENTRY_FORMULA || kind > ENTRY_IFS) kind = ENTRY_PAR;
@@ -316,6 +320,8 @@ int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, 
     engine::stop_message(0, message.c_str());
     return -1;
 }
+
+// ---- The entry text window --------------------------------------------------------------
 
 std::string copy_entry_text(FILE* file, int max_lines, int start_row, int start_column) {
     std::string out;
@@ -391,6 +397,8 @@ std::string copy_entry_text(FILE* file, int max_lines, int start_row, int start_
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
+
+// ---- The dialog lists -------------------------------------------------------------------
 
 int list_brace_entries(const char* file_name) {
     clear_dialog_list();
@@ -503,6 +511,8 @@ int load_chosen_formula() {
     engine::stop_message(0, "Can't Parse that Formula");
     return 0;
 }
+
+// ---- The search path --------------------------------------------------------------------
 
 std::string data_directory() {
     std::error_code ec;

@@ -1,6 +1,10 @@
-// The option keywords: one handler per keyword, grouped as the vocabulary is (start-up only;
-// files and names; type and region; iteration and colouring; display and diagnostics; 3D;
-// accepted without effect), and the keyword table the interpreter searches.
+// The option keywords: one handler per keyword, grouped as the vocabulary is, and the keyword
+// table the interpreter searches.
+//
+// Sections: Shared value shapes; Arbitrary-precision hand-offs; Start-up only; Files, names
+// and saving; Fractal type, region and parameters; Iteration, colouring and drawing;
+// Display, orbits and diagnostics; 3D, stereo and ray trace; Accepted without effect;
+// the video-mode keys; the keyword table.
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -1002,6 +1006,7 @@ int opt_comport(Argument& a) { return a.parts.total_parts >= 3 ? RESULT_NONE : R
 
 }  // namespace
 
+// ---- The video-mode keys ------------------------------------------------------------------
 // The video-mode keys of this system: the function keys with their shift (s), control (c)
 // and alt (a) variants, each an image size (docs/video-modes.md lists them).
 namespace {
@@ -1044,6 +1049,7 @@ bool video_size(const std::string& value, int& width, int& height) {
     return true;
 }
 
+// ---- The keyword table --------------------------------------------------------------------
 // The keyword table, searched by name (exact, case-sensitive, first match). A keyword that is
 // not here is an error; that includes words other editions know, such as "adapter",
 // "attack", "attenuate", "biospalette", "decay", "egamono", "hertz", "high", "makedoc",
