@@ -84,6 +84,12 @@ bool number_in_range(const Argument& a, double lo, double hi) {
     return a.parts.floats[0] >= lo && a.parts.floats[0] <= hi;
 }
 
+// A number kept as an integer: truncated, and held to the integer range.
+int to_int(double x) {
+    if (!(x == x)) return 0;
+    return static_cast<int>(std::clamp(x, double(INT_MIN), double(INT_MAX)));
+}
+
 bool all_parts_numeric(const Argument& a) { return a.parts.float_parts == a.parts.total_parts; }
 bool all_parts_ints(const Argument& a) { return a.parts.int_parts == a.parts.total_parts; }
 bool exactly_ints(const Argument& a, int n) { return a.parts.total_parts == n && all_parts_ints(a); }
@@ -495,7 +501,7 @@ int opt_julibrot3d(Argument& a) {
     if (!all_parts_numeric(a)) return RESULT_BAD;
     const ParsedValue& p = a.parts;
     const int n = p.total_parts;
-    if (n > 0) fractal_opts.julibrot_zdots = static_cast<int>(p.floats[0]);
+    if (n > 0) fractal_opts.julibrot_zdots = to_int(p.floats[0]);
     if (n > 1) fractal_opts.julibrot_origin = p.floats[1];
     if (n > 2) fractal_opts.julibrot_depth = p.floats[2];
     if (n > 3) fractal_opts.julibrot_height = p.floats[3];
@@ -637,9 +643,9 @@ int opt_potential(Argument& a) {
     const ParsedValue& p = a.parts;
     const int n = p.total_parts;
     if (n > 3 && p.texts[3] != "16bit") return RESULT_BAD;
-    if (n > 0) fractal_opts.potential_maxcolour = static_cast<int>(p.floats[0]);
+    if (n > 0) fractal_opts.potential_maxcolour = to_int(p.floats[0]);
     if (n > 1) fractal_opts.potential_slope = p.floats[1];
-    if (n > 2) fractal_opts.potential_bailout = static_cast<int>(p.floats[2]);
+    if (n > 2) fractal_opts.potential_bailout = to_int(p.floats[2]);
     fractal_opts.potential_16bit = n > 3;
     return RESULT_FRACTAL;
 }
@@ -687,7 +693,7 @@ int opt_logmap(Argument& a) {
     if (c == 'y') m = 1;
     else if (c == 'n') m = 0;
     else if (c == 'o') m = -1;  // the old mapping
-    else m = static_cast<int>(std::clamp(a.parts.floats[0], double(INT_MIN), double(INT_MAX)));
+    else m = to_int(a.parts.floats[0]);
     fractal_opts.logmode_auto = false;
     return RESULT_FRACTAL;
 }

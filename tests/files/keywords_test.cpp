@@ -504,3 +504,24 @@ TEST_F(KeywordsFixture, LightnameAndSavenameOnlyAtFirstStartOrFromALoadedSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Odd values never crash a row: each gives its flags or the bad-argument report.
+TEST_F(KeywordsFixture, EveryRowSurvivesOddValues) {
+    const std::string odd[] = {
+        "", "/", "//", "///", "-", "+", ".", "e", "1e999", "-1e999", "-2147483648", "2147483648",
+        "99999999999999999999", "\x80\xff", "<", "<2>", "@", "y/", "n//n", std::string(600, '9'),
+        std::string(600, '9') + "/1/2/3/4/5/6", std::string(70, '/'), "0x10", "nan", "inf", "1e300/1e300/1e300/16bit",
+    };
+    for (int i = 0; i < keyword_count; ++i) {
+        const std::string keyword = keyword_table[i].name;
+        for (const std::string& value : odd) {
+            SetUp();
+            const int r = interpret(keyword + "=" + value);
+            EXPECT_TRUE(r == RESULT_BAD || (r >= 0 && r <= 15)) << keyword << "=" << value;
+        }
+    }
+}
+
+}  // namespace
