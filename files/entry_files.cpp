@@ -512,6 +512,21 @@ int load_chosen_formula() {
     return 0;
 }
 
+int read_chosen_parameter_set() {
+    const int chosen = dialog_names.chosen;
+    if (chosen < 0 || chosen >= dialog_names.count) return -1;
+    const DialogSlot& slot = *dialog_names.sorted[chosen];
+    EntryKindState& par = entry_kinds[ENTRY_PAR];
+    FILE* f = std::fopen(par.file_name.c_str(), "rb");
+    if (f == nullptr) {
+        cant_find(par.file_name.c_str());
+        return -1;
+    }
+    par.entry_name = slot.name;
+    std::fseek(f, slot.offset, SEEK_SET);
+    return read_option_file(f, MODE_PAR);
+}
+
 // ---- The search path --------------------------------------------------------------------
 
 std::string data_directory() {

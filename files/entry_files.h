@@ -69,5 +69,8 @@ int list_entries_with_offsets(const char* file_name);
 int load_chosen_formula();
 // Set by the formula engine: load the current formula entry, 0 or -1. Unset: 0 (failure).
 extern int (*load_formula_hook)();
+// Read the parameter set chosen in the dialog list of the current parameter file: the result
+// flags of its options, or -1 when the file cannot be opened.
+int read_chosen_parameter_set();
 
 }  // namespace files

@@ -272,6 +272,21 @@ TEST_F(EntryFilesDialog, MissingFilesAndTheChosenFormula) {
     EXPECT_EQ(entry_kinds[ENTRY_FORMULA].entry_name, "zeta");
 }
 
+TEST_F(EntryFilesDialog, TheChosenParameterSetIsReadFromItsOffset) {
+    const std::string path = dir + "/sets.par";
+    write_file(path, "zoom { maxiter=321 }\nbase { maxiter=123 inside=4 }\n");
+    entry_kinds[ENTRY_PAR].file_name = path;
+    ASSERT_EQ(list_entries_with_offsets(path.c_str()), 0);
+    dialog_names.chosen = 0;  // "base", first in name order
+    EXPECT_EQ(read_chosen_parameter_set(), 1);
+    EXPECT_EQ(engine::fractal_opts.maxit, 123);
+    EXPECT_EQ(engine::fractal_opts.inside, 4);
+    EXPECT_EQ(entry_kinds[ENTRY_PAR].entry_name, "base");
+    entry_kinds[ENTRY_PAR].file_name = dir + "/gone.par";
+    EXPECT_EQ(read_chosen_parameter_set(), -1);
+    EXPECT_EQ(shown.back(), "I Can't find " + dir + "/gone.par");
+}
+
 // ---- The search path -------------------------------------------------------------------------
 
 using EntryFilesSearchPath = EntryFilesFixture;
