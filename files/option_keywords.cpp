@@ -29,6 +29,7 @@
 #include "files/entry_files.h"
 #include "files/file_names.h"
 #include "files/options.h"
+#include "fractals/function_table.h"
 #include "threed/view3d.h"
 
 namespace files {
@@ -554,6 +555,15 @@ int opt_symmetry(Argument& a) {
 int opt_rseed(Argument& a) {
     fractal_opts.rseed = a.parts.first_int;
     fractal_opts.rseed_given = true;
+    return RESULT_FRACTAL;
+}
+
+// The four user functions by name; an unknown name leaves its function as it was.
+int opt_function(Argument& a) {
+    const std::vector<std::string> parts = raw_parts(a.value);
+    for (size_t i = 0; i < parts.size() && i < 4; ++i)
+        fractals::select_function(static_cast<int>(i), parts[i].c_str());
+    fractal_opts.functions_given = true;
     return RESULT_FRACTAL;
 }
 
@@ -1105,6 +1115,7 @@ const Keyword keyword_table[] = {
     // Fractal type, region and parameters.
     {"type", opt_type, false},
     {"params", opt_params, false},
+    {"function", opt_function, false},
     {"corners", opt_corners, false},
     {"center-mag", opt_center_mag, false},
     {"viewwindows", opt_viewwindows, false},

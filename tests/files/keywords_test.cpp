@@ -13,6 +13,7 @@
 #include "engine/type_table.h"
 #include "files/entry_files.h"
 #include "files/options.h"
+#include "fractals/function_table.h"
 #include "tests/support/test_engine.h"
 #include "threed/view3d.h"
 
@@ -522,6 +523,21 @@ TEST_F(KeywordsFixture, EveryRowSurvivesOddValues) {
             EXPECT_TRUE(r == RESULT_BAD || (r >= 0 && r <= 15)) << keyword << "=" << value;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeywordsFixture, FunctionNamesTheFourUserFunctions) {
+    fractals::fn_slots = fractals::FunctionSlots{};
+    fractals::refresh_function_slots();
+    EXPECT_EQ(interpret("function=COS/nosuch//exp"), RESULT_FRACTAL);
+    EXPECT_EQ(fractals::fn_slots.index[0], fractals::FN_COS);
+    EXPECT_EQ(fractals::fn_slots.index[1], fractals::FN_SQR);  // unknown: unchanged
+    EXPECT_EQ(fractals::fn_slots.index[2], fractals::FN_SINH);
+    EXPECT_EQ(fractals::fn_slots.index[3], fractals::FN_EXP);
+    EXPECT_TRUE(fractal_opts.functions_given);
 }
 
 }  // namespace
