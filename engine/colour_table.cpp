@@ -68,7 +68,8 @@ int log_colour(long x) {
     return clamp_int(scale * std::sqrt((double)n)) + 1;
 }
 
-// Ranges: each range's colour up to its limit, striped ranges alternating every w entries.
+// Ranges: each range's colour up to its limit, striped ranges (stored as -1, w, limit)
+// alternating every w entries.
 static void fill_ranges(uint8_t* table, int size) {
     const std::vector<int>& r = fractal_opts.ranges;
     const int n = (int)r.size();
@@ -76,8 +77,10 @@ static void fill_ranges(uint8_t* table, int size) {
     for (int k = 0; k < n && pos <= size; k++) {
         int stripe = 0;
         if (r[k] < 0) {
-            stripe = -r[k];
-            if (++k >= n) break;
+            if (k + 2 >= n) break;
+            stripe = r[++k];
+            ++k;
+            if (stripe < 1) stripe = 1;
         }
         int limit = r[k];
         if (k == n - 1 || limit > size) limit = size;

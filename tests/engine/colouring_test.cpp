@@ -341,7 +341,7 @@ TEST(ColouringTable, LargeIterationLimitsComputeOnTheFly) {
 
 TEST(ColouringTable, PlainAndStripedRanges) {
     // 0..2 colour 0; 3..8 striped by 2 in colours 1 and 2; the rest colour 3.
-    std::vector<int> t = table_for(12, 256, [](FractalOptions& o) { o.ranges = {2, -2, 8, 20}; });
+    std::vector<int> t = table_for(12, 256, [](FractalOptions& o) { o.ranges = {2, -1, 2, 8, 20}; });
     EXPECT_EQ(t, (std::vector<int>{0, 0, 0, 1, 1, 2, 2, 1, 1, 3, 3, 3, 3}));
     std::vector<int> plain = table_for(6, 256, [](FractalOptions& o) { o.ranges = {1, 3, 4}; });
     EXPECT_EQ(plain, (std::vector<int>{0, 0, 1, 1, 2, 2, 2}));
