@@ -54,6 +54,8 @@ extern FixedComplex last_sqr_fixed;
 int select_function(int position, const char* text);
 // Recopy the active routines of one position, or of all four with -1.
 void refresh_function_slots(int position = -1);
+// Highest fnN the compiled formula mentions: the function count of the formula types.
+extern int formula_function_count;
 // The "function" value for the current type: "sin/sqr" for a type using two functions.
 std::string function_list_text();
 
