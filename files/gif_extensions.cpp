@@ -1,9 +1,56 @@
-// The blocks written after a saved image's data. None yet: images are saved as pictures
-// only, and the stream goes straight on to its trailer.
+// The blocks a saved GIF carries after its image data: each an application extension
+// "morvalenNNN" with its data in sub-blocks, the information record (block 001) last.
 #include "files/gif_extensions.h"
+
+#include <cstring>
+
+#include "engine/main_loop.h"
+#include "engine/resume.h"
+#include "files/fractal_info.h"
 
 namespace files {
 
-int write_extension_blocks(FILE* /*out*/) { return 0; }
+int extension_block_length(int n) { return n + (n + 254) / 255 + 15; }
+
+int put_extension_block(FILE* out, int number, int length, const void* data) {
+    char id[12];
+    std::snprintf(id, sizeof id, "morvalen%03u", (unsigned)number % 1000);
+    bool ok = std::fputc(0x21, out) != EOF && std::fputc(0xFF, out) != EOF && std::fputc(11, out) != EOF &&
+              std::fwrite(id, 1, 11, out) == 11;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (int done = 0; ok && done < length;) {
+        int n = length - done < 255 ? length - done : 255;
+        ok = std::fputc(n, out) != EOF && std::fwrite(bytes + done, 1, (size_t)n, out) == (size_t)n;
+        done += n;
+    }
+    ok = ok && std::fputc(0, out) != EOF;
+    return ok ? 1 : 0;
+}
+
+int write_extension_blocks(FILE* out, bool interrupted) {
+    FractalInfo info;
+    fill_information_record(info);
+    if (interrupted) info.calc_status = 0;
+    int total = 0;
+    bool ok = true;
+
+    if (engine::resume.exists && engine::loop.calc_state == engine::CALC_RESUMABLE) {
+        int n = (int)engine::resume.data.size();
+        ok = ok && put_extension_block(out, 2, n, engine::resume.data.data());
+        total += extension_block_length(n);
+    }
+    unsigned char item[66];
+    if (fill_item_record(item)) {
+        ok = ok && put_extension_block(out, 3, (int)sizeof item, item);
+        total += extension_block_length((int)sizeof item);
+    }
+
+    total += extension_block_length(FRACTAL_INFO_SIZE);
+    info.tot_extend_len = total;
+    unsigned char packed[FRACTAL_INFO_SIZE];
+    pack_information_record(info, packed);
+    ok = ok && put_extension_block(out, 1, FRACTAL_INFO_SIZE, packed);
+    return ok ? 0 : -1;
+}
 
 }  // namespace files
