@@ -58,6 +58,7 @@ struct FractalOptions {
     int showdot = -1;               // show-dot colour, -1 off
     int fillcolor = -1;             // fill colour of the filling modes, -1 "normal"
     bool truecolor = false;         // true-colour output
+    double proximity = 0.01;        // closeness used by the inside and outside methods
 };
 
 struct RunOptions {

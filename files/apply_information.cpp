@@ -61,6 +61,11 @@ void convert_old_type(const FractalInfo& info) {
 
 float round_float_to_7(float v) { return (float)round_to_7_digits(v); }
 
+bool is_popcorn_or_latoocarfian() {
+    const int t = current_type;
+    return t == T_POPCORN_FP || t == T_POPCORN || t == T_POPCORNJUL_FP || t == T_POPCORNJUL || t == T_LATOOCARFIAN;
+}
+
 }  // namespace
 
 int image_height_for_restore() { return restore.file.height; }
@@ -183,7 +188,16 @@ int apply_information() {
         for (int i = 0; i < 3; i++) o.inversion[i] = info.dinvert[i];
         o.stop_pass = info.stoppass;
     }
-    if (version > 12) o.quick_calc = info.quick_calc != 0;
+    if (version > 12) {
+        o.quick_calc = info.quick_calc != 0;
+        o.proximity = info.closeprox;
+        if (is_popcorn_or_latoocarfian()) o.functions_given = true;
+    }
+    if (o.release < 1725 && version != 0) {
+        set_old_bifurcation_functions();
+        o.functions_given = true;
+    }
+    adjust_for_release();
     o.image_release = o.release;
 
     resume_close();

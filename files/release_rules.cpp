@@ -1,5 +1,6 @@
 // Which settings depend on the behaviour of an older release.
 #include "engine/colouring.h"
+#include "engine/compatibility.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
@@ -13,13 +14,10 @@ bool release_is_old() {
     const FractalOptions& o = fractal_opts;
     const int release = o.release;
     const int type = current_type;
-    const bool bof = o.inside == INSIDE_BOF60 || o.inside == INSIDE_BOF61;
-    const bool standard_loop = current_record.family == FAMILY_E && !(current_record.flags & INFINITE_CALC);
     const bool formula = type == T_FORMULA || type == T_FORMULA_FP;
     const bool popcorn = type == T_POPCORN || type == T_POPCORN_FP || type == T_POPCORNJUL || type == T_POPCORNJUL_FP;
     return type == T_LYAPUNOV || type == T_FROTHYBASIN || type == T_FROTHYBASIN_FP ||
-           (bof && release < 1826 && (standard_loop || formula)) ||  // the old bof marks
-           (release < 1827 && o.distest != 0) ||                     // the old distance estimator
+           compat.old_bof || compat.old_bof_periodicity || compat.old_distest ||
            o.decomp[0] == 2 ||
            (formula && release <= 1920) ||
            (o.logmap != 0 && release < 2002) ||

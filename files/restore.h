@@ -22,6 +22,11 @@ int apply_information();
 // Whether the current settings rely on the behaviour of an older release (the release a
 // saved file records is then the settings' own).
 bool release_is_old();
+// The adjustments by the settings' release, after a restore or a parameter set that changed
+// fractal settings; they also set the compatibility marks of the engine.
+void adjust_for_release();
+// The first function of the bifurcation types as releases before 1725 had it.
+void set_old_bifurcation_functions();
 // The height of the picture being restored (the old distance-estimator conversion uses it).
 int image_height_for_restore();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/calc.h"
@@ -14,6 +15,7 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
+#include "files/gif_extensions.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
 #include "files/restore.h"
@@ -122,6 +124,84 @@ TEST_F(Restore, AnUnfinishedImageCarriesItsResumeData) {
     setup_image_geometry();
     EXPECT_EQ(calculate_image(), 0);
     EXPECT_EQ(test_support::image_cells(), whole);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture-less GIF whose only block is the given record.
+std::string write_record_file(const std::string& dir, const char* name, files::FractalInfo info) {
+    std::string path = dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const unsigned char screen[13] = {'G', 'I', 'F', '8', '9', 'a', 64, 0, 48, 0, 0, 0, 0};
+    std::fwrite(screen, 1, sizeof screen, f);
+    info.tot_extend_len = files::extension_block_length(files::FRACTAL_INFO_SIZE);
+    unsigned char packed[files::FRACTAL_INFO_SIZE];
+    files::pack_information_record(info, packed);
+    files::put_extension_block(f, 1, files::FRACTAL_INFO_SIZE, packed);
+    std::fputc(';', f);
+    std::fclose(f);
+    return path;
+}
+
+files::FractalInfo base_record(int version, int type) {
+    files::FractalInfo info{};
+    std::memcpy(info.info_id, "Fractal", 8);
+    info.version = (int16_t)version;
+    info.fractal_type = (int16_t)type;
+    info.iterations = info.iterations32 = 150;
+    info.xmin = -2, info.xmax = 2, info.ymin = -1.5, info.ymax = 1.5;
+    info.x3rd = -2, info.y3rd = -1.5;
+    info.xdots = 64, info.ydots = 48, info.colors = 256;
+    info.symmetry = 999;
+    info.stdcalcmode = 'g';
+    info.floatflag = 1;
+    info.release = 2002;
+    return info;
+}
+
+TEST_F(Restore, OlderRecordsFollowTheirReleaseRules) {
+    struct Case {
+        const char* name;
+        int version, type, release, logmap, bailout;
+        int want_type, want_function, want_release, want_logmap, want_bailout;
+    };
+    const Case cases[] = {
+        // An old type number becomes mandelfn with sin as its first function.
+        {"v3type37", 3, 37, 0, 0, 0, T_MANDELFN, fractals::FN_SIN, 1300, 0, 0},
+        // Log map 2 of a version 4 record is the old style, -1.
+        {"v4logmap", 4, T_MANDEL_FP, 0, 2, 0, T_MANDEL_FP, -1, 1400, -1, 0},
+        // A version 5 record without a sensible release gets 1410.
+        {"v5release0", 5, T_MANDEL_FP, 0, 0, 0, T_MANDEL_FP, -1, 1410, 0, 0},
+        // mandelfn of release 1750 with no bailout gets 2500.
+        {"mandelfn1750", 9, T_MANDELFN_FP, 1750, 0, 0, T_MANDELFN_FP, -1, 1750, 0, 2500},
+    };
+    for (const Case& c : cases) {
+        test_support::reset_engine(64, 48);
+        files::FractalInfo info = base_record(c.version, c.type);
+        info.release = (int16_t)c.release;
+        info.logmap = (int16_t)c.logmap;
+        info.bailoutold = (int16_t)c.bailout;
+        files::restore.image_file = write_record_file(dir, (std::string(c.name) + ".gif").c_str(), info);
+        ASSERT_EQ(files::apply_information(), 0) << c.name;
+        EXPECT_EQ(current_type, c.want_type) << c.name;
+        if (c.want_function >= 0) {
+            EXPECT_EQ(fractals::fn_slots.index[0], c.want_function) << c.name;
+        }
+        EXPECT_EQ(fractal_opts.release, c.want_release) << c.name;
+        EXPECT_EQ(fractal_opts.logmap, c.want_logmap) << c.name;
+        EXPECT_EQ(fractal_opts.bailout, c.want_bailout) << c.name;
+    }
+}
+
+TEST_F(Restore, BadTypesAndUnreadableFilesAreReported) {
+    test_support::reset_engine(64, 48);
+    files::restore.image_file = write_record_file(dir, "badtype.gif", base_record(9, 4000));
+    EXPECT_EQ(files::apply_information(), 0);
+    EXPECT_EQ(current_type, 0);
+    files::restore.image_file = dir + "/nothing";
+    EXPECT_EQ(files::apply_information(), -1);
 }
 
 }  // namespace
