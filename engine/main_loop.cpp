@@ -125,7 +125,15 @@ static void image_start() {
             if ((loop.autosave_interval & 0xFFFF) == 0) loop.autosave_interval++;
         }
         calc.poll_countdown = 30;
-        if (calculate_image() == 0) beep();
+        if (calculate_image() == 0) {
+            beep();
+            if (files::save_series.started) {
+                // The finished image is the series' final save.
+                files::save_series.kind = files::SAVE_AUTOMATIC_FINAL;
+                files::save_image(run_opts.savename);
+                files::save_series.kind = files::SAVE_NORMAL;
+            }
+        }
         loop.autosave_interval = 0;
         loop.calculating = false;
     }
@@ -171,7 +179,15 @@ static void idle_loop() {
         }
         if (flags.save_pending) {
             flags.save_pending = 0;
-            if (!loop.save_target.empty()) files::save_image(loop.save_target);
+            if (loop.autosave_due) {
+                // A save of the automatic series: it keeps replacing the series' file.
+                loop.autosave_due = false;
+                files::save_series.kind = files::SAVE_AUTOMATIC;
+                files::save_image(run_opts.savename);
+                files::save_series.kind = files::SAVE_NORMAL;
+            } else if (!loop.save_target.empty()) {
+                files::save_image(loop.save_target);
+            }
             if (loop.calc_state == CALC_RESUMABLE) {
                 loop.calc_state = CALC_RESUME_REQUESTED;
                 flags.start_image = 1;
