@@ -16,7 +16,9 @@
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
+#include "files/gif_reader.h"
 #include "files/gif_writer.h"
+#include "files/restore.h"
 #include "files/options.h"
 
 namespace engine {
@@ -117,7 +119,22 @@ static void image_start() {
     geom.aspect_ratio = (double)image.height / image.width;
     setup_image_geometry();
 
-    if (!flags.restore_pending) {
+    // A restored image: its picture first; only an image saved unfinished calculates on.
+    bool calculate = !flags.restore_pending;
+    if (loop.showing_file && !flags.restore_pending) {
+        const bool resumable = loop.calc_state == CALC_RESUMABLE;
+        files::decode.row_output = nullptr;
+        files::decode.row_counter = 0;
+        if (files::decode_image() == 0) {
+            beep();
+            if (!resumable) loop.calc_state = files::restore.saved_state == CALC_COMPLETE ? CALC_COMPLETE : CALC_CHANGED;
+        } else {
+            loop.calc_state = CALC_NO_IMAGE;
+        }
+        loop.showing_file = false;
+        calculate = resumable;
+    }
+    if (calculate) {
         loop.calculating = true;
         if (run_opts.savetime != 0 && !(current_record.flags & NO_RESUME)) {
             loop.autosave_start = clock_ticks();
@@ -146,6 +163,31 @@ static void image_start() {
     }
 }
 
+// Read a saved image's settings; the next image start shows its picture at the file's size.
+static void restore_image_file() {
+    flags.restore_pending = 0;
+    flags.start_image = 0;
+    loop.showing_file = true;
+    files::restore.image_file = loop.restore_target;
+    files::decode.image_file = loop.restore_target;
+    if (files::apply_information() != 0) {
+        loop.showing_file = false;
+        loop.calc_state = CALC_NO_IMAGE;
+        flags.restore_is_3d = flags.restore_is_overlay = 0;
+        return;
+    }
+    int colours = files::restore.file.colours;
+    colours = colours > 16 ? 256 : colours > 2 ? 16 : colours;
+    allocate_image(files::restore.file.width, files::restore.file.height);
+    image.colours = colours;
+    loop.zoom_left = 0, loop.zoom_right = image.width - 1;
+    loop.zoom_top = 0, loop.zoom_bottom = image.height - 1;
+    loop.saved_maxit = fractal_opts.maxit;
+    flags.start_image = 1;
+    if (loop.calc_state == CALC_RESUMABLE) loop.calc_state = CALC_RESUME_REQUESTED;
+    flags.restore_is_3d = flags.restore_is_overlay = 0;
+}
+
 // A batch run saves a finished image and ends; an error or an interruption ends it too.
 // Any stop message in a batch run (the stopped mark) makes it end with an error.
 static void batch_step() {
@@ -172,11 +214,7 @@ static void idle_loop() {
         if (flags.quit_requested) return;
         if (flags.starfield_pending) flags.starfield_pending = 0;
         if (flags.stereo_pending) flags.stereo_pending = 0;
-        if (flags.restore_pending) {
-            // Image files are opened by the GIF reader, which is not part of this build yet.
-            flags.restore_pending = 0;
-            flags.start_image = 0;
-        }
+        if (flags.restore_pending) restore_image_file();
         if (flags.save_pending) {
             flags.save_pending = 0;
             if (loop.autosave_due) {
@@ -225,6 +263,12 @@ int run_main_loop() {
     loop.save_name_increment = false;  // the first image is saved under the name given
     loop.save_release = run_opts.debugflag == 17500 ? 1750 : THIS_RELEASE;
     loop.saved_maxit = fractal_opts.maxit;
+    if (!run_opts.show_file) {
+        // The command line named an image to show.
+        loop.restore_target = run_opts.filename;
+        if (loop.restore_target.find('.') == std::string::npos) loop.restore_target += ".gif";
+        flags.restore_pending = 1;
+    }
     if (run_opts.debugflag == 23232) wait_for_event();
     if (run_opts.batch == BATCH_STOPPED) {
         loop.exit_code = 2;

@@ -14,10 +14,12 @@
 #include "engine/symmetry_codes.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
+#include "engine/video_mode.h"
 #include "files/centre_mag.h"
 #include "files/entry_files.h"
 #include "files/file_names.h"
 #include "files/gif_info_reader.h"
+#include "files/gif_reader.h"
 #include "files/restore.h"
 #include "fractals/function_table.h"
 
@@ -72,7 +74,7 @@ int image_height_for_restore() { return restore.file.height; }
 
 int apply_information() {
     FractalOptions& o = fractal_opts;
-    restore.show_file = true;
+    run_opts.show_file = true;
     restore.loaded_3d = false;
 
     std::string name = restore.image_file;
@@ -200,12 +202,26 @@ int apply_information() {
     adjust_for_release();
     o.image_release = o.release;
 
+    // The size to show the picture at, and the reduction that gets it there.
+    VideoChoice choice;
+    choice.width = restore.file.width, choice.height = restore.file.height;
+    choice.aspect = restore.file.aspect;
+    choose_video_mode(choice);
+    restore.file.width = choice.width, restore.file.height = choice.height;
+    geom.final_aspect_ratio = choice.final_aspect;
+    decode.col_reduction = choice.col_reduction;
+    decode.row_reduction = choice.row_reduction;
+    restore.saved_state = loop.calc_state;
+
     resume_close();
     if (held.resume_found) {
         if (resume_open((int)held.resume.size(), 0) == 0) {
             std::memcpy(resume.data.data(), held.resume.data(), held.resume.size());
             loop.calc_state = info.calc_status;
+        } else {
+            loop.calc_state = CALC_NOT_RESUMABLE;
         }
+        restore.saved_state = loop.calc_state;
     }
     if (held.item_found) {
         char item_name[41] = {};
@@ -215,7 +231,7 @@ int apply_information() {
                                                                                   : ENTRY_FORMULA;
         entry_kinds[kind].entry_name = std::string(item_name).substr(0, 18);
     }
-    restore.show_file = false;
+    run_opts.show_file = false;
     return 0;
 }
 

@@ -10,10 +10,10 @@ namespace files {
 struct RestoreState {
     std::string image_file;      // the image to restore (start-up or chosen file)
     GifFileInfo file;            // what its header and record say of the picture
-    bool show_file = true;       // clear while an image waits to be shown
     bool loaded_3d = false;      // the file brought 3D settings
     bool three_pass_flag = false;  // saved in the first pass of drawing mode '3'
     int system = 0;              // saved by the main window's save command
+    int saved_state = 0;         // the calculation state the file was saved in
 };
 extern RestoreState restore;
 

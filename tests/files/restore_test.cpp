@@ -205,3 +205,48 @@ TEST_F(Restore, BadTypesAndUnreadableFilesAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Restore, AnImageNamedOnTheCommandLineIsShownAndAnUnfinishedOneContinues) {
+    // A finished image: shown at its own size, not recalculated.
+    test_support::reset_engine(120, 90);
+    test_support::run_main_loop_with({"type=julia", "maxiter=90", "passes=1"});
+    const std::vector<uint16_t> julia = test_support::image_cells();
+    const std::string done = save("done.gif");
+
+    test_support::reset_engine(64, 48);
+    test_support::run_main_loop_with({done});
+    EXPECT_EQ(image.width, 120);
+    EXPECT_EQ(image.height, 90);
+    EXPECT_EQ(current_type, T_JULIA_FP);
+    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_EQ(test_support::image_cells(), julia);
+
+    // An unfinished image: its picture so far, then the rest of the calculation.
+    const std::vector<std::string> options = {"maxiter=400", "passes=2", "debugflag=90"};
+    test_support::reset_engine(96, 72);
+    test_support::run_main_loop_with(options);
+    const std::vector<uint16_t> whole = test_support::image_cells();
+
+    test_support::reset_engine(96, 72);
+    polls = 0;
+    WindowHooks hooks{};
+    hooks.pump_one = interrupt_once;
+    install_window_hooks(hooks);
+    std::vector<const char*> argv{"morvalen"};
+    for (const std::string& w : options) argv.push_back(w.c_str());
+    set_command_line((int)argv.size(), argv.data());
+    process_command_line();
+    setup_image_geometry();
+    loop.calc_state = CALC_CHANGED;
+    ASSERT_EQ(calculate_image(), -1);
+    const std::string unfinished = save("unfinished2.gif");
+
+    test_support::reset_engine(50, 50);
+    test_support::run_main_loop_with({unfinished, "debugflag=90"});
+    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_EQ(test_support::image_cells(), whole);
+}
+
+}  // namespace
