@@ -22,6 +22,7 @@
 #include "files/gif_reader.h"
 #include "files/restore.h"
 #include "fractals/function_table.h"
+#include "threed/view3d.h"
 
 namespace files {
 
@@ -59,6 +60,27 @@ void convert_old_type(const FractalInfo& info) {
         set_current_type(t == 30 ? T_MANDEL_FP : T_JULIA_FP);
         fractal_opts.distest = 2 * image_height_for_restore() - 2;
     }
+}
+
+// The 3D transform settings of records from version 2 on.
+void take_3d_settings(const FractalInfo& info) {
+    threed::View3D& v = threed::view3d;
+    const int16_t* d = info.init3d;
+    v.sphere = d[0] != 0;
+    v.rotation[0] = d[1], v.rotation[1] = d[2], v.rotation[2] = d[3];
+    v.xscale = d[4], v.yscale = d[5];
+    v.roughness = d[6], v.waterline = d[7], v.filltype = d[8], v.perspective = d[9];
+    v.xyshift[0] = d[10], v.xyshift[1] = d[11];
+    v.lightsource[0] = d[12], v.lightsource[1] = d[13], v.lightsource[2] = d[14];
+    v.smoothing = d[15];
+    v.coarse = info.previewfactor;
+    v.xyadjust[0] = info.xtrans, v.xyadjust[1] = info.ytrans;
+    v.crop[0] = info.red_crop_left, v.crop[1] = info.red_crop_right;
+    v.crop[2] = info.blue_crop_left, v.crop[3] = info.blue_crop_right;
+    v.bright[0] = info.red_bright, v.bright[1] = info.blue_bright;
+    v.converge = info.xadjust;
+    v.interocular = info.eyeseparation;
+    v.stereo = info.glassestype;
 }
 
 float round_float_to_7(float v) { return (float)round_to_7_digits(v); }
@@ -106,6 +128,8 @@ int apply_information() {
         o.potential_maxcolour = (int)info.potential[0];
         o.potential_slope = info.potential[1];
         o.potential_bailout = (int)info.potential[2];
+        o.rseed = info.rseed;
+        o.rseed_given = info.rflag != 0;
         o.inside = info.inside;
         o.biomorph = info.biomorph;
         o.forced_symmetry = info.symmetry;
@@ -114,7 +138,12 @@ int apply_information() {
         o.logmap = info.logmap;
         for (int i = 0; i < 3; i++) o.inversion[i] = info.invert[i];
     }
-    if (version > 1) o.release = 1200;
+    if (version > 1) {
+        o.release = 1200;
+        const bool type_3d = (type_table[info.fractal_type >= 0 && info.fractal_type < TYPE_COUNT ? info.fractal_type : 0].flags &
+                              USES_3D_PARAMS) != 0;
+        if (o.display3d == 0 && (version < 5 || info.flag3d > 0 || type_3d)) take_3d_settings(info);
+    }
     if (version > 2) {
         o.release = 1300;
         o.outside = info.outside;
@@ -153,12 +182,33 @@ int apply_information() {
             o.release = 1410;
             restore.system = 0;
         }
+        if (o.display3d == 0 && info.flag3d > 0) {
+            restore.loaded_3d = true;
+            threed::view3d.ambient = info.ambient;
+            threed::view3d.randomize = info.randomize;
+            threed::view3d.haze = info.haze;
+            threed::view3d.transparent[0] = info.transparent[0];
+            threed::view3d.transparent[1] = info.transparent[1];
+        }
     }
+    o.cyclerange_lo = 1, o.cyclerange_hi = 255;
     o.distest_width = 71;
-    if (version > 5) o.distest_width = info.distestwidth;
+    if (version > 5) {
+        o.cyclerange_lo = info.rotate_lo, o.cyclerange_hi = info.rotate_hi;
+        o.distest_width = info.distestwidth;
+    }
     if (version > 6) o.params[2] = info.dparm3, o.params[3] = info.dparm4;
     if (version > 7) o.fillcolor = info.fillcolor;
     if (version > 8) {
+        o.julibrot_from_to[0] = info.mxmaxfp, o.julibrot_from_to[1] = info.mxminfp;
+        o.julibrot_from_to[2] = info.mymaxfp, o.julibrot_from_to[3] = info.myminfp;
+        o.julibrot_zdots = info.zdots;
+        o.julibrot_origin = info.originfp, o.julibrot_depth = info.depthfp;
+        o.julibrot_height = info.heightfp, o.julibrot_width = info.widthfp;
+        o.julibrot_dist = info.distfp, o.julibrot_eyes = info.eyesfp;
+        o.julibrot_formula_type = info.orbittype;
+        o.julibrot_3d_mode = info.juli3Dmode;
+        o.miim_method = info.inversejulia / 256, o.miim_side = info.inversejulia % 256;
         for (int i = 0; i < 6; i++) o.params[4 + i] = info.dparm[i];
         fractals::formula_function_count = info.maxfn;
     }
@@ -180,6 +230,7 @@ int apply_information() {
         o.bailoutest = info.bailoutest;
         o.bailout = info.bailout;
         o.maxit = info.iterations32;
+        o.olddemmcolors = info.old_demm_colors != 0;
     }
     select_bailout_test();
     if (version > 10) {
@@ -189,12 +240,15 @@ int apply_information() {
     if (version > 11) {
         for (int i = 0; i < 3; i++) o.inversion[i] = info.dinvert[i];
         o.stop_pass = info.stoppass;
+        o.logmode_fly = info.logcalc == 1;
+        o.logmode_table = info.logcalc == 2;
     }
     if (version > 12) {
         o.quick_calc = info.quick_calc != 0;
         o.proximity = info.closeprox;
         if (is_popcorn_or_latoocarfian()) o.functions_given = true;
     }
+    o.nobof = version > 13 && info.nobof != 0;
     if (o.release < 1725 && version != 0) {
         set_old_bifurcation_functions();
         o.functions_given = true;
@@ -223,6 +277,8 @@ int apply_information() {
         }
         restore.saved_state = loop.calc_state;
     }
+    o.ranges.clear();
+    if (held.ranges_found) o.ranges = held.ranges;
     if (held.item_found) {
         char item_name[41] = {};
         std::memcpy(item_name, held.item, 40);

@@ -14,12 +14,15 @@
 #include "files/gif_extensions.h"
 #include "files/restore.h"
 #include "fractals/function_table.h"
+#include "threed/view3d.h"
 
 namespace files {
 
 using namespace engine;
 
 static int16_t low16(long v) { return (int16_t)(v & 0xFFFF); }
+
+void fill_3d_settings(FractalInfo& info);
 
 void fill_information_record(FractalInfo& info) {
     const FractalOptions& o = fractal_opts;
@@ -75,8 +78,50 @@ void fill_information_record(FractalInfo& info) {
     info.fillcolor = (int16_t)o.fillcolor;
     info.stoppass = (int16_t)o.stop_pass;
     info.quick_calc = o.quick_calc;
+    info.rseed = (int16_t)o.rseed;
+    info.rflag = o.rseed_given;
+    info.rotate_lo = (int16_t)o.cyclerange_lo, info.rotate_hi = (int16_t)o.cyclerange_hi;
+    info.old_demm_colors = o.olddemmcolors;
+    info.logcalc = o.logmode_fly ? 1 : o.logmode_table ? 2 : 0;
+    info.closeprox = o.proximity;
+    info.nobof = o.nobof;
+    info.mxmaxfp = o.julibrot_from_to[0], info.mxminfp = o.julibrot_from_to[1];
+    info.mymaxfp = o.julibrot_from_to[2], info.myminfp = o.julibrot_from_to[3];
+    info.zdots = (int16_t)o.julibrot_zdots;
+    info.originfp = (float)o.julibrot_origin, info.depthfp = (float)o.julibrot_depth;
+    info.heightfp = (float)o.julibrot_height, info.widthfp = (float)o.julibrot_width;
+    info.distfp = (float)o.julibrot_dist, info.eyesfp = (float)o.julibrot_eyes;
+    info.orbittype = (int16_t)o.julibrot_formula_type;
+    info.juli3Dmode = (int16_t)o.julibrot_3d_mode;
+    info.inversejulia = (int16_t)(o.miim_method * 256 + o.miim_side);
+    fill_3d_settings(info);
     const bool formula = current_type == T_FORMULA || current_type == T_FORMULA_FP;
     info.maxfn = formula ? (int16_t)fractals::formula_function_count : 0;
+}
+
+// The 3D transform settings, in the record's order.
+void fill_3d_settings(FractalInfo& info) {
+    const threed::View3D& v = threed::view3d;
+    const int16_t init3d[16] = {(int16_t)v.sphere,      (int16_t)v.rotation[0], (int16_t)v.rotation[1],
+                                (int16_t)v.rotation[2], (int16_t)v.xscale,      (int16_t)v.yscale,
+                                (int16_t)v.roughness,   (int16_t)v.waterline,   (int16_t)v.filltype,
+                                (int16_t)v.perspective, (int16_t)v.xyshift[0],  (int16_t)v.xyshift[1],
+                                (int16_t)v.lightsource[0], (int16_t)v.lightsource[1], (int16_t)v.lightsource[2],
+                                (int16_t)v.smoothing};
+    std::memcpy(info.init3d, init3d, sizeof init3d);
+    info.previewfactor = (int16_t)v.coarse;
+    info.xtrans = (int16_t)v.xyadjust[0], info.ytrans = (int16_t)v.xyadjust[1];
+    info.red_crop_left = (int16_t)v.crop[0], info.red_crop_right = (int16_t)v.crop[1];
+    info.blue_crop_left = (int16_t)v.crop[2], info.blue_crop_right = (int16_t)v.crop[3];
+    info.red_bright = (int16_t)v.bright[0], info.blue_bright = (int16_t)v.bright[1];
+    info.xadjust = (int16_t)v.converge;
+    info.eyeseparation = (int16_t)v.interocular;
+    info.glassestype = (int16_t)v.stereo;
+    info.flag3d = fractal_opts.display3d != 0;
+    info.transparent[0] = (int16_t)v.transparent[0], info.transparent[1] = (int16_t)v.transparent[1];
+    info.ambient = (int16_t)v.ambient;
+    info.haze = (int16_t)v.haze;
+    info.randomize = (int16_t)v.randomize;
 }
 
 bool fill_item_record(unsigned char item[66]) {

@@ -3,9 +3,11 @@
 #include "files/gif_extensions.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/main_loop.h"
 #include "engine/resume.h"
+#include "engine/settings.h"
 #include "files/fractal_info.h"
 
 namespace files {
@@ -43,6 +45,14 @@ int write_extension_blocks(FILE* out, bool interrupted) {
     if (fill_item_record(item)) {
         ok = ok && put_extension_block(out, 3, (int)sizeof item, item);
         total += extension_block_length((int)sizeof item);
+    }
+
+    const std::vector<int>& ranges = engine::fractal_opts.ranges;
+    if (engine::fractal_opts.display3d == 0 && !ranges.empty()) {
+        std::vector<unsigned char> bytes;
+        for (int v : ranges) bytes.push_back((unsigned char)(v & 0xFF)), bytes.push_back((unsigned char)((v >> 8) & 0xFF));
+        ok = ok && put_extension_block(out, 4, (int)bytes.size(), bytes.data());
+        total += extension_block_length((int)bytes.size());
     }
 
     total += extension_block_length(FRACTAL_INFO_SIZE);

@@ -21,6 +21,7 @@
 #include "files/restore.h"
 #include "fractals/function_table.h"
 #include "tests/support/test_engine.h"
+#include "threed/view3d.h"
 
 namespace {
 
@@ -247,6 +248,37 @@ TEST_F(Restore, AnImageNamedOnTheCommandLineIsShownAndAnUnfinishedOneContinues) 
     test_support::run_main_loop_with({unfinished, "debugflag=90"});
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
     EXPECT_EQ(test_support::image_cells(), whole);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Restore, ThreeDSettingsRangesAndRunOptionsRoundTrip) {
+    test_support::reset_engine(64, 48);
+    for (int y = 0; y < 48; y++)
+        for (int x = 0; x < 64; x++) put_pixel(x, y, x + y);
+    threed::view3d.rotation[1] = 45;
+    threed::view3d.lightsource[2] = -3;
+    threed::view3d.crop[3] = 9;
+    fractal_opts.ranges = {-1, 5, 10, 20};
+    fractal_opts.cyclerange_lo = 7;
+    fractal_opts.proximity = 0.125;
+    fractal_opts.julibrot_zdots = 64;
+    set_current_type(T_LORENZ3D);  // a type that uses the 3D settings
+    const std::string path = save("threed.gif");
+
+    test_support::reset_engine(64, 48);
+    files::restore.image_file = path;
+    ASSERT_EQ(files::apply_information(), 0);
+    EXPECT_EQ(threed::view3d.rotation[1], 45);
+    EXPECT_EQ(threed::view3d.lightsource[2], -3);
+    EXPECT_EQ(threed::view3d.crop[3], 9);
+    EXPECT_EQ(fractal_opts.ranges, (std::vector<int>{-1, 5, 10, 20}));
+    EXPECT_EQ(fractal_opts.cyclerange_lo, 7);
+    EXPECT_EQ(fractal_opts.proximity, 0.125);
+    EXPECT_EQ(fractal_opts.julibrot_zdots, 64);
+    EXPECT_EQ(current_type, T_LORENZ3D);
 }
 
 }  // namespace
