@@ -277,6 +277,9 @@ int apply_information() {
         }
         restore.saved_state = loop.calc_state;
     }
+    // The evolver is not part of this system; its record is kept so that saving writes it back.
+    restore.evolver.clear();
+    if (held.evolver_found) restore.evolver = held.evolver;
     o.ranges.clear();
     if (held.ranges_found) o.ranges = held.ranges;
     if (held.item_found) {

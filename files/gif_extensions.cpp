@@ -2,6 +2,7 @@
 // "morvalenNNN" with its data in sub-blocks, the information record (block 001) last.
 #include "files/gif_extensions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "files/fractal_info.h"
+#include "files/restore.h"
 
 namespace files {
 
@@ -53,6 +55,15 @@ int write_extension_blocks(FILE* out, bool interrupted) {
         for (int v : ranges) bytes.push_back((unsigned char)(v & 0xFF)), bytes.push_back((unsigned char)((v >> 8) & 0xFF));
         ok = ok && put_extension_block(out, 4, (int)bytes.size(), bytes.data());
         total += extension_block_length((int)bytes.size());
+    }
+
+    // A restored evolution record whose mode is on goes back out, with its reserved bytes.
+    const std::vector<unsigned char>& evolver = restore.evolver;
+    if (evolver.size() >= 2 && (evolver[0] & 1)) {
+        std::vector<unsigned char> block(208, 0);
+        std::memcpy(block.data(), evolver.data(), std::min<size_t>(evolver.size(), 200));
+        ok = ok && put_extension_block(out, 6, (int)block.size(), block.data());
+        total += extension_block_length((int)block.size());
     }
 
     total += extension_block_length(FRACTAL_INFO_SIZE);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "files/gif_info_reader.h"
 
@@ -14,6 +15,7 @@ struct RestoreState {
     bool three_pass_flag = false;  // saved in the first pass of drawing mode '3'
     int system = 0;              // saved by the main window's save command
     int saved_state = 0;         // the calculation state the file was saved in
+    std::vector<unsigned char> evolver;  // the evolution record a restored file brought
 };
 extern RestoreState restore;
 
