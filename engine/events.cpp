@@ -73,7 +73,17 @@ int wait_for_event() {
     return poll_events(true);
 }
 
+// The automatic save interrupts the calculation like a save command.
+static void check_autosave() {
+    if (loop.autosave_interval > 0 && clock_ticks() - loop.autosave_start >= loop.autosave_interval) {
+        loop.autosave_start = clock_ticks();
+        loop.autosave_due = true;
+        flags.save_pending = 1;
+    }
+}
+
 int check_interrupt() {
+    check_autosave();
     int code = poll_events(false);
     if (code == 0) return 0;
     if (orbit_display_on) erase_orbit();

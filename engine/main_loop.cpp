@@ -17,8 +17,10 @@
 #include "engine/settings.h"
 #include "engine/type_table.h"
 #include "files/disk_video.h"
+#include "files/gif_reader.h"
 #include "files/gif_writer.h"
 #include "files/memory_handles.h"
+#include "files/restore.h"
 #include "files/options.h"
 
 namespace engine {
@@ -129,7 +131,22 @@ static void image_start() {
     geom.aspect_ratio = (double)image.height / image.width;
     setup_image_geometry();
 
-    if (!flags.restore_pending) {
+    // A restored image: its picture first; only an image saved unfinished calculates on.
+    bool calculate = !flags.restore_pending;
+    if (loop.showing_file && !flags.restore_pending) {
+        const bool resumable = loop.calc_state == CALC_RESUMABLE;
+        files::decode.row_output = nullptr;
+        files::decode.row_counter = 0;
+        if (files::decode_image() == 0) {
+            beep();
+            if (!resumable) loop.calc_state = files::restore.saved_state == CALC_COMPLETE ? CALC_COMPLETE : CALC_CHANGED;
+        } else {
+            loop.calc_state = CALC_NO_IMAGE;
+        }
+        loop.showing_file = false;
+        calculate = resumable;
+    }
+    if (calculate) {
         loop.calculating = true;
         if (run_opts.savetime != 0 && !(current_record.flags & NO_RESUME)) {
             loop.autosave_start = clock_ticks();
@@ -137,7 +154,15 @@ static void image_start() {
             if ((loop.autosave_interval & 0xFFFF) == 0) loop.autosave_interval++;
         }
         calc.poll_countdown = 30;
-        if (calculate_image() == 0) beep();
+        if (calculate_image() == 0) {
+            beep();
+            if (files::save_series.started) {
+                // The finished image is the series' final save.
+                files::save_series.kind = files::SAVE_AUTOMATIC_FINAL;
+                files::save_image(run_opts.savename);
+                files::save_series.kind = files::SAVE_NORMAL;
+            }
+        }
         loop.autosave_interval = 0;
         loop.calculating = false;
     }
@@ -148,6 +173,31 @@ static void image_start() {
         beep();
         set_title_state(0);
     }
+}
+
+// Read a saved image's settings; the next image start shows its picture at the file's size.
+static void restore_image_file() {
+    flags.restore_pending = 0;
+    flags.start_image = 0;
+    loop.showing_file = true;
+    files::restore.image_file = loop.restore_target;
+    files::decode.image_file = loop.restore_target;
+    if (files::apply_information() != 0) {
+        loop.showing_file = false;
+        loop.calc_state = CALC_NO_IMAGE;
+        flags.restore_is_3d = flags.restore_is_overlay = 0;
+        return;
+    }
+    int colours = files::restore.file.colours;
+    colours = colours > 16 ? 256 : colours > 2 ? 16 : colours;
+    allocate_image(files::restore.file.width, files::restore.file.height);
+    image.colours = colours;
+    loop.zoom_left = 0, loop.zoom_right = image.width - 1;
+    loop.zoom_top = 0, loop.zoom_bottom = image.height - 1;
+    loop.saved_maxit = fractal_opts.maxit;
+    flags.start_image = 1;
+    if (loop.calc_state == CALC_RESUMABLE) loop.calc_state = CALC_RESUME_REQUESTED;
+    flags.restore_is_3d = flags.restore_is_overlay = 0;
 }
 
 // A batch run saves a finished image and ends; an error or an interruption ends it too.
@@ -176,14 +226,18 @@ static void idle_loop() {
         if (flags.quit_requested) return;
         if (flags.starfield_pending) flags.starfield_pending = 0;
         if (flags.stereo_pending) flags.stereo_pending = 0;
-        if (flags.restore_pending) {
-            // Image files are opened by the GIF reader, which is not part of this build yet.
-            flags.restore_pending = 0;
-            flags.start_image = 0;
-        }
+        if (flags.restore_pending) restore_image_file();
         if (flags.save_pending) {
             flags.save_pending = 0;
-            if (!loop.save_target.empty()) files::save_image(loop.save_target);
+            if (loop.autosave_due) {
+                // A save of the automatic series: it keeps replacing the series' file.
+                loop.autosave_due = false;
+                files::save_series.kind = files::SAVE_AUTOMATIC;
+                files::save_image(run_opts.savename);
+                files::save_series.kind = files::SAVE_NORMAL;
+            } else if (!loop.save_target.empty()) {
+                files::save_image(loop.save_target);
+            }
             if (loop.calc_state == CALC_RESUMABLE) {
                 loop.calc_state = CALC_RESUME_REQUESTED;
                 flags.start_image = 1;
@@ -221,6 +275,12 @@ int run_main_loop() {
     loop.save_name_increment = false;  // the first image is saved under the name given
     loop.save_release = run_opts.debugflag == 17500 ? 1750 : THIS_RELEASE;
     loop.saved_maxit = fractal_opts.maxit;
+    if (!run_opts.show_file) {
+        // The command line named an image to show.
+        loop.restore_target = run_opts.filename;
+        if (loop.restore_target.find('.') == std::string::npos) loop.restore_target += ".gif";
+        flags.restore_pending = 1;
+    }
     if (run_opts.debugflag == 23232) wait_for_event();
     if (run_opts.batch == BATCH_STOPPED) {
         loop.exit_code = 2;

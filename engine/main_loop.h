@@ -33,6 +33,7 @@ struct MainLoop {
     bool showing_file = false;     // an image is being shown from a file
     long autosave_interval = 0;    // ticks (18.2 a second), 0 off
     long autosave_start = 0;
+    bool autosave_due = false;     // the pending save is one of the automatic series
     std::string title_base = "Tellorin";
     std::string title_suffix;      // remembered by set_title_state(1)
     int exit_code = 0;             // what the program should end with

@@ -86,4 +86,31 @@ void resume_close() {
     resume.write_pos = resume.read_pos = 0;
 }
 
+int resume_copy_out(std::vector<unsigned char>& out) {
+    out.clear();
+    if (!resume.exists) return -1;
+    out.resize(resume.size);
+    if (files::move_from_memory(out.data(), 1, (long)resume.size, 0, resume.handle) == 0) {
+        out.clear();
+        return -1;
+    }
+    return 0;
+}
+
+int resume_load(const std::vector<unsigned char>& data) {
+    resume_close();
+    if (data.size() < 4 || resume_simulate_no_memory) return -1;
+    resume.handle = files::memory_alloc((long)data.size(), 1, files::HANDLE_MEMORY);
+    if (resume.handle == 0) return -1;
+    resume.exists = true;
+    resume.size = data.size();
+    resume.write_pos = resume.size;
+    resume.read_pos = 0;
+    if (files::move_to_memory(data.data(), 1, (long)data.size(), 0, resume.handle) == 0) {
+        resume_close();
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace engine

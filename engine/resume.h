@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,11 @@ int resume_write(int length, const void* address, ...);
 int resume_begin_read();
 int resume_read(int length, void* address, ...);
 void resume_close();
+
+// The whole block, as saved images carry it: copy it out, or load one read from a file
+// (0, or -1 when there is no block or no memory for one).
+int resume_copy_out(std::vector<unsigned char>& out);
+int resume_load(const std::vector<unsigned char>& data);
 
 // Test hook: make the next resume_open fail as if memory were short.
 extern bool resume_simulate_no_memory;

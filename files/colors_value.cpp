@@ -8,6 +8,7 @@
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "files/options.h"
+#include "files/palette_files.h"
 
 namespace files {
 
@@ -39,8 +40,7 @@ int load_palette_value(const char* name) {
     engine::RunOptions& r = engine::run_opts;
     if (merge_path(r.palette_path, name, MODE_PAR_STARTUP) < 0)
         report_missing_file(0, "", name, MODE_PAR_STARTUP);
-    if (option_hooks.load_palette == nullptr || option_hooks.load_palette(r.palette_path.c_str()) != 0)
-        return -1;
+    if (load_palette_file(r.palette_path) != 0) return -1;
     if (engine::fractal_opts.display3d != 0) {
         r.map_palette_set = true;
     } else {

@@ -188,7 +188,7 @@ int encode_gif(FILE* out) {
     int lzw = g.ok ? lzw_encode(out, start_bits) : LZW_WRITE_ERROR;
     if (lzw == LZW_WRITE_ERROR) g.ok = false;
     g.byte(0);  // end of the image data
-    if (!engine::run_opts.gif87a && g.ok && write_extension_blocks(out) != 0) g.ok = false;
+    if (!engine::run_opts.gif87a && g.ok && write_extension_blocks(out, lzw == LZW_INTERRUPTED) != 0) g.ok = false;
     g.byte(';');
     if (g.ok && std::fflush(out) != 0) g.ok = false;
 

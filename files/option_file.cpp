@@ -7,6 +7,7 @@
 
 #include "engine/settings.h"
 #include "files/options.h"
+#include "files/restore.h"
 
 namespace files {
 
@@ -180,7 +181,7 @@ int read_option_file(FILE* file, int mode) {
     if (readable) result = read_arguments(file, mode);
     std::fclose(file);
 
-    if ((result & RESULT_FRACTAL) && option_hooks.compat_adjust) option_hooks.compat_adjust();
+    if (result & RESULT_FRACTAL) adjust_for_release();
     std::memcpy(argument_scratch, saved_scratch.data(), sizeof argument_scratch);
     return result;
 }

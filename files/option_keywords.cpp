@@ -28,6 +28,8 @@
 #include "files/centre_mag.h"
 #include "files/entry_files.h"
 #include "files/file_names.h"
+#include "files/palette_files.h"
+#include "files/restore.h"
 #include "files/options.h"
 #include "fractals/function_table.h"
 #include "threed/view3d.h"
@@ -201,7 +203,8 @@ int opt_makepar(Argument& a) {
 
     bool colours_only = false;
     if (!image_base.empty()) {
-        if (option_hooks.read_image_info && option_hooks.read_image_info(image.c_str()) != 0) {
+        restore.image_file = image;
+        if (apply_information() != 0) {
             engine::end_of_run();
             engine::flags.quit_requested = 1;
             return RESULT_NONE;
@@ -243,7 +246,7 @@ int opt_map(Argument& a) {
     if (merge_value(a, run_opts.map_name, RESULT_NONE, &merged) == RESULT_BAD) return RESULT_BAD;
     if (merged != 0) return RESULT_NONE;  // a directory is only remembered
     // A palette that does not load has said so itself; the argument still counts.
-    if (option_hooks.load_palette && option_hooks.load_palette(run_opts.map_name.c_str()) == 0) {
+    if (load_map_option(run_opts.map_name) == 0) {
         run_opts.colour_preloaded = true;
         std::memcpy(engine::palette.saved, engine::palette.dac, sizeof engine::palette.saved);
         engine::loop.palette_with_params = true;

@@ -100,13 +100,6 @@ bool video_size(const std::string& value, int& width, int& height);
 // Work that belongs to other parts of the system, reached through hooks so that the option
 // language needs none of them to build. An unset hook does nothing (or fails, as noted).
 struct OptionHooks {
-    // Load a palette file into the live palette: 0, or -1 after the loader's own message.
-    // Unset: -1.
-    int (*load_palette)(const char* path) = nullptr;
-    // Adjust the settings of a parameter set written by an older release.
-    void (*compat_adjust)() = nullptr;
-    // Read the information block of an image file ("makepar"): 0 or -1.
-    int (*read_image_info)(const char* path) = nullptr;
     // Write a parameter set ("makepar"); colours_only when only a palette was named.
     int (*write_parameter_set)(const char* file, const char* entry, bool colours_only) = nullptr;
     // Join x by y saved pieces into one image ("makemig").

@@ -185,14 +185,13 @@ TEST_F(OptionFile, ABraceInACommentAfterTheNameDoesNotOpenTheEntry) {
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(OptionFile, CompatibilityHookRunsWhenFractalSettingsWereRead) {
-    static int calls = 0;
-    calls = 0;
-    option_hooks.compat_adjust = [] { ++calls; };
-    read_option_file(text_file("e { maxiter=300 }"), MODE_PAR);
-    EXPECT_EQ(calls, 1);
+TEST_F(OptionFile, OlderSetsAreAdjustedWhenTheyChangedFractalSettings) {
+    // marksjulia sets of release 1824 and before counted the exponent one lower.
+    read_option_file(text_file("e { reset=1800 type=marksjulia params=0.1/0.9/1 }"), MODE_PAR);
+    EXPECT_EQ(fractal_opts.params[2], 2);
+    // A set that changes no fractal setting is not adjusted again.
     read_option_file(text_file("e { overwrite=yes }"), MODE_PAR);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(fractal_opts.params[2], 2);
 }
 
 TEST_F(OptionFile, StartUpOnlyKeywordsInALoadedSet) {
@@ -256,20 +255,24 @@ TEST_F(OptionsColors, BadValuesChangeNothing) {
 }
 
 TEST_F(OptionsColors, PaletteFileThroughTheLoader) {
-    EXPECT_EQ(decode_colors_value("@blues.map"), -1);  // no palette loader in this build
-    static std::string loaded;
-    option_hooks.load_palette = [](const char* path) {
-        loaded = path;
-        for (auto& c : palette.dac) c[0] = c[1] = c[2] = 7;
-        return 0;
-    };
+    EXPECT_EQ(decode_colors_value("@no-such-palette.map"), -1);
+    const std::string dir = test_support::make_temp_dir();
+    {
+        std::ofstream out(dir + "/Blues.MAP");
+        for (int i = 0; i < 256; i++) out << "28 28 " << i << "\n";
+    }
+    // The name keeps its case; a directory in it would not count, so the file is looked for
+    // from the current directory.
+    const std::string here = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
     char arg[] = "colors=@Blues.MAP";
     EXPECT_EQ(interpret_argument(arg, MODE_COMMAND_LINE), 0);
-    EXPECT_EQ(loaded, "Blues.MAP");
+    std::filesystem::current_path(here);
     EXPECT_EQ(run_opts.colour_state, 2);
-    EXPECT_EQ(run_opts.colour_file, "Blues.MAP");
-    EXPECT_EQ(palette.saved[100][0], 7);
+    EXPECT_EQ(palette.saved[100][0], 7);   // 28 / 4
+    EXPECT_EQ(palette.saved[100][2], 25);  // 100 / 4
     EXPECT_TRUE(run_opts.colour_preloaded);
+    test_support::remove_tree(dir);
 }
 
 TEST_F(OptionsColors, GivenPaletteIsThePaletteOfTheNextImage) {

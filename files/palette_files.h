@@ -1,0 +1,23 @@
+// Palette files (".map"): one colour per line, red green blue on the 0..255 scale.
+#pragma once
+
+#include <string>
+
+namespace files {
+
+// The colours "map" loaded, kept for when they are wanted again.
+struct MapColours {
+    bool loaded = false;
+    unsigned char colours[256][3] = {};
+};
+extern MapColours map_colours;
+
+// Fill the palette table from a file: 0, or 1 after "Could not load color map %s". The colour
+// state becomes 2 and the colour file the name given.
+int load_palette_file(const std::string& name);
+// load_palette_file, then keep a copy as the map colours: 0 or 1.
+int load_map_option(const std::string& name);
+// Write the palette table (entry 0 always black): 0, or -1 when the file cannot be created.
+int write_palette_file(const std::string& name);
+
+}  // namespace files

@@ -1,0 +1,33 @@
+// Which settings depend on the behaviour of an older release.
+#include "engine/colouring.h"
+#include "engine/compatibility.h"
+#include "engine/settings.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
+#include "files/restore.h"
+
+namespace files {
+
+using namespace engine;
+
+bool release_is_old() {
+    const FractalOptions& o = fractal_opts;
+    const int release = o.release;
+    const int type = current_type;
+    const bool formula = type == T_FORMULA || type == T_FORMULA_FP;
+    const bool popcorn = type == T_POPCORN || type == T_POPCORN_FP || type == T_POPCORNJUL || type == T_POPCORNJUL_FP;
+    return type == T_LYAPUNOV || type == T_FROTHYBASIN || type == T_FROTHYBASIN_FP ||
+           compat.old_bof || compat.old_bof_periodicity || compat.old_distest ||
+           o.decomp[0] == 2 ||
+           (formula && release <= 1920) ||
+           (o.logmap != 0 && release < 2002) ||
+           (type == T_FN_Z_TIMES_Z && release < 1900) ||
+           (o.inside == INSIDE_STARTRAIL && release <= 1824) ||
+           (o.maxit > 32767 && release <= 1950) ||
+           (o.distest != 0 && release <= 1950) ||
+           (o.outside >= -6 && o.outside <= -2 && release <= 1960) ||
+           (popcorn && release <= 1960) ||
+           (o.inside == INSIDE_FMOD && release <= 2000);
+}
+
+}  // namespace files
