@@ -137,6 +137,13 @@ static void image_start() {
         const bool resumable = loop.calc_state == CALC_RESUMABLE;
         files::decode.row_output = nullptr;
         files::decode.row_counter = 0;
+        files::decode.sixteen_bit = fractal_opts.potential_16bit;
+        if (files::decode.sixteen_bit) {
+            // The potential goes back into its store, so the image keeps it; without a store
+            // the colours still come through.
+            files::start_potential_disk();
+            files::decode.row_output = files::potential_row_output;
+        }
         if (files::decode_image() == 0) {
             beep();
             if (!resumable) loop.calc_state = files::restore.saved_state == CALC_COMPLETE ? CALC_COMPLETE : CALC_CHANGED;

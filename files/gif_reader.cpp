@@ -11,6 +11,7 @@
 #include "engine/main_loop.h"
 #include "engine/palette.h"
 #include "engine/timed_run.h"
+#include "files/disk_video.h"
 #include "files/file_names.h"
 #include "engine/settings.h"
 
@@ -43,6 +44,19 @@ static int wrapping_output(int row, const uint8_t* pixels, int count) {
     int width = image_width > 0 ? image_width : count;
     for (int done = 0; done < count; done += width, row++)
         engine::put_row(row, 0, std::min(width, count - done) - 1, pixels + done);
+    return 0;
+}
+
+// A 16-bit potential file holds each row twice as wide: the colours, then the potential's
+// fraction bytes. Decoded at the image width they come as pairs of rows.
+int potential_row_output(int row, const uint8_t* pixels, int count) {
+    const int image_row = row / 2;
+    if (row % 2 == 0) {
+        engine::put_row(image_row, 0, count - 1, pixels);
+        for (int x = 0; x < count; x++) write_disk(x, image_row, pixels[x]);
+    } else {
+        for (int x = 0; x < count; x++) write_disk(x, image_row + engine::image.height, pixels[x]);
+    }
     return 0;
 }
 
@@ -310,7 +324,7 @@ int decode_image() {
             int flags = std::fgetc(f);
             if (left < 0 || top < 0 || width <= 0 || height < 0 || flags < 0) break;
             decode.row_counter = first_row = top / (decode.row_reduction + 1);
-            image_height = height;
+            image_height = decode.sixteen_bit ? 2 * height : height;
             image_interlaced = (flags & 0x40) != 0;
             image_left = left / (decode.col_reduction + 1);
             image_width = engine::image.width;

@@ -23,6 +23,9 @@ struct DecodeState {
 };
 extern DecodeState decode;
 
+// The row output for 16-bit potential files: colours to the image, fractions to the store.
+int potential_row_output(int row, const uint8_t* pixels, int count);
+
 // 0 when the picture was decoded to its end, -1 otherwise.
 int decode_image();
 // Decode one image's LZW data from the stream into rows of `width` pixels: 0 at the end code,

@@ -14,6 +14,7 @@
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "engine/timed_run.h"
+#include "files/disk_video.h"
 #include "files/file_names.h"
 #include "files/gif_extensions.h"
 #include "files/lzw_encode.h"
@@ -22,9 +23,11 @@ namespace files {
 
 SaveSeries save_series;
 
-// 16-bit potential output doubles every row with the potential's low bytes, read back from
-// the potential store. There is no such store yet, so images are always saved plain.
-static bool potential_output() { return false; }
+// 16-bit potential output doubles every row with the potential's fraction bytes, read back
+// from the potential store (only an image drawn into one has them).
+static bool potential_output() {
+    return engine::fractal_opts.potential_16bit && !engine::run_opts.gif87a && disk_holds_potential();
+}
 
 static bool image_exists() {
     const auto& image = engine::image;
@@ -185,7 +188,7 @@ int encode_gif(FILE* out) {
     g.byte(0);  // no local table, not interlaced
     g.byte(start_bits - 1);
 
-    int lzw = g.ok ? lzw_encode(out, start_bits) : LZW_WRITE_ERROR;
+    int lzw = g.ok ? lzw_encode(out, start_bits, potential_output()) : LZW_WRITE_ERROR;
     if (lzw == LZW_WRITE_ERROR) g.ok = false;
     g.byte(0);  // end of the image data
     if (!engine::run_opts.gif87a && g.ok && write_extension_blocks(out, lzw == LZW_INTERRUPTED) != 0) g.ok = false;

@@ -8,6 +8,7 @@
 
 #include "engine/events.h"
 #include "engine/image.h"
+#include "files/disk_video.h"
 
 namespace files {
 
@@ -110,7 +111,7 @@ static void add_pixel(LzwCoder& z, int& current, int c) {
     }
 }
 
-int lzw_encode(FILE* out, int start_bits) {
+int lzw_encode(FILE* out, int start_bits, bool sixteen_bit) {
     LzwCoder z;
     z.out = out;
     z.start_bits = z.bits = start_bits;
@@ -129,6 +130,9 @@ int lzw_encode(FILE* out, int start_bits) {
     output(z, z.clear_code);
     for (int y = 0; y < height && !z.write_error; y++) {
         for (int x = y == 0 ? 1 : 0; x < width; x++) add_pixel(z, current, engine::get_pixel(x, y) & pixel_mask);
+        // With 16-bit potential each row goes on with the potential's fraction bytes.
+        if (sixteen_bit)
+            for (int x = 0; x < width; x++) add_pixel(z, current, read_disk(x, y + height) & pixel_mask);
         if (y + 1 < height && engine::input_pending()) {
             interrupted = true;
             break;

@@ -15,6 +15,6 @@ enum LzwResult : int {
 // Compress the rows of the current image, starting with codes start_bits wide (3 for two
 // colours, 9 otherwise). Writes the sub-blocks only, not the size byte before them or the
 // zero byte after them.
-int lzw_encode(FILE* out, int start_bits);
+int lzw_encode(FILE* out, int start_bits, bool sixteen_bit = false);
 
 }  // namespace files

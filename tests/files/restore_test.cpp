@@ -15,6 +15,8 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
+#include "files/disk_video.h"
+#include "files/file_names.h"
 #include "files/gif_extensions.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
@@ -279,6 +281,41 @@ TEST_F(Restore, ThreeDSettingsRangesAndRunOptionsRoundTrip) {
     EXPECT_EQ(fractal_opts.proximity, 0.125);
     EXPECT_EQ(fractal_opts.julibrot_zdots, 64);
     EXPECT_EQ(current_type, T_LORENZ3D);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Restore, SixteenBitPotentialIsSavedAsPotAndComesBack) {
+    test_support::reset_engine(64, 50);
+    test_support::run_main_loop_with({"potential=255/300/250/16bit", "maxiter=100", "passes=1"});
+    ASSERT_TRUE(files::disk_holds_potential());
+    const std::vector<uint16_t> colours = test_support::image_cells();
+    std::vector<int> fractions;
+    for (int y = 0; y < 50; y++)
+        for (int x = 0; x < 64; x++) fractions.push_back(files::read_disk(x, y + 50));
+    flags = DeferredFlags{};
+    std::string name = dir + "/smooth";
+    ASSERT_EQ(files::save_image(name), 0);
+    const std::string path = dir + "/smooth.pot";
+    ASSERT_TRUE(files::file_exists(path));
+
+    files::FractalInfo info;
+    files::InfoHolders held;
+    files::GifFileInfo file;
+    ASSERT_EQ(files::find_information(path, info, held, file), 0);
+    EXPECT_EQ(file.width, 128);  // twice the image width
+    EXPECT_EQ(info.pot16bit, 1);
+
+    test_support::reset_engine(80, 60);
+    test_support::run_main_loop_with({path});
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.height, 50);
+    EXPECT_EQ(test_support::image_cells(), colours);
+    ASSERT_TRUE(files::disk_holds_potential());
+    for (int y = 0; y < 50; y++)
+        for (int x = 0; x < 64; x++) ASSERT_EQ(files::read_disk(x, y + 50), fractions[(size_t)y * 64 + x]) << x << "," << y;
 }
 
 }  // namespace
