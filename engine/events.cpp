@@ -96,6 +96,7 @@ int check_interrupt() {
 }
 
 bool input_pending() {
+    if (loop.saving_at_exit) return false;
     pump_once();
     return command_sum() != 0;
 }

@@ -207,6 +207,16 @@ static void restore_image_file() {
     flags.restore_is_3d = flags.restore_is_overlay = 0;
 }
 
+// A batch run stopped by the user keeps its unfinished image, resumable, under the save
+// name; the run still ends as interrupted.
+static void save_stopped_batch_image() {
+    if (loop.calc_state != CALC_RESUMABLE || run_opts.stopped_mark) return;
+    loop.saving_at_exit = true;  // the quit that is pending must not interrupt this save
+    files::save_image(run_opts.savename);
+    loop.saving_at_exit = false;
+    loop.exit_code = 1;
+}
+
 // A batch run saves a finished image and ends; an error or an interruption ends it too.
 // Any stop message in a batch run (the stopped mark) makes it end with an error.
 static void batch_step() {
@@ -230,7 +240,10 @@ static void idle_loop() {
             flags.command_pending = 0;
             if (poll_events(false) == 0) flags.resume_wanted = 1;
         }
-        if (flags.quit_requested) return;
+        if (flags.quit_requested) {
+            if (run_opts.batch != BATCH_OFF) save_stopped_batch_image();
+            return;
+        }
         if (flags.starfield_pending) flags.starfield_pending = 0;
         if (flags.stereo_pending) flags.stereo_pending = 0;
         if (flags.restore_pending) restore_image_file();

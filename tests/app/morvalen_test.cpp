@@ -10,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "files/gif_info_reader.h"
+#include "files/gif_reader.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -38,6 +41,15 @@ std::string read_head(const std::string& path, size_t n) {
     in.read(s.data(), (std::streamsize)n);
     s.resize((size_t)in.gcount());
     return s;
+}
+
+// The colour indexes of a saved picture, read back through our own decoder.
+std::vector<uint16_t> pixels_of(const std::string& path) {
+    test_support::reset_engine(100, 75);
+    files::decode = files::DecodeState{};
+    files::decode.image_file = path;
+    if (files::decode_image() != 0) return {};
+    return test_support::image_cells();
 }
 
 class Morvalen : public ::testing::Test {
@@ -75,21 +87,39 @@ TEST_F(Morvalen, BadArgumentExitsTwoWithTheOopsTextAndNoFile) {
         EXPECT_NE(entry.path().extension(), ".gif") << entry.path();
 }
 
-TEST_F(Morvalen, SigtermInterruptsWithExitCodeOneAndNoFile) {
+// Long enough to be stopped part-way, short enough to finish afterwards.
+const char* const SLOW_SCENE = "video=100x75 maxiter=300000 passes=1";
+
+TEST_F(Morvalen, SigtermKeepsTheUnfinishedImageAndItFinishesLater) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(99);
-        execl(MORVALEN_BINARY, "morvalen", "batch=yes", "maxiter=100000000", "passes=1", (char*)nullptr);
+        execl(MORVALEN_BINARY, "morvalen", "batch=yes", "video=100x75", "maxiter=300000", "passes=1",
+              "savename=stopped.gif", (char*)nullptr);
         _exit(98);
     }
-    usleep(400 * 1000);
+    usleep(300 * 1000);
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_FALSE(fs::exists(dir + "/fract001.gif"));
+    ASSERT_TRUE(fs::exists(dir + "/stopped.gif"));
+
+    files::FractalInfo info;
+    files::InfoHolders held;
+    files::GifFileInfo file;
+    ASSERT_EQ(files::find_information(dir + "/stopped.gif", info, held, file), 0);
+    EXPECT_EQ(info.calc_status, 2);  // resumable
+    EXPECT_TRUE(held.resume_found);
+
+    // Finishing it gives the image of an uninterrupted run.
+    RunResult finished = run_morvalen(dir, "batch=yes filename=stopped.gif savename=finished.gif");
+    EXPECT_EQ(finished.exit_code, 0) << finished.err;
+    RunResult whole = run_morvalen(dir, std::string("batch=yes savename=whole.gif ") + SLOW_SCENE);
+    EXPECT_EQ(whole.exit_code, 0) << whole.err;
+    EXPECT_EQ(pixels_of(dir + "/finished.gif"), pixels_of(dir + "/whole.gif"));
 }
 
 }  // namespace

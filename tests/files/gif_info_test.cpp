@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/geometry.h"
@@ -24,8 +26,8 @@ class GifInfo : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = test_support::make_temp_dir();
-        test_support::reset_engine(64, 48);
-        for (int y = 0; y < 48; y++)
+        test_support::reset_engine(64, 50);
+        for (int y = 0; y < 50; y++)
             for (int x = 0; x < 64; x++) put_pixel(x, y, (x * y) & 255);
     }
     void TearDown() override { test_support::remove_tree(dir); }
@@ -103,8 +105,32 @@ TEST_F(GifInfo, APlainGifGetsAMadeUpPlasmaRecord) {
     EXPECT_EQ(info.ymax, 1);
     EXPECT_EQ(info.version, 0);
     EXPECT_EQ(info.xdots, 64);
-    EXPECT_DOUBLE_EQ(file.aspect, 0.75);  // 64 x 48 is the screen's shape
+    EXPECT_DOUBLE_EQ(file.aspect, 0.75);  // no aspect byte: the screen aspect
     EXPECT_EQ(files::find_information(dir + "/missing.gif", info, holders, file), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The blocks as an independent reader of the GIF layout lists them.
+std::string list_blocks(const std::string& path) {
+    const std::string out = path + ".blocks";
+    const std::string cmd = std::string(TELLORIN_PYTHON) + " " TELLORIN_TOOLS_DIR "/gif_blocks.py " + path + " > " + out;
+    if (std::system(cmd.c_str()) != 0) return "";
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST_F(GifInfo, AnIndependentReaderListsTheBlocks) {
+    set_current_type(T_FORMULA_FP);
+    files::entry_kinds[files::ENTRY_FORMULA].entry_name = "Mandeloid";
+    EXPECT_EQ(list_blocks(save("listed.gif")), "image 64 50\napp morvalen003 66\napp morvalen001 504\nend\n");
+    files::entry_kinds[files::ENTRY_FORMULA].entry_name.clear();
+    run_opts.gif87a = true;
+    EXPECT_EQ(list_blocks(save("old.gif")), "image 64 50\nend\n");
 }
 
 }  // namespace
