@@ -6,7 +6,9 @@
 
 #include "engine/bailout.h"
 #include "engine/calc.h"
+#include "engine/events.h"
 #include "engine/geometry.h"
+#include "engine/image.h"
 #include "engine/main_loop.h"
 #include "engine/messages.h"
 #include "engine/resume.h"
@@ -98,6 +100,8 @@ int apply_information() {
     FractalOptions& o = fractal_opts;
     run_opts.show_file = true;
     restore.loaded_3d = false;
+    if (run_opts.fastrestore) o.view_window = false;
+    const int float_before = o.float_flag;
 
     std::string name = restore.image_file;
     if (split_file_name(name).ext.empty()) name += ".gif";
@@ -255,15 +259,28 @@ int apply_information() {
     adjust_for_release();
     o.image_release = o.release;
 
-    // The size to show the picture at, and the reduction that gets it there.
-    VideoChoice choice;
-    choice.width = restore.file.width, choice.height = restore.file.height;
-    choice.aspect = restore.file.aspect;
-    choose_video_mode(choice);
-    restore.file.width = choice.width, restore.file.height = choice.height;
-    geom.final_aspect_ratio = choice.final_aspect;
-    decode.col_reduction = choice.col_reduction;
-    decode.row_reduction = choice.row_reduction;
+    // A 3D transform of the file keeps the arithmetic chosen before it.
+    if (o.display3d != 0) o.float_flag = float_before;
+    if (!flags.restore_is_overlay) {
+        // The size to show the picture at, and the reduction that gets it there.
+        VideoChoice choice;
+        choice.width = restore.file.width, choice.height = restore.file.height;
+        choice.aspect = restore.file.aspect;
+        choose_video_mode(choice);
+        restore.file.width = choice.width, restore.file.height = choice.height;
+        geom.final_aspect_ratio = choice.final_aspect;
+        decode.col_reduction = choice.col_reduction;
+        decode.row_reduction = choice.row_reduction;
+    } else if (restore.file.width > image.width || restore.file.height > image.height) {
+        stop_message(0, "Can't overlay with a larger image");
+        return -1;
+    }
+    if (o.display3d != 0) {
+        // The picture becomes the height field of a 3D transform, which recalculates nothing.
+        loop.calc_state = CALC_CHANGED;
+        o.params[0] = 0;
+        set_current_type(T_PLASMA);
+    }
     restore.saved_state = loop.calc_state;
 
     resume_close();
@@ -285,6 +302,8 @@ int apply_information() {
                                                                                   : ENTRY_FORMULA;
         entry_kinds[kind].entry_name = std::string(item_name).substr(0, 18);
     }
+    // Arbitrary-precision corners are not carried over: the image computes with doubles.
+    geom.arbitrary = false;
     run_opts.show_file = false;
     return 0;
 }
