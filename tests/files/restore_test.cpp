@@ -164,38 +164,68 @@ files::FractalInfo base_record(int version, int type) {
     return info;
 }
 
+// The kept files of tests/files/data (written by tests/tools/make_crafted_gifs.py).
+std::string kept(const char* name) { return std::string(TELLORIN_TEST_DATA_DIR) + "/" + name; }
+
 TEST_F(Restore, OlderRecordsFollowTheirReleaseRules) {
     struct Case {
-        const char* name;
-        int version, type, release, logmap, bailout;
+        const char* file;
         int want_type, want_function, want_release, want_logmap, want_bailout;
     };
     const Case cases[] = {
         // An old type number becomes mandelfn with sin as its first function.
-        {"v3type37", 3, 37, 0, 0, 0, T_MANDELFN, fractals::FN_SIN, 1300, 0, 0},
+        {"v3type37.gif", T_MANDELFN, fractals::FN_SIN, 1300, 0, 0},
         // Log map 2 of a version 4 record is the old style, -1.
-        {"v4logmap", 4, T_MANDEL_FP, 0, 2, 0, T_MANDEL_FP, -1, 1400, -1, 0},
+        {"v4logmap2.gif", T_MANDEL_FP, -1, 1400, -1, 0},
         // A version 5 record without a sensible release gets 1410.
-        {"v5release0", 5, T_MANDEL_FP, 0, 0, 0, T_MANDEL_FP, -1, 1410, 0, 0},
+        {"v5release0.gif", T_MANDEL_FP, -1, 1410, 0, 0},
         // mandelfn of release 1750 with no bailout gets 2500.
-        {"mandelfn1750", 9, T_MANDELFN_FP, 1750, 0, 0, T_MANDELFN_FP, -1, 1750, 0, 2500},
+        {"mandelfn1750.gif", T_MANDELFN_FP, -1, 1750, 0, 2500},
     };
     for (const Case& c : cases) {
-        test_support::reset_engine(64, 48);
-        files::FractalInfo info = base_record(c.version, c.type);
-        info.release = (int16_t)c.release;
-        info.logmap = (int16_t)c.logmap;
-        info.bailoutold = (int16_t)c.bailout;
-        files::restore.image_file = write_record_file(dir, (std::string(c.name) + ".gif").c_str(), info);
-        ASSERT_EQ(files::apply_information(), 0) << c.name;
-        EXPECT_EQ(current_type, c.want_type) << c.name;
+        test_support::reset_engine(64, 50);
+        files::restore.image_file = kept(c.file);
+        ASSERT_EQ(files::apply_information(), 0) << c.file;
+        EXPECT_EQ(current_type, c.want_type) << c.file;
         if (c.want_function >= 0) {
-            EXPECT_EQ(fractals::fn_slots.index[0], c.want_function) << c.name;
+            EXPECT_EQ(fractals::fn_slots.index[0], c.want_function) << c.file;
         }
-        EXPECT_EQ(fractal_opts.release, c.want_release) << c.name;
-        EXPECT_EQ(fractal_opts.logmap, c.want_logmap) << c.name;
-        EXPECT_EQ(fractal_opts.bailout, c.want_bailout) << c.name;
+        EXPECT_EQ(fractal_opts.release, c.want_release) << c.file;
+        EXPECT_EQ(fractal_opts.logmap, c.want_logmap) << c.file;
+        EXPECT_EQ(fractal_opts.bailout, c.want_bailout) << c.file;
     }
+}
+
+TEST_F(Restore, KeptFilesOfTheReaderEdgeCases) {
+    files::FractalInfo info;
+    files::InfoHolders held;
+    files::GifFileInfo file;
+    // A plain picture restores as plasma with 150 iterations and corners of +-1.
+    test_support::reset_engine(64, 50);
+    files::restore.image_file = kept("plain.gif");
+    ASSERT_EQ(files::apply_information(), 0);
+    EXPECT_EQ(current_type, T_PLASMA);
+    EXPECT_EQ(fractal_opts.maxit, 150);
+    EXPECT_EQ(geom.xxmin, -1);
+    EXPECT_EQ(geom.yymax, 1);
+    files::decode = files::DecodeState{};
+    files::decode.image_file = kept("plain.gif");
+    EXPECT_EQ(files::decode_image(), 0);
+    EXPECT_EQ(stored_colour(63, 49), 1);
+    // Junk after the record: the backward scan finds it.
+    ASSERT_EQ(files::find_information(kept("junk.gif"), info, held, file), 0);
+    EXPECT_EQ(std::string(info.info_id), "Fractal");
+    EXPECT_EQ(info.fractal_type, 1);
+    // A code size of 1 and "GIF8" with a non-digit are refused.
+    files::decode.image_file = kept("codesize1.gif");
+    EXPECT_EQ(files::decode_image(), -1);
+    FILE* f = std::fopen(kept("codesize1.gif").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 13 + 768 + 10, SEEK_SET);
+    EXPECT_EQ(files::decode_lzw(f, 64), -20);
+    std::fclose(f);
+    files::decode.image_file = kept("gif8x.gif");
+    EXPECT_EQ(files::decode_image(), -1);
 }
 
 TEST_F(Restore, BadTypesAndUnreadableFilesAreReported) {
