@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -58,7 +59,33 @@ struct FractalOptions {
     int showdot = -1;               // show-dot colour, -1 off
     int fillcolor = -1;             // fill colour of the filling modes, -1 "normal"
     bool truecolor = false;         // true-colour output
-    int nobof = 0;                  // non-zero: bof60/bof61 keep the type's normal start
+    // ---- Option-language block: the remaining fractal-group keywords ----
+    int display3d = 0;              // "3d": 0 off, 1 on, -1 on as an overlay
+    bool rseed_given = false;       // "rseed" named the seed
+    int rseed = 0;                  // random seed, from the clock unless given
+    bool view_window = false;       // "viewwindows": on/off, reduction, aspect, crop, size
+    double view_reduction = 1.0;
+    double view_aspect = 0.75;
+    bool view_crop = true;
+    int view_xdots = 0, view_ydots = 0;
+    int julibrot_3d_mode = 0;       // "3dmode": monocular, lefteye, righteye, red-blue
+    int julibrot_zdots = 128;       // "julibrot3d": z pixels, origin, depth, height, width, distance
+    double julibrot_origin = 8, julibrot_depth = 8, julibrot_height = 7;
+    double julibrot_width = 10, julibrot_dist = 24;
+    double julibrot_eyes = 2.5;     // "julibroteyes"
+    double julibrot_from_to[4] = {-0.83, -0.83, 0.25, -0.25};  // "julibrotfromto"
+    int miim_method = 0;            // "miim": 0 breadth first, 1 depth first, 2 random walk
+    int miim_side = 0;              // 0 left, 1 right
+    double proximity = 0.01;        // "proximity"
+    bool nobof = false;             // "nobof"
+    int distest_xpixels = 0, distest_ypixels = 0;  // "distest" pseudo-screen size
+    bool logmode_fly = false;       // "logmode": f, t, a
+    bool logmode_table = false;
+    bool logmode_auto = false;
+    std::vector<int> ranges;        // "ranges": values, -1 k v for a striped range
+    int cyclerange_lo = 1, cyclerange_hi = 255;  // "cyclerange"
+    bool olddemmcolors = false;     // "olddemmcolors"
+    int truemode = 0;               // "truemode": 0, 1 iterations, 2, 3
 };
 
 struct RunOptions {
@@ -73,6 +100,43 @@ struct RunOptions {
     int processor_kind = 387;       // 387, -1 after "fpu=387", 0 with debug value 70
     bool first_start = true;        // true during the first start-up pass
     std::string temp_dir;           // directory for temporary files, "" = current
+    // ---- Option-language block: run-wide keywords and the state of the option sources ----
+    // "(file)" marks values restored by no group: the start-up pass keeps them.
+    int maxhistory = 10;            // (file) history depth
+    bool exitnoask = false;
+    char recordcolors = 'a';        // how the parameter writer records colours: a, c, y
+    int maxlinelength = 72;         // (file) line width of the parameter writer
+    std::string comments[4];        // (first start) the comment-option slots, 56 characters
+    std::string entry_comments[4];  // ";" comments of the parameter entry being read
+    bool dither = false;
+    bool fastrestore = false;       // (file)
+    bool curdir = false;            // look in the current directory first
+    std::string orgfrmdir;          // organised formula directory ("" off), ends in "/"
+    std::string workdir;            // directory for written files, ends in "/"
+    std::string filename = "./";    // start-up image file (path merge target)
+    std::string browse_name;        // base name and extension of the start-up image
+    std::string image_pattern = "*.gif";  // image-file pattern of the file choosers
+    std::string map_name;           // palette file named by "map" (path merge target)
+    std::string colour_file;        // palette file the colours came from
+    std::string palette_path;       // palette file named by "colors=@"
+    bool show_file = true;          // clear while a start-up image waits to be shown
+    bool colour_preloaded = false;  // "colors" or "map" gave the colours
+    bool keep_colours = false;      // a restored image does not replace the colours
+    int colour_state = 0;           // 0 default colours, 1 given in options, 2 from a file
+    bool map_palette_set = false;   // with 3D on, the palette was chosen by the user
+    int bfdigits = 0;               // (file) digits of arbitrary precision, 0 automatic
+    double aspectdrift = 0.02;      // (file)
+    double mathtolerance[2] = {0.05, 0.05};  // (file)
+    int minstack = 2200;            // (file)
+    int showdot_size = 0;           // (file) size of the calculation dot
+    char showdot_auto = 0;          // automatic dot colour letter a, b, d, m (0 none)
+    int showorbit = 0;              // (file) orbits shown while calculating
+    unsigned char textcolors[31] = {
+        0x1f, 0x2b, 0x2e, 0x7e, 0x7f, 0x1e, 0x2f, 0x3f, 0x4f, 0x5f, 0x6f,
+        0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7a,
+        0x7b, 0x7c, 0x7d, 0x7e, 0x7f, 0x0f, 0x07, 0x70, 0x4f};
+    int pending_width = 0;          // "video": the size of the next image, 0 none
+    int pending_height = 0;
 };
 
 extern FractalOptions fractal_opts;

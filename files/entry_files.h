@@ -2,6 +2,7 @@
 // The entry scan finds an entry by name; locate_entry searches the places an entry may be.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -32,5 +33,39 @@ int scan_entry_file(FILE* file, const char* wanted);
 int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, int kind);
 // A file for reading along the search path; "" when there is none.
 std::string find_on_search_path(const char* name);
+// The program's data directory: share/tellorin beside the installed program, else the source
+// tree's data/ ("" when neither exists); ends in "/".
+std::string data_directory();
+
+// The window of entry text shown below a prompt's fields: up to max_lines lines of the entry
+// that starts at the file's position, skipping start_row lines and start_column columns.
+// Lines are separated by "\n"; a line longer than 75 columns ends in the cut mark (byte 17).
+std::string copy_entry_text(FILE* file, int max_lines, int start_row, int start_column);
+
+// The name list of the selection dialogs.
+constexpr int DIALOG_SLOTS = 80;
+constexpr int DIALOG_NAME = 20;     // characters of a name in a slot
+struct DialogSlot {
+    char name[DIALOG_NAME + 1];
+    int32_t offset;                 // byte offset of the entry (parameter and L-system scans)
+};
+struct DialogNameList {
+    DialogSlot slots[DIALOG_SLOTS];
+    DialogSlot* sorted[DIALOG_SLOTS];  // the slots in name order
+    int count = 0;
+    int chosen = 0;                 // index into sorted
+};
+extern DialogNameList dialog_names;
+
+// Formula and IFS files: names of the entries in braces, no offsets. 0, or -1 when the file
+// cannot be opened.
+int list_brace_entries(const char* file_name);
+// Parameter and L-system files: names with the offsets of their entries. 0, or -1.
+int list_entries_with_offsets(const char* file_name);
+// Make the chosen dialog name the current formula and load it: 1, or 0 after "Can't Parse
+// that Formula" (the formula name is then empty).
+int load_chosen_formula();
+// Set by the formula engine: load the current formula entry, 0 or -1. Unset: 0 (failure).
+extern int (*load_formula_hook)();
 
 }  // namespace files

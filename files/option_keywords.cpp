@@ -1,21 +1,31 @@
 // The option keywords: one handler per keyword, grouped as the vocabulary is (start-up only;
-// files and names; type and region; iteration and colouring; display and diagnostics), and
-// the keyword table the interpreter searches.
+// files and names; type and region; iteration and colouring; display and diagnostics; 3D;
+// accepted without effect), and the keyword table the interpreter searches.
 #include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/bailout.h"
+#include "engine/colouring.h"
+#include "engine/events.h"
 #include "engine/geometry.h"
+#include "engine/main_loop.h"
+#include "engine/palette.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "files/centre_mag.h"
+#include "files/entry_files.h"
+#include "files/file_names.h"
 #include "files/options.h"
+#include "threed/view3d.h"
 
 namespace files {
 
@@ -24,14 +34,18 @@ namespace {
 using engine::fractal_opts;
 using engine::geom;
 using engine::run_opts;
+using threed::view3d;
 
 constexpr size_t MAX_PATH_VALUE = 4095;  // file names are not held to short-name limits
+constexpr size_t MAX_ENTRY_NAME = 18;
+constexpr size_t COMMENT_LENGTH = 56;
 constexpr int MAX_PARAMS = 10;
 constexpr int RELEASE_OF_BARE_RESET = 1730;  // "reset" without a release number
 constexpr int DEBUG_FORCE_BIG = 3200;        // always read corners as big numbers
 constexpr int DEBUG_NO_BIG = 3400;           // never read corners as big numbers
 constexpr int DOUBLE_DIGITS = 16;            // digits a double holds
 constexpr int RESULT_NONE = 0;
+constexpr int RESULT_3D_SWITCHED_ON = RESULT_3D | RESULT_3D_ON;
 
 // ---- Shared value shapes -------------------------------------------------------------------
 
@@ -46,9 +60,19 @@ int set_yes_no(const Argument& a, T& target, int flags) {
     return flags;
 }
 
+// A yes/no value that is checked and then has no effect.
+int check_yes_no(const Argument& a, int flags) { return yes_no(a) < 0 ? RESULT_BAD : flags; }
+
 // The first part as an integer within lo..hi (a non-integer reads as NOT_AN_INT).
 bool int_in_range(const Argument& a, int lo, int hi) {
     return a.parts.first_int >= lo && a.parts.first_int <= hi;
+}
+
+template <typename T>
+int set_int_in_range(const Argument& a, int lo, int hi, T& target, int flags) {
+    if (!int_in_range(a, lo, hi)) return RESULT_BAD;
+    target = static_cast<T>(a.parts.first_int);
+    return flags;
 }
 
 // The first part as a number within lo..hi.
@@ -57,15 +81,61 @@ bool number_in_range(const Argument& a, double lo, double hi) {
 }
 
 bool all_parts_numeric(const Argument& a) { return a.parts.float_parts == a.parts.total_parts; }
+bool all_parts_ints(const Argument& a) { return a.parts.int_parts == a.parts.total_parts; }
+bool exactly_ints(const Argument& a, int n) { return a.parts.total_parts == n && all_parts_ints(a); }
 
-// A file or directory name of at most MAX_PATH_VALUE characters; stored only when take is set.
-int set_path(const Argument& a, std::string& target, bool take, int flags) {
-    if (a.value.size() > MAX_PATH_VALUE) return RESULT_BAD;
-    // The path merge (directory, base name and extension into the current path) goes here;
-    // until it exists a given name replaces the current one and an empty one keeps it.
-    if (take && !a.value.empty()) target = a.value;
+// Exactly n integer parts into target.
+int set_ints(const Argument& a, int n, int* target, int flags) {
+    if (!exactly_ints(a, n)) return RESULT_BAD;
+    for (int i = 0; i < n; ++i) target[i] = a.parts.ints[i];
     return flags;
 }
+
+// The raw value split at "/" (an empty part stays empty).
+std::vector<std::string> raw_parts(const std::string& value) {
+    std::vector<std::string> parts;
+    if (value.empty()) return parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = value.find('/', start);
+        parts.push_back(value.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos || end + 1 == value.size()) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+// A file or directory name merged into a current path. A directory that does not exist is
+// reported and the path kept; the argument still counts as understood. The merge result
+// (-1, 0 file, 1 directory) is handed back through `merged`.
+int merge_value(const Argument& a, std::string& target, int flags, int* merged = nullptr) {
+    if (a.value.size() > MAX_PATH_VALUE) return RESULT_BAD;
+    const int r = merge_path(target, a.value, a.mode);
+    if (r < 0) report_missing_file(0, a.keyword.c_str(), a.value.c_str(), a.mode);
+    if (merged) *merged = r;
+    return flags;
+}
+
+// A name copied as given, at most `limit` characters.
+int copy_name(const Argument& a, std::string& target, size_t limit, int flags) {
+    if (a.value.size() > limit) return RESULT_BAD;
+    target = a.value;
+    return flags;
+}
+
+// A directory copied as given: it must exist; it keeps a trailing "/".
+int copy_directory(const Argument& a, std::string& target) {
+    std::string dir = a.value;
+    normalise_separators(dir);
+    if (dir.size() > MAX_PATH_VALUE || !is_existing_directory(dir)) return RESULT_BAD;
+    add_trailing_slash(dir);
+    target = dir;
+    return RESULT_NONE;
+}
+
+// Values set only at the first start or by a parameter set loaded later, so that a restart
+// that replays the command line does not undo what the run changed since.
+bool first_start_or_loaded_set(const Argument& a) { return run_opts.first_start || a.mode == MODE_PAR; }
 
 // ---- Arbitrary-precision hand-offs ---------------------------------------------------------
 // Corners with more digits than a double holds are to be read again as big numbers. Until
@@ -91,18 +161,115 @@ int opt_batch(Argument& a) {
     return RESULT_STARTUP;
 }
 
+int opt_maxhistory(Argument& a) { return set_int_in_range(a, 0, INT_MAX, run_opts.maxhistory, RESULT_STARTUP); }
+
 int opt_fpu(Argument& a) {
     if (a.value != "387") return RESULT_BAD;
     run_opts.processor_kind = -1;
     return RESULT_NONE;
 }
 
+int opt_exitnoask(Argument& a) { return set_yes_no(a, run_opts.exitnoask, RESULT_STARTUP); }
+
+// Write a parameter set named file[/entry] for the start-up image or the "map" palette; the
+// run then ends.
+int opt_makepar(Argument& a) {
+    const std::vector<std::string> parts = raw_parts(a.value);
+    if (parts.empty() || parts.size() > 2 || parts[0].empty()) return RESULT_BAD;
+    std::string file = parts[0];
+    normalise_separators(file);
+    if (split_file_name(file).ext.empty()) file += ".par";
+    const std::string image = run_opts.filename == "./" ? "" : run_opts.filename;
+    const std::string image_base = split_file_name(image).base;
+    const std::string map_base = split_file_name(run_opts.map_name).base;
+    std::string entry;
+    if (parts.size() == 2) entry = parts[1].substr(0, MAX_ENTRY_NAME);
+    else if (!image_base.empty()) entry = image_base;
+    else if (!map_base.empty()) entry = map_base;
+    else return RESULT_BAD;
+
+    bool colours_only = false;
+    if (!image_base.empty()) {
+        if (option_hooks.read_image_info && option_hooks.read_image_info(image.c_str()) != 0) {
+            engine::end_of_run();
+            engine::flags.quit_requested = 1;
+            return RESULT_NONE;
+        }
+    } else if (!map_base.empty()) {
+        colours_only = true;
+    }
+    if (option_hooks.write_parameter_set)
+        option_hooks.write_parameter_set(file.c_str(), entry.c_str(), colours_only);
+    engine::flags.quit_requested = 1;  // the argument is the whole run
+    return RESULT_NONE;
+}
+
 // ---- Files, names and saving ---------------------------------------------------------------
 
+int opt_filename(Argument& a) {
+    const std::string& v = a.value;
+    if (!v.empty() && v[0] == '.' && v.size() <= 4 && v != "./" && v != ".\\" &&
+        v.find_first_of("/\\") == std::string::npos) {
+        run_opts.image_pattern = "*" + v;  // the dot form names the image extension
+        return RESULT_NONE;
+    }
+    if (v.size() > MAX_PATH_VALUE) return RESULT_BAD;
+    // A parameter set loaded later names an image only as the base of a 3D transform.
+    if (a.mode == MODE_PAR && fractal_opts.display3d == 0) return RESULT_STARTUP;
+    int merged = -1;
+    merge_value(a, run_opts.filename, RESULT_STARTUP, &merged);
+    if (merged == 0) {
+        run_opts.show_file = false;
+    } else if (merged == 1) {
+        const NameParts parts = split_file_name(run_opts.filename);
+        run_opts.browse_name = parts.base + parts.ext;
+    }
+    return RESULT_STARTUP;
+}
+
+int opt_map(Argument& a) {
+    int merged = -1;
+    if (merge_value(a, run_opts.map_name, RESULT_NONE, &merged) == RESULT_BAD) return RESULT_BAD;
+    if (merged != 0) return RESULT_NONE;  // a directory is only remembered
+    // A palette that does not load has said so itself; the argument still counts.
+    if (option_hooks.load_palette && option_hooks.load_palette(run_opts.map_name.c_str()) == 0) {
+        run_opts.colour_preloaded = true;
+        std::memcpy(engine::palette.saved, engine::palette.dac, sizeof engine::palette.saved);
+        engine::loop.palette_with_params = true;
+        run_opts.colour_file = run_opts.map_name;
+        run_opts.colour_state = 2;
+        if (fractal_opts.display3d != 0) run_opts.map_palette_set = true;
+    }
+    return RESULT_NONE;
+}
+
+int opt_colors(Argument& a) { return decode_colors_value(a.value.c_str()) == 0 ? RESULT_NONE : RESULT_BAD; }
+
+int opt_recordcolors(Argument& a) {
+    const char c = a.parts.first_char[0];
+    if (c != 'a' && c != 'c' && c != 'y') return RESULT_BAD;
+    run_opts.recordcolors = c;
+    return RESULT_NONE;
+}
+
+int opt_maxlinelength(Argument& a) { return set_int_in_range(a, 40, 128, run_opts.maxlinelength, RESULT_NONE); }
+
+int opt_comment(Argument& a) {
+    const std::vector<std::string> parts = raw_parts(a.value);
+    for (size_t i = 0; i < parts.size() && i < 4; ++i)
+        if (!parts[i].empty()) run_opts.comments[i] = parts[i].substr(0, COMMENT_LENGTH);
+    return RESULT_NONE;
+}
+
 int opt_savename(Argument& a) {
-    // Only the first start or a parameter set loaded later sets it: a restart that replays the
-    // command line must not undo the name's advance past saved files.
-    return set_path(a, run_opts.savename, run_opts.first_start || a.mode == MODE_PAR, RESULT_NONE);
+    if (a.value.size() > MAX_PATH_VALUE) return RESULT_BAD;
+    if (!first_start_or_loaded_set(a)) return RESULT_NONE;
+    return merge_value(a, run_opts.savename, RESULT_NONE);
+}
+
+int opt_savetime(Argument& a) {
+    run_opts.savetime = a.parts.first_int;
+    return RESULT_NONE;
 }
 
 int opt_overwrite(Argument& a) { return set_yes_no(a, run_opts.overwrite, RESULT_NONE); }
@@ -114,12 +281,51 @@ int opt_warn(Argument& a) {
     return RESULT_NONE;
 }
 
+int opt_gif87a(Argument& a) { return set_yes_no(a, run_opts.gif87a, RESULT_NONE); }
+int opt_dither(Argument& a) { return set_yes_no(a, run_opts.dither, RESULT_NONE); }
+int opt_fastrestore(Argument& a) { return set_yes_no(a, run_opts.fastrestore, RESULT_NONE); }
+
+int opt_parmfile(Argument& a) { return merge_value(a, entry_kinds[ENTRY_PAR].file_name, RESULT_FRACTAL); }
+int opt_formulafile(Argument& a) { return merge_value(a, entry_kinds[ENTRY_FORMULA].file_name, RESULT_FRACTAL); }
+int opt_lfile(Argument& a) { return merge_value(a, entry_kinds[ENTRY_LSYSTEM].file_name, RESULT_FRACTAL); }
+int opt_ifsfile(Argument& a) { return merge_value(a, entry_kinds[ENTRY_IFS].file_name, RESULT_FRACTAL); }
+
+int opt_formulaname(Argument& a) {
+    return copy_name(a, entry_kinds[ENTRY_FORMULA].entry_name, MAX_ENTRY_NAME, RESULT_FRACTAL);
+}
+int opt_lname(Argument& a) { return copy_name(a, entry_kinds[ENTRY_LSYSTEM].entry_name, MAX_ENTRY_NAME, RESULT_FRACTAL); }
+int opt_ifs(Argument& a) { return copy_name(a, entry_kinds[ENTRY_IFS].entry_name, MAX_ENTRY_NAME, RESULT_FRACTAL); }
+
+int opt_orgfrmdir(Argument& a) { return copy_directory(a, run_opts.orgfrmdir); }
+int opt_curdir(Argument& a) { return set_yes_no(a, run_opts.curdir, RESULT_NONE); }
+int opt_tempdir(Argument& a) { return copy_directory(a, run_opts.temp_dir); }
+int opt_workdir(Argument& a) { return copy_directory(a, run_opts.workdir); }
+
 int opt_reset(Argument& a) {
     if (!int_in_range(a, 0, INT_MAX)) return RESULT_BAD;
     engine::reset_fractal_group();
     const int n = a.parts.first_int;
     fractal_opts.release = n == 0 ? RELEASE_OF_BARE_RESET : n;
     return RESULT_RESET | RESULT_FRACTAL;
+}
+
+int opt_release(Argument& a) { return set_int_in_range(a, 0, INT_MAX, fractal_opts.release, RESULT_3D); }
+
+// Join x by y saved pieces into one image; the argument is the whole run.
+int opt_makemig(Argument& a) {
+    if (a.parts.total_parts < 2) return RESULT_BAD;
+    if (option_hooks.join_pieces) option_hooks.join_pieces(a.parts.ints[0], a.parts.ints[1]);
+    engine::flags.quit_requested = 1;
+    return RESULT_NONE;
+}
+
+// Orbit-saving bits only add up: "no" cannot clear them.
+int opt_orbitsave(Argument& a) {
+    const char c = a.parts.first_char[0];
+    if (c == 's') fractal_opts.orbitsave |= 2;
+    else if (c == 'y') fractal_opts.orbitsave |= 1;
+    else if (c != 'n') return RESULT_BAD;
+    return RESULT_FRACTAL;
 }
 
 // ---- Fractal type, region and parameters ---------------------------------------------------
@@ -220,7 +426,126 @@ int opt_center_mag(Argument& a) {
     return RESULT_FRACTAL;
 }
 
+int opt_viewwindows(Argument& a) {
+    const ParsedValue& p = a.parts;
+    if (p.total_parts > 5 || p.int_parts > 4 || p.float_parts - p.int_parts > 2) return RESULT_BAD;
+    fractal_opts.view_window = true;
+    fractal_opts.view_reduction = 4.2;
+    fractal_opts.view_aspect = 0.75;  // the screen's aspect
+    fractal_opts.view_crop = true;
+    fractal_opts.view_xdots = fractal_opts.view_ydots = 0;
+    const int n = p.total_parts;
+    if (n > 0 && p.floats[0] > 0.001) fractal_opts.view_reduction = p.floats[0];
+    if (n > 1 && p.floats[1] > 0.001) fractal_opts.view_aspect = p.floats[1];
+    if (n > 2 && p.first_char[2] == 'n') fractal_opts.view_crop = false;
+    if (n > 3 && p.ints[3] > 0) fractal_opts.view_xdots = p.ints[3];
+    if (n > 4 && p.ints[4] > 0) fractal_opts.view_ydots = p.ints[4];
+    return RESULT_FRACTAL;
+}
+
+int opt_aspectdrift(Argument& a) {
+    if (a.parts.total_parts != 1 || a.parts.float_parts != 1 || a.parts.floats[0] < 0) return RESULT_BAD;
+    run_opts.aspectdrift = a.parts.floats[0];
+    return RESULT_FRACTAL;
+}
+
+int opt_invert(Argument& a) {
+    const int n = a.parts.total_parts;
+    if ((n != 1 && n != 3) || !all_parts_numeric(a)) return RESULT_BAD;
+    fractal_opts.inversion[0] = a.parts.floats[0];  // a radius of 0 turns inversion off
+    fractal_opts.inversion[1] = n == 3 ? a.parts.floats[1] : 0;
+    fractal_opts.inversion[2] = n == 3 ? a.parts.floats[2] : 0;
+    return RESULT_FRACTAL;
+}
+
+int opt_initorbit(Argument& a) {
+    if (a.value == "pixel") {
+        fractal_opts.initorbit_mode = 2;
+    } else {
+        if (a.parts.total_parts != 2 || !all_parts_numeric(a)) return RESULT_BAD;
+        fractal_opts.initorbit_mode = 1;
+        fractal_opts.initorbit[0] = a.parts.floats[0];
+        fractal_opts.initorbit[1] = a.parts.floats[1];
+    }
+    return RESULT_FRACTAL;
+}
+
+int opt_orbitname(Argument& a) {
+    const int type = engine::type_by_name(a.value.c_str());
+    if (type < 0 || a.value.empty() || a.value[0] == '*' || !(engine::type_table[type].flags & engine::JULIBROT_OK)) return RESULT_BAD;
+    fractal_opts.julibrot_formula_type = type;
+    return RESULT_FRACTAL;
+}
+
+int opt_3dmode(Argument& a) {
+    static const char* const modes[] = {"monocular", "lefteye", "righteye", "red-blue"};
+    for (int i = 0; i < static_cast<int>(std::size(modes)); ++i)
+        if (a.value == modes[i]) {
+            fractal_opts.julibrot_3d_mode = i;
+            return RESULT_FRACTAL;
+        }
+    return RESULT_BAD;
+}
+
+int opt_julibrot3d(Argument& a) {
+    if (!all_parts_numeric(a)) return RESULT_BAD;
+    const ParsedValue& p = a.parts;
+    const int n = p.total_parts;
+    if (n > 0) fractal_opts.julibrot_zdots = static_cast<int>(p.floats[0]);
+    if (n > 1) fractal_opts.julibrot_origin = p.floats[1];
+    if (n > 2) fractal_opts.julibrot_depth = p.floats[2];
+    if (n > 3) fractal_opts.julibrot_height = p.floats[3];
+    if (n > 4) fractal_opts.julibrot_width = p.floats[4];
+    if (n > 5) fractal_opts.julibrot_dist = p.floats[5];
+    return RESULT_FRACTAL;
+}
+
+int opt_julibroteyes(Argument& a) {
+    if (a.parts.total_parts != 1 || a.parts.float_parts != 1) return RESULT_BAD;
+    fractal_opts.julibrot_eyes = a.parts.floats[0];
+    return RESULT_FRACTAL;
+}
+
+int opt_julibrotfromto(Argument& a) {
+    if (a.parts.total_parts != 4 || !all_parts_numeric(a)) return RESULT_BAD;
+    for (int i = 0; i < 4; ++i) fractal_opts.julibrot_from_to[i] = a.parts.floats[i];
+    return RESULT_FRACTAL;
+}
+
+int opt_miim(Argument& a) {
+    const ParsedValue& p = a.parts;
+    if (p.total_parts > 6 || p.total_parts < 2) return RESULT_BAD;
+    const char* method = std::strchr("bdw", p.first_char[0] ? p.first_char[0] : '?');
+    const char* side = std::strchr("lr", p.first_char[1] ? p.first_char[1] : '?');
+    if (method == nullptr || side == nullptr) return RESULT_BAD;
+    fractal_opts.miim_method = static_cast<int>(method - "bdw");
+    fractal_opts.miim_side = static_cast<int>(side - "lr");
+    if (p.total_parts > 2)
+        for (int i = 0; i < 4; ++i) fractal_opts.params[i] = i + 2 < p.total_parts ? p.floats[i + 2] : 0;
+    return RESULT_FRACTAL;
+}
+
+int opt_bfdigits(Argument& a) { return set_int_in_range(a, 0, 2000, run_opts.bfdigits, RESULT_FRACTAL); }
+
 int opt_float(Argument& a) { return set_yes_no(a, fractal_opts.float_flag, RESULT_STARTUP); }
+int opt_ismand(Argument& a) { return set_yes_no(a, fractal_opts.ismand, RESULT_FRACTAL); }
+
+int opt_symmetry(Argument& a) {
+    static const struct { const char* name; int code; } symmetries[] = {
+        {"xaxis", 1}, {"yaxis", 2}, {"xyaxis", 3}, {"origin", 4}, {"pi", 5}, {"none", 0}};
+    for (const auto& s : symmetries)
+        if (a.value == s.name) {
+            fractal_opts.forced_symmetry = s.code;
+            return RESULT_FRACTAL;
+        }
+    return RESULT_BAD;
+}
+
+int opt_rseed(Argument& a) {
+    fractal_opts.rseed = a.parts.first_int;
+    fractal_opts.rseed_given = true;
+    return RESULT_FRACTAL;
+}
 
 // ---- Iteration, colouring and drawing ------------------------------------------------------
 
@@ -230,6 +555,8 @@ int opt_maxiter(Argument& a) {
     fractal_opts.maxit = static_cast<int>(a.parts.floats[0]);
     return RESULT_FRACTAL;
 }
+
+int opt_iterincr(Argument&) { return RESULT_NONE; }
 
 int opt_bailout(Argument& a) {
     if (!number_in_range(a, 1, 2.1e9)) return RESULT_BAD;
@@ -248,14 +575,88 @@ int opt_bailoutest(Argument& a) {
     return RESULT_BAD;
 }
 
-int opt_passes(Argument& a) {
-    const char mode = a.parts.first_char[0];
-    if (mode == '\0' || std::strchr("123gbtsd", mode) == nullptr) return RESULT_BAD;
-    fractal_opts.passes = mode;
-    fractal_opts.stop_pass = 0;
-    // "g" may name the pass at which guessing stops.
-    if (mode == 'g' && a.value.size() > 1 && a.value[1] >= '0' && a.value[1] <= '6')
-        fractal_opts.stop_pass = a.value[1] - '0';
+int opt_inside(Argument& a) {
+    // Named methods; some are known by the first letters of their name.
+    static const struct { const char* name; size_t letters; int code; } methods[] = {
+        {"zmag", 0, engine::INSIDE_ZMAG},          {"bof60", 0, engine::INSIDE_BOF60},
+        {"bof61", 0, engine::INSIDE_BOF61},        {"epsiloncross", 3, engine::INSIDE_EPSCROSS},
+        {"startrail", 4, engine::INSIDE_STARTRAIL}, {"period", 3, engine::INSIDE_PERIOD},
+        {"fmod", 3, engine::INSIDE_FMOD},          {"atan", 3, engine::INSIDE_ATAN},
+        {"maxiter", 0, engine::INSIDE_MAXITER},
+    };
+    for (const auto& m : methods) {
+        const bool match = m.letters ? a.value.compare(0, m.letters, m.name, m.letters) == 0 : a.value == m.name;
+        if (match) {
+            fractal_opts.inside = m.code;
+            return RESULT_FRACTAL;
+        }
+    }
+    if (a.parts.first_int == NOT_AN_INT) return RESULT_BAD;
+    fractal_opts.inside = a.parts.first_int;
+    return RESULT_FRACTAL;
+}
+
+int opt_outside(Argument& a) {
+    static const char* const methods[] = {"iter", "real", "imag", "mult", "summ", "atan", "fmod", "tdis"};
+    for (int i = 0; i < static_cast<int>(std::size(methods)); ++i)
+        if (a.value == methods[i]) {
+            fractal_opts.outside = -1 - i;
+            return RESULT_FRACTAL;
+        }
+    return set_int_in_range(a, engine::OUTSIDE_TDIS, 255, fractal_opts.outside, RESULT_FRACTAL);
+}
+
+int opt_proximity(Argument& a) {
+    fractal_opts.proximity = a.parts.floats[0];
+    return RESULT_FRACTAL;
+}
+
+int opt_fillcolor(Argument& a) {
+    if (a.value == "normal") {
+        fractal_opts.fillcolor = -1;
+        return RESULT_FRACTAL;
+    }
+    if (a.parts.first_int == NOT_AN_INT) return RESULT_BAD;
+    fractal_opts.fillcolor = a.parts.first_int;
+    return RESULT_FRACTAL;
+}
+
+int opt_finattract(Argument& a) { return set_yes_no(a, fractal_opts.finattract, RESULT_FRACTAL); }
+int opt_nobof(Argument& a) { return set_yes_no(a, fractal_opts.nobof, RESULT_FRACTAL); }
+
+int opt_biomorph(Argument& a) {
+    fractal_opts.biomorph = a.parts.first_int;
+    return RESULT_FRACTAL;
+}
+
+int opt_potential(Argument& a) {
+    const ParsedValue& p = a.parts;
+    const int n = p.total_parts;
+    if (n > 3 && p.texts[3] != "16bit") return RESULT_BAD;
+    if (n > 0) fractal_opts.potential_maxcolour = static_cast<int>(p.floats[0]);
+    if (n > 1) fractal_opts.potential_slope = p.floats[1];
+    if (n > 2) fractal_opts.potential_bailout = static_cast<int>(p.floats[2]);
+    fractal_opts.potential_16bit = n > 3;
+    return RESULT_FRACTAL;
+}
+
+int opt_decomp(Argument& a) {
+    const ParsedValue& p = a.parts;
+    if (p.total_parts < 1 || !all_parts_ints(a)) return RESULT_BAD;
+    fractal_opts.decomp[0] = p.ints[0];
+    fractal_opts.decomp[1] = p.total_parts > 1 ? p.ints[1] : 0;
+    if (p.total_parts > 1) fractal_opts.bailout = p.ints[1];
+    return RESULT_FRACTAL;
+}
+
+int opt_distest(Argument& a) {
+    const ParsedValue& p = a.parts;
+    if (p.total_parts < 1 || !all_parts_ints(a)) return RESULT_BAD;
+    fractal_opts.distest = p.ints[0];
+    fractal_opts.distest_width = p.total_parts > 1 ? p.ints[1] : 71;
+    const bool sized = p.total_parts > 3 && p.ints[2] > 0 && p.ints[3] > 0;
+    fractal_opts.distest_xpixels = sized ? p.ints[2] : 0;
+    fractal_opts.distest_ypixels = sized ? p.ints[3] : 0;
     return RESULT_FRACTAL;
 }
 
@@ -276,7 +677,137 @@ int opt_periodicity(Argument& a) {
     return RESULT_FRACTAL;
 }
 
+int opt_logmap(Argument& a) {
+    const char c = a.parts.first_char[0];
+    int& m = fractal_opts.logmap;
+    if (c == 'y') m = 1;
+    else if (c == 'n') m = 0;
+    else if (c == 'o') m = -1;  // the old mapping
+    else m = static_cast<int>(std::clamp(a.parts.floats[0], double(INT_MIN), double(INT_MAX)));
+    fractal_opts.logmode_auto = false;
+    return RESULT_FRACTAL;
+}
+
+int opt_logmode(Argument& a) {
+    const char c = a.parts.first_char[0];
+    if (c != 'f' && c != 't' && c != 'a') return RESULT_BAD;
+    fractal_opts.logmode_fly = c == 'f';
+    fractal_opts.logmode_table = c == 't';
+    fractal_opts.logmode_auto = c == 'a';
+    return RESULT_FRACTAL;
+}
+
+int opt_ranges(Argument& a) {
+    constexpr int MAX_STRIPE = 16383;
+    const ParsedValue& p = a.parts;
+    const int n = p.total_parts;
+    if (n > MAX_PARTS || !all_parts_ints(a)) return RESULT_BAD;
+    // -k followed by v is a striped range of width k up to v, stored as -1, k, v.
+    std::vector<int> ranges;
+    int previous = 0;
+    for (int i = 0; i < n;) {
+        int v = p.ints[i++];
+        if (v < 0) {
+            if (-v < 1 || -v > MAX_STRIPE || i >= n) return RESULT_BAD;
+            ranges.push_back(-1);
+            ranges.push_back(-v);
+            v = p.ints[i++];
+        }
+        if (v < previous) return RESULT_BAD;
+        ranges.push_back(previous = v);
+    }
+    if (previous <= 0) return RESULT_BAD;
+    fractal_opts.ranges = std::move(ranges);
+    return RESULT_FRACTAL;
+}
+
+int opt_passes(Argument& a) {
+    // "h" and "v" are the blinds modes the dialogs offer and the parameter writer writes.
+    const char mode = a.parts.first_char[0];
+    if (mode == '\0' || std::strchr("123gbtsdhv", mode) == nullptr) return RESULT_BAD;
+    fractal_opts.passes = mode;
+    fractal_opts.stop_pass = 0;
+    // "g" may name the pass at which guessing stops.
+    if (mode == 'g' && a.value.size() > 1 && a.value[1] >= '0' && a.value[1] <= '6')
+        fractal_opts.stop_pass = a.value[1] - '0';
+    return RESULT_FRACTAL;
+}
+
+int opt_cyclerange(Argument& a) {
+    const ParsedValue& p = a.parts;
+    if (!all_parts_ints(a)) return RESULT_BAD;
+    const int lo = p.total_parts > 0 ? p.ints[0] : 1;
+    const int hi = p.total_parts > 1 ? p.ints[1] : 255;
+    if (lo < 0 || lo > hi || hi > 255) return RESULT_BAD;
+    fractal_opts.cyclerange_lo = lo;
+    fractal_opts.cyclerange_hi = hi;
+    return RESULT_NONE;
+}
+
+int opt_olddemmcolors(Argument& a) { return set_yes_no(a, fractal_opts.olddemmcolors, RESULT_NONE); }
+
+int opt_mathtolerance(Argument& a) {
+    const ParsedValue& p = a.parts;
+    // An empty first part keeps the first tolerance.
+    if (p.total_parts > 0 && a.value[0] != '/') run_opts.mathtolerance[0] = p.floats[0];
+    if (p.total_parts > 1) run_opts.mathtolerance[1] = p.floats[1];
+    return RESULT_NONE;
+}
+
+int opt_minstack(Argument& a) {
+    if (a.parts.total_parts != 1) return RESULT_BAD;
+    run_opts.minstack = a.parts.first_int;
+    return RESULT_NONE;
+}
+
 // ---- Display, orbits and diagnostics -------------------------------------------------------
+
+int opt_showdot(Argument& a) {
+    const ParsedValue& p = a.parts;
+    int colour = 15;
+    char automatic = 0;
+    if (p.total_parts > 0) {
+        if (p.first_int != NOT_AN_INT) {
+            colour = p.first_int < 0 ? -1 : p.first_int;
+        } else {
+            const char c = p.first_char[0];
+            if (c == '\0' || std::strchr("abdm", c) == nullptr) return RESULT_BAD;
+            automatic = c;
+        }
+    }
+    fractal_opts.showdot = colour;
+    run_opts.showdot_auto = automatic;
+    if (p.total_parts > 1) {
+        ParsedValue size;
+        parse_value(p.texts[1].c_str(), size);
+        if (size.first_int != NOT_AN_INT) run_opts.showdot_size = std::max(0, size.first_int);
+    }
+    return RESULT_NONE;
+}
+
+int opt_showorbit(Argument& a) {
+    run_opts.showorbit = yes_no(a);
+    return RESULT_NONE;
+}
+
+int opt_orbitdelay(Argument& a) {
+    fractal_opts.orbit_delay = a.parts.first_int;
+    return RESULT_NONE;
+}
+
+int opt_sound(Argument& a) {
+    const ParsedValue& p = a.parts;
+    if (p.total_parts > 5) return RESULT_BAD;
+    const char c = p.first_char[0];
+    if (c == '\0' || std::strchr("nobxyz", c) == nullptr) return RESULT_BAD;
+    int s = p.total_parts == 1 ? 8 : 0;
+    if ((c == 'y' && a.value.size() > 1 && a.value[1] == 'e') || c == 'b') s += 1;
+    else if (c == 'x') s += 2;
+    else if (c == 'y') s += 3;
+    else if (c == 'z') s += 4;
+    fractal_opts.sound = s;
+    return RESULT_NONE;
+}
 
 int opt_debugflag(Argument& a) {
     const int n = a.parts.first_int;
@@ -285,9 +816,239 @@ int opt_debugflag(Argument& a) {
     return RESULT_NONE;
 }
 
+int opt_textcolors(Argument& a) {
+    unsigned char* colours = run_opts.textcolors;
+    if (a.value == "mono") {
+        std::fill(colours, colours + 31, 7);
+        for (int i : {0, 2, 5, 11, 16, 17, 22, 24, 25}) colours[i] = 15;
+        for (int i : {6, 12, 13, 14, 20, 27, 28}) colours[i] = 0x70;
+        return RESULT_NONE;
+    }
+    const std::vector<std::string> parts = raw_parts(a.value);
+    for (size_t i = 0; i < parts.size() && i < 31; ++i) {
+        if (parts[i].empty()) continue;  // keeps its colour
+        char* end = nullptr;
+        const unsigned long h = std::strtoul(parts[i].c_str(), &end, 16);
+        if (end == parts[i].c_str()) continue;
+        const int background = static_cast<int>((h / 16) % 8);
+        int foreground = static_cast<int>(h % 16);
+        if (foreground == background || (background == 0 && foreground == 8)) foreground = 15;
+        colours[i] = static_cast<unsigned char>(background * 16 + foreground);
+    }
+    return RESULT_NONE;
+}
+
+// The size of the next image: a key of the video-mode table or WIDTHxHEIGHT.
+int opt_video(Argument& a) {
+    int width = 0, height = 0;
+    if (!video_size(a.value, width, height)) return RESULT_BAD;
+    run_opts.pending_width = width;
+    run_opts.pending_height = height;
+    return RESULT_STARTUP;
+}
+
+// ---- 3D, stereo and ray trace --------------------------------------------------------------
+
+// "3d" resets every 3D option, so it must come before the others of a set.
+int opt_3d(Argument& a) {
+    int on;
+    if (a.value == "overlay") {
+        on = engine::loop.calc_state != engine::CALC_NO_IMAGE ? -1 : 1;  // over the image shown
+    } else {
+        const int yn = yes_no(a);
+        if (yn < 0) return RESULT_BAD;
+        on = yn;
+    }
+    threed::reset_3d_group();
+    fractal_opts.display3d = on;
+    return on ? RESULT_3D_SWITCHED_ON : RESULT_3D;
+}
+
+int opt_sphere(Argument& a) { return set_yes_no(a, view3d.sphere, RESULT_3D); }
+int opt_rotation(Argument& a) { return set_ints(a, 3, view3d.rotation, RESULT_STARTUP); }
+
+int opt_scalexyz(Argument& a) {
+    if (a.parts.total_parts < 2 || !all_parts_ints(a)) return RESULT_BAD;
+    view3d.xscale = a.parts.ints[0];
+    view3d.yscale = a.parts.ints[1];
+    if (a.parts.total_parts > 2) view3d.roughness = a.parts.ints[2];
+    return RESULT_3D;
+}
+
+int opt_roughness(Argument& a) {
+    view3d.roughness = a.parts.first_int;
+    return RESULT_3D;
+}
+
+int opt_waterline(Argument& a) { return set_int_in_range(a, 0, INT_MAX, view3d.waterline, RESULT_3D); }
+int opt_filltype(Argument& a) { return set_int_in_range(a, -1, 6, view3d.filltype, RESULT_3D); }
+
+int opt_perspective(Argument& a) {
+    if (a.parts.first_int == NOT_AN_INT) return RESULT_BAD;
+    view3d.perspective = a.parts.first_int;
+    return RESULT_STARTUP;
+}
+
+int opt_xyshift(Argument& a) { return set_ints(a, 2, view3d.xyshift, RESULT_STARTUP); }
+int opt_xyadjust(Argument& a) { return set_ints(a, 2, view3d.xyadjust, RESULT_STARTUP); }
+int opt_lightsource(Argument& a) { return set_ints(a, 3, view3d.lightsource, RESULT_3D); }
+int opt_smoothing(Argument& a) { return set_int_in_range(a, 0, INT_MAX, view3d.smoothing, RESULT_3D); }
+int opt_ambient(Argument& a) { return set_int_in_range(a, 0, 100, view3d.ambient, RESULT_3D); }
+int opt_haze(Argument& a) { return set_int_in_range(a, 0, 100, view3d.haze, RESULT_3D); }
+int opt_randomize(Argument& a) { return set_int_in_range(a, 0, 7, view3d.randomize, RESULT_3D); }
+
+int opt_transparent(Argument& a) {
+    if (a.parts.total_parts < 1 || !all_parts_ints(a)) return RESULT_BAD;
+    view3d.transparent[0] = a.parts.ints[0];
+    view3d.transparent[1] = a.parts.total_parts > 1 ? a.parts.ints[1] : a.parts.ints[0];
+    return RESULT_3D;
+}
+
+// Longitude and latitude share their settings with the rotation and the x scale.
+int opt_longitude(Argument& a) { return set_ints(a, 2, view3d.rotation, RESULT_3D); }
+
+int opt_latitude(Argument& a) {
+    if (!exactly_ints(a, 2)) return RESULT_BAD;
+    view3d.rotation[2] = a.parts.ints[0];
+    view3d.xscale = a.parts.ints[1];
+    return RESULT_3D;
+}
+
+int opt_radius(Argument& a) { return set_int_in_range(a, 0, INT_MAX, view3d.yscale, RESULT_3D); }
+int opt_preview(Argument& a) { return set_yes_no(a, view3d.preview, RESULT_3D); }
+int opt_showbox(Argument& a) { return set_yes_no(a, view3d.showbox, RESULT_3D); }
+int opt_coarse(Argument& a) { return set_int_in_range(a, 3, 2000, view3d.coarse, RESULT_3D); }
+int opt_stereo(Argument& a) { return set_int_in_range(a, 0, 4, view3d.stereo, RESULT_STARTUP); }
+
+int opt_interocular(Argument& a) {
+    view3d.interocular = a.parts.first_int;
+    return RESULT_STARTUP;
+}
+
+int opt_converge(Argument& a) {
+    view3d.converge = a.parts.first_int;
+    return RESULT_STARTUP;
+}
+
+int opt_crop(Argument& a) {
+    if (!exactly_ints(a, 4)) return RESULT_BAD;
+    for (int i = 0; i < 4; ++i)
+        if (a.parts.ints[i] < 0 || a.parts.ints[i] > 100) return RESULT_BAD;
+    return set_ints(a, 4, view3d.crop, RESULT_STARTUP);
+}
+
+int opt_bright(Argument& a) { return set_ints(a, 2, view3d.bright, RESULT_STARTUP); }
+int opt_fullcolor(Argument& a) { return set_yes_no(a, view3d.fullcolor, RESULT_3D); }
+int opt_targa_overlay(Argument& a) { return set_yes_no(a, view3d.targa_overlay, RESULT_3D); }
+int opt_truecolor(Argument& a) { return set_yes_no(a, fractal_opts.truecolor, RESULT_STARTUP); }
+
+int opt_truemode(Argument& a) {
+    const int n = a.parts.first_int;
+    fractal_opts.truemode = (a.parts.first_char[0] == 'i' || n == 1) ? 1 : (n == 2 || n == 3) ? n : 0;
+    return RESULT_STARTUP;
+}
+
+int opt_usegrayscale(Argument& a) { return set_yes_no(a, view3d.usegrayscale, RESULT_3D); }
+
+int opt_monitorwidth(Argument& a) {
+    if (a.parts.total_parts != 1 || a.parts.float_parts != 1) return RESULT_BAD;
+    view3d.monitorwidth = a.parts.floats[0];
+    return RESULT_3D;
+}
+
+int opt_background(Argument& a) {
+    if (!exactly_ints(a, 3)) return RESULT_BAD;
+    for (int i = 0; i < 3; ++i)
+        if (a.parts.ints[i] < 0 || a.parts.ints[i] > 255) return RESULT_BAD;
+    return set_ints(a, 3, view3d.background, RESULT_3D);
+}
+
+int opt_ray(Argument& a) { return set_int_in_range(a, 0, 6, view3d.ray, RESULT_3D); }
+int opt_brief(Argument& a) { return set_yes_no(a, view3d.brief, RESULT_3D); }
+
+int opt_lightname(Argument& a) {
+    if (a.value.size() > MAX_PATH_VALUE) return RESULT_BAD;
+    if (first_start_or_loaded_set(a)) view3d.lightname = a.value;
+    return RESULT_NONE;
+}
+
+// ---- Accepted without effect ---------------------------------------------------------------
+// Options of other editions: their values are checked so that sets written there read here.
+
+int opt_no_effect(Argument&) { return RESULT_NONE; }
+int opt_yes_no_no_effect(Argument& a) { return check_yes_no(a, RESULT_NONE); }
+
+int opt_maxcolorres(Argument& a) {
+    const int n = a.parts.first_int;
+    return (n == 1 || n == 4 || n == 8 || n == 16 || n == 24) ? RESULT_NONE : RESULT_BAD;
+}
+
+int opt_cyclelimit(Argument& a) { return int_in_range(a, 2, 256) ? RESULT_NONE : RESULT_BAD; }
+int opt_autokey(Argument& a) { return (a.value == "record" || a.value == "play") ? RESULT_NONE : RESULT_BAD; }
+
+int opt_autokeyname(Argument& a) {
+    std::string scratch = "auto.key";
+    return merge_value(a, scratch, RESULT_NONE);
+}
+
+int opt_printfile(Argument& a) { return a.value.size() > MAX_PATH_VALUE ? RESULT_BAD : RESULT_NONE; }
+int opt_halftone(Argument& a) { return all_parts_ints(a) ? RESULT_NONE : RESULT_BAD; }
+
+int opt_linefeed(Argument& a) {
+    return (a.value == "cr" || a.value == "lf" || a.value == "crlf") ? RESULT_NONE : RESULT_BAD;
+}
+
+int opt_comport(Argument& a) { return a.parts.total_parts >= 3 ? RESULT_NONE : RESULT_BAD; }
+
 }  // namespace
 
-// The keyword table, searched by name (exact, case-sensitive, first match).
+// The video-mode keys of this system: the function keys with their shift (s), control (c)
+// and alt (a) variants, each an image size (docs/video-modes.md lists them).
+namespace {
+struct VideoKey {
+    const char* key;
+    int width, height;
+};
+const VideoKey video_keys[] = {
+    {"f1", 320, 200},    {"f2", 320, 240},    {"f3", 640, 480},    {"f4", 800, 600},
+    {"f5", 1024, 768},   {"f6", 1280, 1024},  {"f7", 1600, 1200},  {"f8", 2048, 1536},
+    {"f9", 640, 400},    {"f10", 1280, 960},
+    {"sf1", 640, 360},   {"sf2", 854, 480},   {"sf3", 1280, 720},  {"sf4", 1600, 900},
+    {"sf5", 1920, 1080}, {"sf6", 2048, 1152}, {"sf7", 1280, 800},  {"sf8", 1440, 900},
+    {"sf9", 1680, 1050}, {"sf10", 1920, 1200},
+    {"cf1", 64, 64},     {"cf2", 128, 128},   {"cf3", 256, 256},   {"cf4", 400, 400},
+    {"cf5", 512, 512},   {"cf6", 600, 600},   {"cf7", 800, 800},   {"cf8", 1024, 1024},
+    {"cf9", 1536, 1536}, {"cf10", 2048, 2048},
+    {"af1", 200, 320},   {"af2", 240, 320},   {"af3", 480, 640},   {"af4", 600, 800},
+    {"af5", 768, 1024},  {"af6", 1024, 1280}, {"af7", 1200, 1600}, {"af8", 1080, 1920},
+    {"af9", 720, 1280},  {"af10", 1536, 2048},
+};
+}  // namespace
+
+bool video_size(const std::string& value, int& width, int& height) {
+    constexpr int MIN_SIDE = 50, MAX_SIDE = 2048;
+    for (const VideoKey& k : video_keys)
+        if (value == k.key) {
+            width = k.width, height = k.height;
+            return true;
+        }
+    const size_t x = value.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= value.size()) return false;
+    if (value.find_first_not_of("0123456789x") != std::string::npos || value.find('x', x + 1) != std::string::npos)
+        return false;
+    if (x > 4 || value.size() - x - 1 > 4) return false;  // more digits than any allowed side
+    const int w = std::atoi(value.substr(0, x).c_str());
+    const int h = std::atoi(value.substr(x + 1).c_str());
+    if (w < MIN_SIDE || w > MAX_SIDE || h < MIN_SIDE || h > MAX_SIDE) return false;
+    width = w, height = h;
+    return true;
+}
+
+// The keyword table, searched by name (exact, case-sensitive, first match). A keyword that is
+// not here is an error; that includes words other editions know, such as "adapter",
+// "attack", "attenuate", "biospalette", "decay", "egamono", "hertz", "high", "makedoc",
+// "mcga", "polyphony", "scalemap", "srelease", "sustain", "textsafe", "vesadetect",
+// "volume" and "wavetype".
 //   name          the keyword as typed, lower case
 //   handler       checks the value, sets what it names; result flags or RESULT_BAD
 //   startup_only  tried only outside parameter sets loaded after start-up (or with the
@@ -295,27 +1056,154 @@ int opt_debugflag(Argument& a) {
 const Keyword keyword_table[] = {
     // Start-up only.
     {"batch", opt_batch, true},
+    {"maxhistory", opt_maxhistory, true},
     {"fpu", opt_fpu, true},
+    {"exitnoask", opt_exitnoask, true},
+    {"makepar", opt_makepar, true},
     // Files, names and saving.
+    {"filename", opt_filename, false},
+    {"map", opt_map, false},
+    {"colors", opt_colors, false},
+    {"recordcolors", opt_recordcolors, false},
+    {"maxlinelength", opt_maxlinelength, false},
+    {"comment", opt_comment, false},
     {"savename", opt_savename, false},
+    {"savetime", opt_savetime, false},
     {"overwrite", opt_overwrite, false},
     {"warn", opt_warn, false},
+    {"gif87a", opt_gif87a, false},
+    {"dither", opt_dither, false},
+    {"fastrestore", opt_fastrestore, false},
+    {"parmfile", opt_parmfile, false},
+    {"formulafile", opt_formulafile, false},
+    {"formulaname", opt_formulaname, false},
+    {"lfile", opt_lfile, false},
+    {"lname", opt_lname, false},
+    {"ifsfile", opt_ifsfile, false},
+    {"ifs", opt_ifs, false},
+    {"ifs3d", opt_ifs, false},
+    {"orgfrmdir", opt_orgfrmdir, false},
+    {"curdir", opt_curdir, false},
+    {"tempdir", opt_tempdir, false},
+    {"workdir", opt_workdir, false},
     {"reset", opt_reset, false},
+    {"release", opt_release, false},
+    {"makemig", opt_makemig, false},
+    {"orbitsave", opt_orbitsave, false},
     // Fractal type, region and parameters.
     {"type", opt_type, false},
     {"params", opt_params, false},
     {"corners", opt_corners, false},
     {"center-mag", opt_center_mag, false},
+    {"viewwindows", opt_viewwindows, false},
+    {"aspectdrift", opt_aspectdrift, false},
+    {"invert", opt_invert, false},
+    {"initorbit", opt_initorbit, false},
+    {"orbitname", opt_orbitname, false},
+    {"3dmode", opt_3dmode, false},
+    {"julibrot3d", opt_julibrot3d, false},
+    {"julibroteyes", opt_julibroteyes, false},
+    {"julibrotfromto", opt_julibrotfromto, false},
+    {"miim", opt_miim, false},
+    {"bfdigits", opt_bfdigits, false},
     {"float", opt_float, false},
+    {"ismand", opt_ismand, false},
+    {"symmetry", opt_symmetry, false},
+    {"rseed", opt_rseed, false},
     // Iteration, colouring and drawing.
     {"maxiter", opt_maxiter, false},
+    {"iterincr", opt_iterincr, false},
     {"bailout", opt_bailout, false},
     {"bailoutest", opt_bailoutest, false},
-    {"passes", opt_passes, false},
+    {"inside", opt_inside, false},
+    {"outside", opt_outside, false},
+    {"proximity", opt_proximity, false},
+    {"fillcolor", opt_fillcolor, false},
+    {"finattract", opt_finattract, false},
+    {"nobof", opt_nobof, false},
+    {"biomorph", opt_biomorph, false},
+    {"potential", opt_potential, false},
+    {"decomp", opt_decomp, false},
+    {"distest", opt_distest, false},
     {"periodicity", opt_periodicity, false},
+    {"logmap", opt_logmap, false},
+    {"logmode", opt_logmode, false},
+    {"ranges", opt_ranges, false},
+    {"passes", opt_passes, false},
+    {"cyclerange", opt_cyclerange, false},
+    {"olddemmcolors", opt_olddemmcolors, false},
+    {"mathtolerance", opt_mathtolerance, false},
+    {"minstack", opt_minstack, false},
     // Display, orbits and diagnostics.
+    {"showdot", opt_showdot, false},
+    {"showorbit", opt_showorbit, false},
+    {"orbitdelay", opt_orbitdelay, false},
+    {"sound", opt_sound, false},
     {"debugflag", opt_debugflag, false},
     {"debug", opt_debugflag, false},
+    {"textcolors", opt_textcolors, false},
+    {"video", opt_video, false},
+    // 3D, stereo and ray trace.
+    {"3d", opt_3d, false},
+    {"sphere", opt_sphere, false},
+    {"rotation", opt_rotation, false},
+    {"scalexyz", opt_scalexyz, false},
+    {"roughness", opt_roughness, false},
+    {"waterline", opt_waterline, false},
+    {"filltype", opt_filltype, false},
+    {"perspective", opt_perspective, false},
+    {"xyshift", opt_xyshift, false},
+    {"xyadjust", opt_xyadjust, false},
+    {"lightsource", opt_lightsource, false},
+    {"smoothing", opt_smoothing, false},
+    {"ambient", opt_ambient, false},
+    {"haze", opt_haze, false},
+    {"randomize", opt_randomize, false},
+    {"transparent", opt_transparent, false},
+    {"longitude", opt_longitude, false},
+    {"latitude", opt_latitude, false},
+    {"radius", opt_radius, false},
+    {"preview", opt_preview, false},
+    {"showbox", opt_showbox, false},
+    {"coarse", opt_coarse, false},
+    {"stereo", opt_stereo, false},
+    {"interocular", opt_interocular, false},
+    {"converge", opt_converge, false},
+    {"crop", opt_crop, false},
+    {"bright", opt_bright, false},
+    {"fullcolor", opt_fullcolor, false},
+    {"targa_overlay", opt_targa_overlay, false},
+    {"truecolor", opt_truecolor, false},
+    {"truemode", opt_truemode, false},
+    {"usegrayscale", opt_usegrayscale, false},
+    {"monitorwidth", opt_monitorwidth, false},
+    {"background", opt_background, false},
+    {"ray", opt_ray, false},
+    {"brief", opt_brief, false},
+    {"lightname", opt_lightname, false},
+    // Accepted without effect.
+    {"askvideo", opt_yes_no_no_effect, false},
+    {"ramvideo", opt_no_effect, false},
+    {"tplus", opt_yes_no_no_effect, false},
+    {"noninterlaced", opt_yes_no_no_effect, false},
+    {"maxcolorres", opt_maxcolorres, false},
+    {"pixelzoom", opt_no_effect, false},
+    {"cyclelimit", opt_cyclelimit, false},
+    {"autokey", opt_autokey, false},
+    {"autokeyname", opt_autokeyname, false},
+    {"exitmode", opt_no_effect, false},
+    {"tweaklzw", opt_no_effect, false},
+    {"printer", opt_no_effect, false},
+    {"printfile", opt_printfile, false},
+    {"rleps", opt_no_effect, false},
+    {"colorps", opt_no_effect, false},
+    {"epsf", opt_no_effect, false},
+    {"title", opt_yes_no_no_effect, false},
+    {"translate", opt_no_effect, false},
+    {"plotstyle", opt_no_effect, false},
+    {"halftone", opt_halftone, false},
+    {"linefeed", opt_linefeed, false},
+    {"comport", opt_comport, false},
 };
 const int keyword_count = static_cast<int>(std::size(keyword_table));
 

@@ -2,6 +2,7 @@
 // option files and parameter entries.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace files {
@@ -74,5 +75,43 @@ void report_missing_file(int flags, const char* keyword, const char* value, int 
 
 // The start-up pass over the command-line words (argv[0] is the program name).
 int read_startup_options(int argc, const char* const* argv);
+
+// Read the arguments of an option file (modes 0 and 1) or of a parameter entry (modes 2 and
+// 3, the file positioned at the entry's name) and interpret them; the OR of the results.
+// The file is closed.
+int read_option_file(FILE* file, int mode);
+
+// Merge a file or directory name into a current path: 1 when it named a directory, 0 when
+// a file (or a name to be created), -1 when the directory it names does not exist (the
+// current path is then unchanged).
+int merge_path(std::string& current, std::string value, int mode);
+bool is_existing_directory(const std::string& name);
+// Add the directory separator "/" when the name does not end in one.
+void add_trailing_slash(std::string& name);
+
+// The value of "colors=": colour codes or "@" and a palette file; 0, or -1 with nothing
+// changed.
+int decode_colors_value(const char* value);
+
+// The image size of a "video" value: a key of the video-mode table or WIDTHxHEIGHT. False
+// for an unknown key or a size outside 50..2048.
+bool video_size(const std::string& value, int& width, int& height);
+
+// Work that belongs to other parts of the system, reached through hooks so that the option
+// language needs none of them to build. An unset hook does nothing (or fails, as noted).
+struct OptionHooks {
+    // Load a palette file into the live palette: 0, or -1 after the loader's own message.
+    // Unset: -1.
+    int (*load_palette)(const char* path) = nullptr;
+    // Adjust the settings of a parameter set written by an older release.
+    void (*compat_adjust)() = nullptr;
+    // Read the information block of an image file ("makepar"): 0 or -1.
+    int (*read_image_info)(const char* path) = nullptr;
+    // Write a parameter set ("makepar"); colours_only when only a palette was named.
+    int (*write_parameter_set)(const char* file, const char* entry, bool colours_only) = nullptr;
+    // Join x by y saved pieces into one image ("makemig").
+    int (*join_pieces)(int x, int y) = nullptr;
+};
+extern OptionHooks option_hooks;
 
 }  // namespace files

@@ -474,8 +474,10 @@ TEST_F(OptionsStartupPass, WordsAreTakenInOrderUpToAComment) {
     EXPECT_EQ(engine::current_type, engine::T_JULIA);
     EXPECT_EQ(fractal_opts.maxit, 300);
     EXPECT_FALSE(run_opts.overwrite);
-    ASSERT_EQ(shown.size(), 1u);  // the "@" word is not understood yet; the pass goes on
-    EXPECT_NE(shown[0].find("@my.par/entry"), std::string::npos);
+    // The entry is not found anywhere: said, then the word is a bad argument; the pass goes on.
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "'entry' file entry item not found");
+    EXPECT_NE(shown[1].find("@my.par/entry"), std::string::npos);
 
     startup({});
     EXPECT_EQ(fractal_opts.maxit, 150);
