@@ -18,6 +18,7 @@
 #include "engine/type_table.h"
 #include "engine/work_list.h"
 #include "files/gif_writer.h"
+#include "formula/formula.h"
 
 namespace engine {
 
@@ -109,6 +110,7 @@ int calculate_image() {
     select_bailout_test();
     c.maxit = o.maxit;
     c.periodicity = o.periodicity;
+    formula::init_formula_globals();
     // The image set-up chose the drawing mode and the distance estimator; integer arithmetic
     // has no distance estimator.
     if (!geom.floating) c.distest_on = false;
