@@ -39,13 +39,17 @@ struct Compiler {
     bool expecting = true;
     std::vector<int> modulus_levels;
     bool final = false;
+    int operations = 0;         // emitted so far, markers not counted
 };
 
 int adjusted(const Compiler& c, int p, int extra_level = 0) {
     return p - LEVEL_STEP * (c.level + extra_level + c.pending);
 }
 
-void emit(Compiler& c, Operation op, int precedence, int var = -1) { c.work.push_back({op, precedence, var}); }
+void emit(Compiler& c, Operation op, int precedence, int var = -1) {
+    c.work.push_back({op, precedence, var});
+    if (op) ++c.operations;
+}
 
 void set_value(Variable& v, engine::Complex value) {
     *v.d = value;
@@ -184,7 +188,7 @@ int compile_formula(const std::string& compact, bool final) {
     for (;;) {
         get_token(text, t);
         if (t.cls == TK_NOT_A_TOKEN && t.id == BAD_END_OF_FILE) break;
-        if ((int)c.work.size() > m.op_capacity || (int)m.vars.size() > m.var_capacity) return 1;
+        if (c.operations > m.op_capacity || (int)m.vars.size() > m.var_capacity) return 1;
         const bool was_negate = minus_was_negate;
         minus_was_negate = false;
         switch (t.cls) {
@@ -310,6 +314,7 @@ int compile_formula(const std::string& compact, bool final) {
             // A minus standing directly before a number belongs to the number.
             if (!parenthesised && was_negate && !c.work.empty() && c.work.back().op == mo.negate) {
                 c.work.pop_back();
+                --c.operations;
                 value = {-value.x, -value.y};
             }
             int v = find_constant(value);
