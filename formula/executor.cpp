@@ -191,17 +191,24 @@ void multiply() {
     a2() = {wrap_sub(mul(a.x, b.x), mul(a.y, b.y)), wrap_add(mul(a.y, b.x), mul(a.x, b.y))};
     --m.top;
 }
+// The quotient from 64-bit products: the divisor's squared modulus would overflow 32 bits
+// for any divisor beyond the square root of the fixed-point range.
 void divide() {
     const FixedComplex a = a2(), b = a1();
-    const int32_t mod = wrap_add(mul(b.x, b.x), mul(b.y, b.y));
-    if (mod <= 0) {
-        // A zero (or overflowed) divisor: the orbit ends.
-        engine::calc.overflow = true;
+    const int64_t mod = (int64_t)b.x * b.x + (int64_t)b.y * b.y;
+    if (mod == 0) {
+        engine::calc.overflow = true;  // a zero divisor: the orbit ends
         a2() = {0, 0};
     } else {
-        const int32_t x = fractals::fixed_div(b.x, mod, m.shift);
-        const int32_t y = wrap_neg(fractals::fixed_div(b.y, mod, m.shift));
-        a2() = {wrap_sub(mul(a.x, x), mul(a.y, y)), wrap_add(mul(a.y, x), mul(a.x, y))};
+        const long double re = (long double)((int64_t)a.x * b.x) + (long double)((int64_t)a.y * b.y);
+        const long double im = (long double)((int64_t)a.y * b.x) - (long double)((int64_t)a.x * b.y);
+        const long double x = re * m.fudge / mod, y = im * m.fudge / mod;
+        if (!(std::fabs(x) < 2147483647.0L && std::fabs(y) < 2147483647.0L)) {
+            engine::calc.overflow = true;
+            a2() = {0, 0};
+        } else {
+            a2() = {(int32_t)x, (int32_t)y};
+        }
     }
     --m.top;
 }
