@@ -162,6 +162,7 @@ int compile_formula(const std::string& compact, bool final) {
     c.mo = &mode_operations();
     c.final = final;
     const ModeOperations& mo = *c.mo;
+    m.fixed = state.integer_math;
 
     // 1. Reset.
     m.jumps.clear();

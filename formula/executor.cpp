@@ -12,8 +12,6 @@ namespace formula {
 
 Machine machine;
 
-Variable& var(int index) { return machine.vars[(size_t)index]; }
-
 static Machine& m = machine;
 
 int32_t to_fudged(double v) {
@@ -61,8 +59,7 @@ static void srand_from_fixed(int32_t x, int32_t y) {
 static inline void take_jump() {
     const JumpEntry& j = m.jumps[(size_t)m.jump];
     m.op = j.target_op;
-    m.load = j.target_load;
-    m.store = j.target_store;
+    set_list_positions(j.target_load, j.target_store);
     m.jump = j.next;
 }
 
@@ -80,34 +77,35 @@ namespace fp {
 
 using engine::Complex;
 
-inline Complex& a1() { return m.sd[m.top]; }
-inline Complex& a2() { return m.sd[m.top - 1]; }
+inline Complex& a1() { return *m.td; }
+inline Complex& a2() { return m.td[-1]; }
+inline void pop() { --m.td; }
 
-void load() { m.sd[++m.top] = *m.load_d[(size_t)m.load++]; }
-void store() { *m.store_d[(size_t)m.store++] = a1(); }
+void load() { *++m.td = **m.load_at_d++; }
+void store() { **m.store_at_d++ = a1(); }
 void clear() {
     m.sd[0] = a1();
-    m.top = 0;
+    m.td = m.sd;
 }
 void add() {
     a2() = a2() + a1();
-    --m.top;
+    pop();
 }
 void subtract() {
     a2() = a2() - a1();
-    --m.top;
+    pop();
 }
 void negate() { a1() = {-a1().x, -a1().y}; }
 void multiply() {
     const Complex a = a2(), b = a1();
     a2() = {a.x * b.x - a.y * b.y, a.y * b.x + a.x * b.y};
-    --m.top;
+    pop();
 }
 void divide() {
     const Complex a = a2(), b = a1();
     const double mod = b.x * b.x + b.y * b.y;
     a2() = {(a.x * b.x + a.y * b.y) / mod, (a.y * b.x - a.x * b.y) / mod};
-    --m.top;
+    pop();
 }
 
 Complex complex_power(Complex base, Complex exponent, bool zero_shortcut) {
@@ -120,13 +118,13 @@ Complex complex_power(Complex base, Complex exponent, bool zero_shortcut) {
 
 void power() {
     a2() = complex_power(a2(), a1(), !m.compat_power);
-    --m.top;
+    pop();
 }
 void modulus() { a1() = {a1().x * a1().x + a1().y * a1().y, 0}; }
 
 inline void compare(bool result) {
     a2() = {result ? 1.0 : 0.0, 0};
-    --m.top;
+    pop();
 }
 void lt() { compare(a2().x < a1().x); }
 void le() { compare(a2().x <= a1().x); }
@@ -162,34 +160,48 @@ void slot_function() { fractals::fn_slots.floating[N](a1()); }
 
 namespace fx {
 
-inline FixedComplex& a1() { return m.sl[m.top]; }
-inline FixedComplex& a2() { return m.sl[m.top - 1]; }
+inline FixedComplex& a1() { return *m.tl; }
+inline FixedComplex& a2() { return m.tl[-1]; }
+inline void pop() { --m.tl; }
 
 // Additions wrap like the 32-bit registers they model.
 inline int32_t wrap_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
 inline int32_t wrap_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
 inline int32_t wrap_neg(int32_t a) { return (int32_t)(0u - (uint32_t)a); }
-inline int32_t mul(int32_t a, int32_t b) { return fractals::fixed_mul(a, b, m.shift); }
+// fractals::fixed_mul with the scale kept in the machine: the same double product, the same
+// truncation and overflow rule, without recomputing 2^F on every call.
+inline int32_t mul(int32_t a, int32_t b) {
+    const double v = static_cast<double>(a) * b * m.inverse_fudge;
+    if (v >= 2147483647.0) {
+        engine::calc.overflow = true;
+        return INT32_MAX;
+    }
+    if (v <= -2147483647.0) {
+        engine::calc.overflow = true;
+        return -INT32_MAX;
+    }
+    return static_cast<int32_t>(v);
+}
 
-void load() { m.sl[++m.top] = *m.load_l[(size_t)m.load++]; }
-void store() { *m.store_l[(size_t)m.store++] = a1(); }
+void load() { *++m.tl = **m.load_at_l++; }
+void store() { **m.store_at_l++ = a1(); }
 void clear() {
     m.sl[0] = a1();
-    m.top = 0;
+    m.tl = m.sl;
 }
 void add() {
     a2() = {wrap_add(a2().x, a1().x), wrap_add(a2().y, a1().y)};
-    --m.top;
+    pop();
 }
 void subtract() {
     a2() = {wrap_sub(a2().x, a1().x), wrap_sub(a2().y, a1().y)};
-    --m.top;
+    pop();
 }
 void negate() { a1() = {wrap_neg(a1().x), wrap_neg(a1().y)}; }
 void multiply() {
     const FixedComplex a = a2(), b = a1();
     a2() = {wrap_sub(mul(a.x, b.x), mul(a.y, b.y)), wrap_add(mul(a.y, b.x), mul(a.x, b.y))};
-    --m.top;
+    pop();
 }
 // The quotient from 64-bit products: the divisor's squared modulus would overflow 32 bits
 // for any divisor beyond the square root of the fixed-point range.
@@ -210,7 +222,7 @@ void divide() {
             a2() = {(int32_t)x, (int32_t)y};
         }
     }
-    --m.top;
+    pop();
 }
 void power() {
     const engine::Complex base{from_fudged(a2().x), from_fudged(a2().y)};
@@ -222,7 +234,7 @@ void power() {
     } else {
         a2() = {(int32_t)(r.x * m.fudge), (int32_t)(r.y * m.fudge)};
     }
-    --m.top;
+    pop();
 }
 void modulus() {
     if (m.compat_modulus) {
@@ -239,7 +251,7 @@ void modulus() {
 
 inline void compare(bool result) {
     a2() = {result ? (int32_t)m.fudge : 0, 0};
-    --m.top;
+    pop();
 }
 void lt() { compare(a2().x < a1().x); }
 void le() { compare(a2().x <= a1().x); }

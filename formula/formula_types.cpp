@@ -37,6 +37,7 @@ void set_fixed_constants() {
     m.shift = engine::geom.fixed_shift;
     m.shift_back = 32 - m.shift;
     m.fudge = std::ldexp(1.0, m.shift);
+    m.inverse_fudge = std::ldexp(1.0, -m.shift);
     m.fudge_limit = 2147483647.0 / m.fudge;
 }
 
@@ -174,8 +175,9 @@ static engine::Complex pixel_point() {
 int formula_per_pixel() {
     engine::Calc& c = engine::calc;
     if (!state.compiled) return 1;
-    m.top = 0;
-    m.op = m.load = m.store = m.jump = 0;
+    reset_stack();
+    set_list_positions(0, 0);
+    m.op = m.jump = 0;
     c.overflow = false;
     const int col = c.cur_col, row = c.cur_row;
     const bool white = ((col + row) & 1) != 0;
@@ -196,8 +198,8 @@ int formula_per_pixel() {
         for (m.op = 0; m.op < m.last_init_op; ++m.op) ops[m.op]();
     }
     m.iter_op = m.op;
-    m.iter_load = m.load;
-    m.iter_store = m.store;
+    m.iter_load = load_position();
+    m.iter_store = store_position();
     if (state.integer_math) {
         const FixedComplex z = *var(V_Z).l;
         c.lz_old_x = z.x, c.lz_old_y = z.y;
@@ -211,11 +213,10 @@ int formula_per_pixel() {
 int formula_orbit() {
     engine::Calc& c = engine::calc;
     if (!state.compiled || c.overflow) return 1;
-    m.load = m.iter_load;
-    m.store = m.iter_store;
+    set_list_positions(m.iter_load, m.iter_store);
     m.jump = m.iter_jump;
     if (m.uses_rand || m.srand_seeded) new_rand_value();
-    m.top = 0;
+    reset_stack();
     const Operation* ops = m.ops.data();
     const int count = m.op_count;
     for (m.op = m.iter_op; m.op < count; ++m.op) ops[m.op]();
@@ -224,22 +225,23 @@ int formula_orbit() {
         c.lz_new_x = c.lz_old_x = z.x;
         c.lz_new_y = c.lz_old_y = z.y;
         c.z_new = c.z_old = {from_fudged(z.x), from_fudged(z.y)};
-        return (c.overflow || m.sl[m.top].x == 0) ? 1 : 0;
+        return (c.overflow || m.tl->x == 0) ? 1 : 0;
     }
     c.z_new = c.z_old = *var(V_Z).d;
-    return m.sd[m.top].x == 0 ? 1 : 0;
+    return m.td->x == 0 ? 1 : 0;
 }
 
 // ---- Evaluation for tests ------------------------------------------------------------------
 
 Value evaluate_once() {
-    m.top = 0;
-    m.op = m.load = m.store = m.jump = 0;
+    reset_stack();
+    set_list_positions(0, 0);
+    m.op = m.jump = 0;
     m.last_init_op = m.op_count;
     const Operation* ops = m.ops.data();
     for (m.op = 0; m.op < m.op_count; ++m.op) ops[m.op]();
-    if (state.integer_math) return {from_fudged(m.sl[m.top].x), from_fudged(m.sl[m.top].y)};
-    return {m.sd[m.top].x, m.sd[m.top].y};
+    if (state.integer_math) return {from_fudged(m.tl->x), from_fudged(m.tl->y)};
+    return {m.td->x, m.td->y};
 }
 
 bool variable_value(const char* name, Value& out) {

@@ -49,20 +49,28 @@ struct Machine {
     int op_count = 0;
     int op_capacity = SIZING_OPS, var_capacity = SIZING_ENTRIES;
 
-    // Run state.
-    int op = 0, load = 0, store = 0, jump = 0;
+    // Run state: the operation index, the cursors into the load and store lists of the mode
+    // that runs (`fixed`), and the jump index.
+    bool fixed = false;
+    int op = 0, jump = 0;
+    engine::Complex* const* load_at_d = nullptr;
+    engine::Complex* const* store_at_d = nullptr;
+    FixedComplex* const* load_at_l = nullptr;
+    FixedComplex* const* store_at_l = nullptr;
     int last_init_op = 0;             // the end-of-initialisation operation stops the run here
     int iter_op = 0, iter_load = 0, iter_store = 0, iter_jump = 0;
 
-    // The stack: entry 0 is the base; the top is stack[top].
+    // The stack: entry 0 is the base; td / tl point at the top.
     engine::Complex sd[STACK_SIZE + 4];
     FixedComplex sl[STACK_SIZE + 4];
-    int top = 0;
+    engine::Complex* td = sd;
+    FixedComplex* tl = sl;
 
     // Fixed point.
     int shift = 24;                   // F
     int shift_back = 8;               // 32 - F
     double fudge = 16777216.0;        // 2^F
+    double inverse_fudge = 1.0 / 16777216.0;
     double fudge_limit = 127.99;      // (2^31 - 1) / 2^F
     bool compat_power = false;        // no zero-base shortcut
     bool compat_modulus = false;      // the old fixed-point modulus
@@ -75,8 +83,27 @@ struct Machine {
 };
 extern Machine machine;
 
+// The stack emptied; the list cursors at the given positions.
+inline void reset_stack() {
+    machine.td = machine.sd;
+    machine.tl = machine.sl;
+}
+inline void set_list_positions(int load, int store) {
+    Machine& m = machine;
+    m.load_at_d = m.load_d.data() + load, m.store_at_d = m.store_d.data() + store;
+    m.load_at_l = m.load_l.data() + load, m.store_at_l = m.store_l.data() + store;
+}
+inline int load_position() {
+    const Machine& m = machine;
+    return (int)(m.fixed ? m.load_at_l - m.load_l.data() : m.load_at_d - m.load_d.data());
+}
+inline int store_position() {
+    const Machine& m = machine;
+    return (int)(m.fixed ? m.store_at_l - m.store_l.data() : m.store_at_d - m.store_d.data());
+}
+
 // Variables of fixed index.
-Variable& var(int index);
+inline Variable& var(int index) { return machine.vars[(size_t)index]; }
 
 // Operations, in the two modes. The compiler picks them by name through these tables.
 struct ModeOperations {
