@@ -152,6 +152,7 @@ void init_formula_globals() {
     release_storage();
     set_fixed_constants();
     usage = FormulaUsage{};
+    fractals::formula_function_count = 0;
     state.uses_jumps = false;
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/calc.h"
 #include "engine/main_loop.h"
+#include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
@@ -97,6 +98,31 @@ TEST_F(FormulaRender, UnknownFormulaNameIsReported) {
     render({"type=formula", "formulafile=" + file_, "formulaname=NoSuchOne", "passes=1"});
     ASSERT_FALSE(formula_test::messages.empty());
     EXPECT_EQ(formula_test::messages.back(), "Could not open file where formula located");
+}
+
+TEST_F(FormulaRender, UsageScanAndItsDebugTrace) {
+    formula_test::reset_with_capture();
+    EXPECT_EQ(formula::scan_formula_usage(file_, "Mandel"), 0);
+    EXPECT_FALSE(formula::usage.p1 || formula::usage.p2 || formula::usage.ismand);
+    std::ofstream(file_, std::ios::app) << "Uses {\n z = fn2(p1) + p4*ismand\n (1,2)\n}\n";
+    EXPECT_EQ(formula::scan_formula_usage(file_, "Uses"), 0);
+    EXPECT_TRUE(formula::usage.p1 && formula::usage.p4 && formula::usage.ismand);
+    EXPECT_FALSE(formula::usage.p2 || formula::usage.p3 || formula::usage.p5);
+    EXPECT_EQ(formula::usage.max_fn, 2);
+
+    // Debug value 96: the scan appends its tokens to frmtokens.txt in the current directory.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    engine::run_opts.debugflag = 96;
+    formula::scan_formula_usage(file_, "Uses");
+    engine::run_opts.debugflag = 0;
+    std::filesystem::current_path(here);
+    std::stringstream trace;
+    trace << std::ifstream(dir_ + "/frmtokens.txt").rdbuf();
+    const std::string start = "Uses\n,\ntoken_type is 10\ntoken_id is 0\n\nz\ntoken_type is 4\ntoken_id is 3\n\n";
+    EXPECT_EQ(trace.str().substr(0, start.size()), start);
+    EXPECT_NE(trace.str().find("(1,2)\ntoken_type is 6\ntoken_id is 0\nReal value is 1.000000\nImag value is 2.000000\n\n"),
+              std::string::npos);
 }
 
 // The names of the entries of a formula file: a line that starts with a name and holds "{".
