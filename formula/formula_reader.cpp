@@ -2,12 +2,14 @@
 // tokens by, and the debug trace files of the scans.
 #include "formula/formula_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
@@ -167,8 +169,10 @@ int body_char(EntryText& e) {
 
 // ---- Tokens --------------------------------------------------------------------------------
 
-static void set_text(Token& t, const char* s) {
-    std::snprintf(t.text, sizeof t.text, "%s", s);
+static void set_text(Token& t, const std::string& s) {
+    const size_t n = std::min(s.size(), (size_t)MAX_TOKEN_TEXT);
+    std::memcpy(t.text, s.data(), n);
+    t.text[n] = 0;
 }
 
 static void append_char(Token& t, size_t& len, int c, size_t limit) {
@@ -256,7 +260,7 @@ static bool read_complex_constant(EntryText& e, Token& t) {
     const size_t start = e.pos;
     const char* trace = "frmconst.txt";
     double parts[2] = {0, 0};
-    char texts[2][MAX_TOKEN_TEXT + 1];
+    std::string texts[2];  // each number with its sign; numbers have at most 32 characters
     for (int part = 0; part < 2; ++part) {
         int c = body_char(e);
         bool minus = false;
@@ -287,11 +291,9 @@ static bool read_complex_constant(EntryText& e, Token& t) {
             return false;
         }
         parts[part] = minus ? -number.value.x : number.value.x;
-        std::snprintf(texts[part], sizeof texts[part], "%s%s", minus ? "-" : "", number.text);
+        texts[part] = std::string(minus ? "-" : "") + number.text;
     }
-    char text[2 * MAX_TOKEN_TEXT + 8];
-    std::snprintf(text, sizeof text, "(%s,%s)", texts[0], texts[1]);
-    set_text(t, text);
+    set_text(t, "(" + texts[0] + "," + texts[1] + ")");
     t.value = {parts[0], parts[1]};
     t.cls = parts[1] != 0 ? TK_COMPLEX_CONSTANT : TK_REAL_CONSTANT;
     t.id = 0;
