@@ -1,17 +1,21 @@
 // The routines the fractal type table points at: per-image set-ups, per-pixel starts and
-// orbit steps of the escape-time types, the finite-attractor search and test, and the
-// whole-image generators.
+// orbit steps of the escape-time types, and the whole-image generators.
 #pragma once
 
 #include "engine/complex.h"
 
 namespace fractals {
 
-// [SECTION] Pixel starts (fractals/pixel_starts.cpp)
-int mandel_start();        // c = pixel, z0 = pixel (or initorbit) + perturbation, w = c
+// *mandel and *julia (and their integer records, which compute with them).
+int mandel_setup();
+int julia_setup();
+int mandel_start();    // the Mandel start: c = pixel, z0 = pixel + perturbation
+int julia_start();     // the Julia start: z0 = pixel
+int mandel_step();     // z^2 + c, then the bailout test
+
+// [SECTION] Pixel starts (fractals/pixel_starts.cpp, with the two above)
 int mandellambda_start();  // the Mandel start from 0.5
 int magnet_m_start();      // the Mandel start from 0; magnet2m also sets its constants
-int julia_start();         // z0 = pixel, w = z0, squares stored
 int other_mandel_start();  // c = pixel, z0 = pixel (or initorbit) + perturbation
 int other_julia_start();   // z0 = pixel
 
@@ -19,11 +23,6 @@ int other_julia_start();   // z0 = pixel
 // Julia-set types take c from the parameters and search for finite attractors from 0.
 int mandel_type_setup();
 int julia_type_setup();
-
-// [SECTION] *mandel and *julia (fractals/mandel_julia.cpp)
-int mandel_setup();
-int julia_setup();
-int mandel_step();     // z^2 + c, then the bailout test
 
 // [SECTION] Polynomial types (fractals/mandel_family.cpp)
 int lambda_setup();
@@ -145,7 +144,6 @@ void add_attractor(engine::Complex z, int period);
 // marked attracted and, with phase colouring, its count becomes the phase).
 bool finite_attractor_test();
 
-// [SECTION] Stand-ins (fractals/unbuilt.cpp)
 // Routines for types whose own routines are not built yet: an escape-time type escapes at
 // once (every pixel gets colour 1), a generator draws nothing. Both are safe to run.
 int unbuilt_setup();

@@ -4,11 +4,12 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 
 namespace fractals {
 
 using namespace engine;
+using namespace escape_math;
 
 // Both maps have the fixed point 1 as an attractor.
 int magnet_m_setup() {
@@ -26,15 +27,18 @@ int magnet_j_setup() {
 
 void magnet2_constants(Complex c) {
     const Complex cm1 = {c.x - 1.0, c.y}, cm2 = {c.x - 2.0, c.y};
-    orbit.cm1cm2 = cm1 * cm2;
-    orbit.cm1x3 = 3.0 * cm1;
-    orbit.cm2x3 = 3.0 * cm2;
+    escape.cm1cm2 = cm1 * cm2;
+    escape.cm1x3 = 3.0 * cm1;
+    escape.cm2x3 = 3.0 * cm2;
 }
 
 // Squares the quotient; a vanishing denominator escapes.
 static int finish_magnet(Complex top, Complex bottom) {
     const double d = bottom.x * bottom.x + bottom.y * bottom.y;
-    if (d < TINY_DIVISOR) return 1;
+    if (d < TINY_DIVISOR) {
+        calc.z_new = calc.z_old;
+        return 1;
+    }
     calc.z_new = csqr(cdiv(top, bottom));
     return calc.bailout_test();
 }
@@ -51,8 +55,8 @@ int magnet1_step() {
 int magnet2_step() {
     const Complex z = calc.z_old;
     const Complex z2 = csqr(z);
-    const Complex top = z2 * z + orbit.cm1x3 * z + orbit.cm1cm2;
-    const Complex bottom = 3.0 * z2 + orbit.cm2x3 * z + orbit.cm1cm2 + Complex{1, 0};
+    const Complex top = z2 * z + escape.cm1x3 * z + escape.cm1cm2;
+    const Complex bottom = 3.0 * z2 + escape.cm2x3 * z + escape.cm1cm2 + Complex{1, 0};
     return finish_magnet(top, bottom);
 }
 

@@ -8,11 +8,12 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 
 namespace fractals {
 
 using namespace engine;
+using namespace escape_math;
 
 // The lambda set has two critical points worth following: 0 and 0.5.
 int lambda_setup() {
@@ -75,8 +76,8 @@ static int marks_exponent() {
 }
 
 int marksmandel_setup() {
-    orbit.power = marks_exponent();
-    calc.symmetry_code = (orbit.power & 1) ? XAXIS_NOPARM : XYAXIS_NOPARM;
+    escape.power = marks_exponent();
+    calc.symmetry_code = (escape.power & 1) ? XAXIS_NOPARM : XYAXIS_NOPARM;
     return 1;
 }
 
@@ -84,13 +85,13 @@ int marksmandel_start() {
     other_mandel_start();
     calc.z_re_sq = calc.z_old.x * calc.z_old.x;
     calc.z_im_sq = calc.z_old.y * calc.z_old.y;
-    orbit.coefficient = marks_power(calc.z_old, orbit.power);
+    escape.coefficient = marks_power(calc.z_old, escape.power);
     return 1;
 }
 
 int marksjulia_setup() {
-    orbit.power = marks_exponent();
-    orbit.coefficient = marks_power(calc.c_param, orbit.power);
+    escape.power = marks_exponent();
+    escape.coefficient = marks_power(calc.c_param, escape.power);
     return julia_type_setup();
 }
 
@@ -102,12 +103,12 @@ int cmplxmarksmand_start() {
     calc.z_old = calc.pixel_c + calc.c_param;
     calc.z_re_sq = calc.z_old.x * calc.z_old.x;
     calc.z_im_sq = calc.z_old.y * calc.z_old.y;
-    orbit.coefficient = cpow(calc.pixel_c, cmplx_marks_exponent());
+    escape.coefficient = cpow(calc.pixel_c, cmplx_marks_exponent());
     return 1;
 }
 
 int cmplxmarksjul_setup() {
-    orbit.coefficient = cpow(calc.c_param, cmplx_marks_exponent());
+    escape.coefficient = cpow(calc.c_param, cmplx_marks_exponent());
     return julia_type_setup();
 }
 
@@ -115,7 +116,7 @@ int cmplxmarksjul_setup() {
 int marks_step() {
     Calc& c = calc;
     const Complex z2 = {c.z_re_sq - c.z_im_sq, 2.0 * c.z_old.x * c.z_old.y};
-    c.z_new = orbit.coefficient * z2 + c.orbit_c;
+    c.z_new = escape.coefficient * z2 + c.orbit_c;
     return c.bailout_test();
 }
 
@@ -128,15 +129,15 @@ static int complex_zpower_step() {
 }
 
 int zpower_step() {
-    calc.z_new = cpower(calc.z_old, orbit.power) + calc.orbit_c;
+    calc.z_new = cpower(calc.z_old, escape.power) + calc.orbit_c;
     return calc.bailout_test();
 }
 
 // The exponent; true when the complex power is needed.
 static bool zpower_exponent() {
     const double p3 = fractal_opts.params[2], p4 = fractal_opts.params[3];
-    orbit.power = whole(p3);
-    const bool complex_power = p4 != 0 || (double)orbit.power != p3 || run_opts.debugflag == 6000;
+    escape.power = whole(p3);
+    const bool complex_power = p4 != 0 || (double)escape.power != p3 || run_opts.debugflag == 6000;
     current_record.orbit_step = complex_power ? complex_zpower_step : zpower_step;
     return complex_power;
 }
@@ -144,7 +145,7 @@ static bool zpower_exponent() {
 int manzpower_setup() {
     zpower_exponent();
     const double p3 = fractal_opts.params[2];
-    if ((double)orbit.power == p3 && (orbit.power & 1)) calc.symmetry_code = XAXIS_NOPARM;
+    if ((double)escape.power == p3 && (escape.power & 1)) calc.symmetry_code = XAXIS_NOPARM;
     if (fractal_opts.params[3] != 0) calc.symmetry_code = NOSYM;
     return 1;
 }
@@ -152,26 +153,26 @@ int manzpower_setup() {
 int julzpower_setup() {
     zpower_exponent();
     const double p3 = fractal_opts.params[2];
-    if ((orbit.power & 1) || fractal_opts.params[3] != 0 || (double)orbit.power != p3) calc.symmetry_code = NOSYM;
+    if ((escape.power & 1) || fractal_opts.params[3] != 0 || (double)escape.power != p3) calc.symmetry_code = NOSYM;
     calc.orbit_c = calc.c_param;
     find_attractor({fractal_opts.params[0], fractal_opts.params[1]});
     return 1;
 }
 
 int manzzpwr_setup() {
-    orbit.power = whole(fractal_opts.params[2]);
+    escape.power = whole(fractal_opts.params[2]);
     return 1;
 }
 
 int julzzpwr_setup() {
-    orbit.power = whole(fractal_opts.params[2]);
+    escape.power = whole(fractal_opts.params[2]);
     return julia_type_setup();
 }
 
 // z^z + z^n + c.
 int zzpower_step() {
     Calc& c = calc;
-    c.z_new = cpower(c.z_old, orbit.power) + cpow(c.z_old, c.z_old) + c.orbit_c;
+    c.z_new = cpower(c.z_old, escape.power) + cpow(c.z_old, c.z_old) + c.orbit_c;
     if (!finite(c.z_new)) c.overflow = true;
     return c.bailout_test();
 }

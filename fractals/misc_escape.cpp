@@ -8,11 +8,12 @@
 #include "engine/image.h"
 #include "engine/settings.h"
 #include "fractals/fractal_routines.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 
 namespace fractals {
 
 using namespace engine;
+using namespace escape_math;
 
 int unity_setup() {
     calc.periodicity = 0;
@@ -98,7 +99,7 @@ int escher_step() {
         t = next;
     }
     if (size > c.escape_limit) return c.bailout_test();
-    c.iter = ((3 * c.iter) % 255) + 1;
+    c.iter = (int)((3LL * c.iter) % 255) + 1;
     return 1;
 }
 

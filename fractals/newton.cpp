@@ -9,11 +9,12 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 
 namespace fractals {
 
 using namespace engine;
+using namespace escape_math;
 
 bool newton_simulate_no_memory = false;
 
@@ -23,8 +24,8 @@ constexpr int MAX_ROOT_TABLE = 1 << 20;  // larger tables are not attempted
 namespace {
 
 void free_roots() {
-    if (orbit.roots != nullptr && orbit.roots != orbit.static_roots) std::free(orbit.roots);
-    orbit.roots = orbit.static_roots;
+    if (escape.roots != nullptr && escape.roots != escape.static_roots) std::free(escape.roots);
+    escape.roots = escape.static_roots;
 }
 
 // The roots of z^d = 1 on the unit circle; above 16 in an allocated table, or the degree
@@ -36,11 +37,11 @@ int make_roots(int degree) {
         if (p == nullptr)
             degree = STATIC_ROOTS;
         else
-            orbit.roots = static_cast<Complex*>(p);
+            escape.roots = static_cast<Complex*>(p);
     }
     for (int k = 0; k < degree; k++)
-        orbit.roots[k] = {std::cos(k * 2 * PI / degree), std::sin(k * 2 * PI / degree)};
-    orbit.roots_count = degree;
+        escape.roots[k] = {std::cos(k * 2 * PI / degree), std::sin(k * 2 * PI / degree)};
+    escape.roots_count = degree;
     return degree;
 }
 
@@ -48,17 +49,17 @@ int make_roots(int degree) {
 int newton_iterate(bool basin) {
     Calc& c = calc;
     const Complex z = c.z_old;
-    const Complex u = cpower(z, orbit.roots_count - 1);
+    const Complex u = cpower(z, escape.roots_count - 1);
     const Complex v = u * z;
     c.z_new = v;
     const double dx = 1.0 - v.x;
-    if (dx * dx + v.y * v.y < orbit.threshold) {
+    if (dx * dx + v.y * v.y < escape.threshold) {
         if (basin) {
             int colour = 0;
-            for (int k = 0; k < orbit.roots_count; k++) {
-                const double rx = orbit.roots[k].x - z.x, ry = orbit.roots[k].y - z.y;
-                if (rx * rx + ry * ry < orbit.threshold) {
-                    colour = orbit.stripes ? 1 + (k & 7) + ((c.iter & 1) << 3) : k + 1;
+            for (int k = 0; k < escape.roots_count; k++) {
+                const double rx = escape.roots[k].x - z.x, ry = escape.roots[k].y - z.y;
+                if (rx * rx + ry * ry < escape.threshold) {
+                    colour = escape.stripes ? 1 + (k & 7) + ((c.iter & 1) << 3) : k + 1;
                     break;
                 }
             }
@@ -66,7 +67,7 @@ int newton_iterate(bool basin) {
         }
         return 1;
     }
-    const Complex top = {orbit.d1overd * v.x + orbit.roverd, orbit.d1overd * v.y};
+    const Complex top = {escape.d1overd * v.x + escape.roverd, escape.d1overd * v.y};
     const double d = u.x * u.x + u.y * u.y;
     if (d < TINY_DIVISOR) return 1;
     c.z_old = cdiv(top, u);
@@ -79,17 +80,18 @@ int newtbasin_step() { return newton_iterate(true); }
 // Complex Newton: (D - 1) v + R over D u, with u = z^(D-1), v = u z.
 int complex_newton_iterate(bool basin) {
     Calc& c = calc;
-    const Complex d1 = {orbit.cdegree.x - 1.0, orbit.cdegree.y};
+    const Complex d1 = {escape.cdegree.x - 1.0, escape.cdegree.y};
     const Complex u = cpow(c.z_old, d1);
     const Complex v = u * c.z_old;
     c.z_new = v;
-    const Complex diff = v - orbit.croot;
-    if (diff.x * diff.x + diff.y * diff.y < orbit.threshold) {
+    const Complex diff = v - escape.croot;
+    if (diff.x * diff.x + diff.y * diff.y < escape.threshold) {
         if (basin) {
             Complex z = c.z_old;
             if (std::fabs(z.y) < 0.01) z.y = 0.0;
-            const double m = (clog(z) * orbit.cdegree).y / (2 * PI);
-            int n = std::isfinite(m) ? whole(m) : 0;
+            const double m = (clog(z) * escape.cdegree).y / (2 * PI);
+            // Far-out values (a huge degree) are held where the colour arithmetic stays exact.
+            int n = std::isfinite(m) && std::fabs(m) < 1.0e9 ? whole(m) : 0;
             if (std::fabs(m - n) > 0.5) n += m < 0.0 ? -1 : 1;
             n += 2;
             if (n < 0) n += 128;
@@ -97,8 +99,8 @@ int complex_newton_iterate(bool basin) {
         }
         return 1;
     }
-    const Complex top = v * d1 + orbit.croot;
-    const Complex bottom = u * orbit.cdegree;
+    const Complex top = v * d1 + escape.croot;
+    const Complex bottom = u * escape.cdegree;
     if (bottom.x * bottom.x + bottom.y * bottom.y < TINY_DIVISOR) return 1;
     c.z_old = cdiv(top, bottom);
     c.z_new = c.z_old;
@@ -122,13 +124,13 @@ int newton_setup() {
     if (d < 2) d = 3;
     fractal_opts.params[0] = d;
     calc.c_param.x = d;
-    orbit.stripes = fractal_opts.params[1] != 0;
+    escape.stripes = fractal_opts.params[1] != 0;
     // Only the basin colouring needs the roots; the plain type keeps its degree.
     if (basin) d = make_roots(d);
-    orbit.roots_count = d;
-    orbit.roverd = 1.0 / d;
-    orbit.d1overd = (double)(d - 1) / d;
-    orbit.threshold = 0.3 * PI / d;
+    escape.roots_count = d;
+    escape.roverd = 1.0 / d;
+    escape.d1overd = (double)(d - 1) / d;
+    escape.threshold = 0.3 * PI / d;
     current_record.orbit_step = basin ? newtbasin_step : newton_step;
     // Mirrored basins belong to mirrored roots, which have other colours: the basin
     // colouring draws without symmetry.
@@ -138,9 +140,9 @@ int newton_setup() {
 
 int complex_newton_setup() {
     const double* p = fractal_opts.params;
-    orbit.cdegree = {p[0], p[1]};
-    orbit.croot = {p[2], p[3]};
-    orbit.threshold = 0.001;
+    escape.cdegree = {p[0], p[1]};
+    escape.croot = {p[2], p[3]};
+    escape.threshold = 0.001;
     calc.periodicity = 0;
     current_record.orbit_step = current_type == T_COMPLEXBASIN ? complex_basin_step : complex_newton_step;
     return 1;
@@ -149,8 +151,9 @@ int complex_newton_setup() {
 // Halley's method for z (z^n - 1) = 0 with relaxation R = p2 + i p4.
 int halley_step() {
     Calc& c = calc;
-    const int n = orbit.degree;
+    const int n = escape.degree;
     const Complex z = c.z_old;
+    c.z_new = z;
     const Complex zn1 = cpower_multiplied(z, n - 1);  // z^(n-1)
     const Complex zn = zn1 * z;
     const Complex f = zn * z - z;                    // z^(n+1) - z
@@ -161,8 +164,8 @@ int halley_step() {
     if (magnitude_sq(twice_f1) < TINY_DIVISOR) return 1;
     const Complex denominator = f1 - cdiv(f2 * f, twice_f1);
     if (magnitude_sq(denominator) < TINY_DIVISOR) return 1;
-    c.z_new = z - orbit.relax * cdiv(f, denominator);
-    if (std::fabs(magnitude_sq(c.z_new) - magnitude_sq(z)) < orbit.epsilon) return 1;
+    c.z_new = z - escape.relax * cdiv(f, denominator);
+    if (std::fabs(magnitude_sq(c.z_new) - magnitude_sq(z)) < escape.epsilon) return 1;
     c.z_old = c.z_new;
     return 0;
 }
@@ -173,9 +176,9 @@ int halley_setup() {
     if (n < 2) n = 2;
     fractal_opts.params[0] = n;
     calc.c_param.x = n;
-    orbit.degree = n;
-    orbit.relax = {fractal_opts.params[1], fractal_opts.params[3]};
-    orbit.epsilon = fractal_opts.params[2];
+    escape.degree = n;
+    escape.relax = {fractal_opts.params[1], fractal_opts.params[3]};
+    escape.epsilon = fractal_opts.params[2];
     calc.periodicity = 0;
     calc.symmetry_code = (n & 1) ? XAXIS : XYAXIS;
     return 1;

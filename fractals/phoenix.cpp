@@ -5,11 +5,12 @@
 #include "engine/symmetry_codes.h"
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 
 namespace fractals {
 
 using namespace engine;
+using namespace escape_math;
 
 namespace {
 
@@ -17,38 +18,38 @@ namespace {
 // real factor of the previous value.
 int finish_real(Complex zn) {
     Calc& c = calc;
-    c.z_new = {zn.x + c.orbit_c.y * orbit.z_prev.x, zn.y + c.orbit_c.y * orbit.z_prev.y};
-    orbit.z_prev = c.z_old;
+    c.z_new = {zn.x + c.orbit_c.y * escape.z_prev.x, zn.y + c.orbit_c.y * escape.z_prev.y};
+    escape.z_prev = c.z_old;
     return c.bailout_test();
 }
 
 int phoenix_plus_step() {
     const Complex z = calc.z_old;
-    return finish_real(cpower_multiplied(z, orbit.degree) * Complex{z.x + calc.orbit_c.x, z.y});
+    return finish_real(cpower_multiplied(z, escape.degree) * Complex{z.x + calc.orbit_c.x, z.y});
 }
 
 int phoenix_minus_step() {
     const Complex z = calc.z_old;
     const Complex z2 = csqr(z);
-    return finish_real(cpower_multiplied(z, orbit.degree) * Complex{z2.x + calc.orbit_c.x, z2.y});
+    return finish_real(cpower_multiplied(z, escape.degree) * Complex{z2.x + calc.orbit_c.x, z2.y});
 }
 
 // The complex-coefficient steps: c1 = orbit_c, c2 = p3 + i p4.
 int finish_complex(Complex zn) {
     Calc& c = calc;
-    c.z_new = zn + c.c_param2 * orbit.z_prev;
-    orbit.z_prev = c.z_old;
+    c.z_new = zn + c.c_param2 * escape.z_prev;
+    escape.z_prev = c.z_old;
     return c.bailout_test();
 }
 
 int phoenixcplx_plus_step() {
     const Complex z = calc.z_old;
-    return finish_complex(cpower_multiplied(z, orbit.degree) * (z + calc.orbit_c));
+    return finish_complex(cpower_multiplied(z, escape.degree) * (z + calc.orbit_c));
 }
 
 int phoenixcplx_minus_step() {
     const Complex z = calc.z_old;
-    return finish_complex(cpower_multiplied(z, orbit.degree) * (csqr(z) + calc.orbit_c));
+    return finish_complex(cpower_multiplied(z, escape.degree) * (csqr(z) + calc.orbit_c));
 }
 
 // The degree from parameter `index`: -2..1 count as 0, and the parameter takes the
@@ -58,8 +59,8 @@ void choose_degree(int index, Routine zero, Routine plus, Routine minus) {
     if (d < 2 && d > -3) d = 0;
     fractal_opts.params[index] = d;
     if (index == 2) calc.c_param2.x = d;
-    orbit.degree_kind = d == 0 ? 0 : d > 0 ? 1 : -1;
-    orbit.degree = d >= 2 ? d - 1 : d <= -3 ? -(d + 2) : 0;
+    escape.degree_kind = d == 0 ? 0 : d > 0 ? 1 : -1;
+    escape.degree = d >= 2 ? d - 1 : d <= -3 ? -(d + 2) : 0;
     current_record.orbit_step = d == 0 ? zero : d > 0 ? plus : minus;
 }
 
@@ -81,7 +82,7 @@ int phoenix_start() {
     other_julia_start();
     calc.z_re_sq = calc.z_old.x * calc.z_old.x;
     calc.z_im_sq = calc.z_old.y * calc.z_old.y;
-    orbit.z_prev = {0, 0};
+    escape.z_prev = {0, 0};
     return 1;
 }
 
@@ -89,7 +90,7 @@ int mandphoenix_start() {
     other_mandel_start();
     calc.z_re_sq = calc.z_old.x * calc.z_old.x;
     calc.z_im_sq = calc.z_old.y * calc.z_old.y;
-    orbit.z_prev = {0, 0};
+    escape.z_prev = {0, 0};
     return 1;
 }
 
@@ -110,7 +111,7 @@ int phoenixcplx_setup() {
     choose_degree(4, phoenixcplx_step, phoenixcplx_plus_step, phoenixcplx_minus_step);
     if (p[1] == 0 && p[3] == 0)
         calc.symmetry_code = XAXIS;
-    else if (orbit.degree_kind == 0 && p[2] == 0 && p[3] == 0)
+    else if (escape.degree_kind == 0 && p[2] == 0 && p[3] == 0)
         calc.symmetry_code = ORIGIN;
     else
         calc.symmetry_code = NOSYM;

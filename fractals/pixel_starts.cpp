@@ -6,13 +6,14 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 
 namespace fractals {
 
 using namespace engine;
+using namespace escape_math;
 
-OrbitState orbit;
+EscapeState escape;
 
 static void store_squares() {
     calc.z_re_sq = calc.z_old.x * calc.z_old.x;

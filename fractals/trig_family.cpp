@@ -21,11 +21,12 @@
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
 #include "fractals/function_table.h"
-#include "fractals/orbit_state.h"
+#include "fractals/escape_state.h"
 
 namespace fractals {
 
 using namespace engine;
+using namespace escape_math;
 
 //-----------------------------------------------------------------------------
 // [SECTION] Symmetry helpers
@@ -87,6 +88,7 @@ Complex fn2_term(Complex z) { return fn2(z); }
 // c fn1(z) after the escape test on both parts against the root of the limit.
 int lambdafn_step() {
     Calc& c = calc;
+    c.z_new = c.z_old;  // what the colouring sees when the test ends the orbit
     if (std::fabs(c.z_old.x) >= c.escape_limit_root || std::fabs(c.z_old.y) >= c.escape_limit_root) return 1;
     c.z_new = c.orbit_c * fn1(c.z_old);
     c.z_old = c.z_new;
@@ -96,6 +98,7 @@ int lambdafn_step() {
 // For the periodic functions only the imaginary part can run away.
 static int lambdafn_y_step() {
     Calc& c = calc;
+    c.z_new = c.z_old;
     if (std::fabs(c.z_old.y) >= c.escape_limit_root) return 1;
     c.z_new = c.orbit_c * fn1(c.z_old);
     c.z_old = c.z_new;
@@ -106,6 +109,7 @@ static int lambdafn_y_step() {
 static int lambda_exp_step() {
     Calc& c = calc;
     const Complex z = c.z_old;
+    c.z_new = z;
     if (std::fabs(z.y) >= 1.0e8 || std::fabs(z.x) >= 640) return 1;
     const double cosy = std::cos(z.y), siny = std::sin(z.y);
     if (z.x >= c.escape_limit && cosy >= 0.0) return 1;
@@ -170,6 +174,7 @@ int julfn_exp_setup() { return julfn_zsqrd_setup(); }
 // fn1(z) + e^z + c.
 int fn_exp_step() {
     Calc& c = calc;
+    c.z_new = c.z_old;
     if (std::fabs(c.z_old.x) >= 640) return 1;
     const double e = std::exp(c.z_old.x);
     const Complex f = fn1(c.z_old);
@@ -235,17 +240,17 @@ int fn_times_fn_step() {
 // c1 fn1(z) + c2 g(z), g = fn2 or z^2.
 int fn_plus_fn_step() {
     Calc& c = calc;
-    c.z_new = c.c_param * fn1(c.z_old) + c.c_param2 * orbit.second_term(c.z_old);
+    c.z_new = c.c_param * fn1(c.z_old) + c.c_param2 * escape.second_term(c.z_old);
     return c.bailout_test();
 }
 
 static int fn_plus_fn_sum_step() {
-    calc.z_new = fn1(calc.z_old) + orbit.second_term(calc.z_old);
+    calc.z_new = fn1(calc.z_old) + escape.second_term(calc.z_old);
     return calc.bailout_test();
 }
 
 static int fn_plus_fn_difference_step() {
-    calc.z_new = fn1(calc.z_old) - orbit.second_term(calc.z_old);
+    calc.z_new = fn1(calc.z_old) - escape.second_term(calc.z_old);
     return calc.bailout_test();
 }
 
@@ -259,7 +264,7 @@ static int sum_or_difference() {
 
 int fn_plus_fn_setup() {
     set_fn_plus_fn_symmetry();
-    orbit.second_term = fn_index(1) == FN_SQR ? square_term : fn2_term;
+    escape.second_term = fn_index(1) == FN_SQR ? square_term : fn2_term;
     const int special = sum_or_difference();
     current_record.orbit_step = special == 1 ? fn_plus_fn_sum_step
                                 : special == -1 ? fn_plus_fn_difference_step
@@ -350,14 +355,14 @@ int marksmandelpwr_setup() {
 // The Mandel start, then k = z0^(z0 - 1).
 int marksmandelpwr_start() {
     mandel_start();
-    orbit.coefficient = cpow(calc.z_old, {calc.z_old.x - 1, calc.z_old.y});
+    escape.coefficient = cpow(calc.z_old, {calc.z_old.x - 1, calc.z_old.y});
     return 1;
 }
 
 // fn1(z) k + c.
 int marksmandelpwr_step() {
     Calc& c = calc;
-    c.z_new = fn1(c.z_old) * orbit.coefficient + c.orbit_c;
+    c.z_new = fn1(c.z_old) * escape.coefficient + c.orbit_c;
     if (!finite(c.z_new)) c.overflow = true;
     return c.bailout_test();
 }
@@ -365,7 +370,7 @@ int marksmandelpwr_step() {
 // As marksmandelpwr, but the imaginary part reuses the new real part.
 int tims_error_step() {
     Calc& c = calc;
-    const Complex f = fn1(c.z_old), k = orbit.coefficient;
+    const Complex f = fn1(c.z_old), k = escape.coefficient;
     const double r = f.x * k.x - f.y * k.y;
     c.z_new = {r + c.orbit_c.x, k.y * r - k.x * f.y + c.orbit_c.y};
     if (!finite(c.z_new)) c.overflow = true;
@@ -376,11 +381,12 @@ int tims_error_step() {
 // [SECTION] Popcorn
 //-----------------------------------------------------------------------------
 
-// The popcorn plotter shows every orbit point in the colour of the pixel's row.
+// The popcorn plotter shows every orbit point in the colour of the pixel's row (the last
+// row of each round of colours wraps onto 1 rather than past the palette).
 static void plot_popcorn_point() {
     int col, row;
-    if (orbit.popcorn_plots && plane_to_pixel(calc.z_new.x, calc.z_new.y, &col, &row))
-        calc.plot(col, row, (calc.cur_row % image.colours) + 1);
+    if (escape.popcorn_plots && plane_to_pixel(calc.z_new.x, calc.z_new.y, &col, &row))
+        calc.plot(col, row, reduce_colour((calc.cur_row % image.colours) + 1));
 }
 
 // Ends the step: the magnitude test, and with the extra test on each part.
@@ -433,7 +439,7 @@ int popcorn_setup() {
     const double* p = fractal_opts.params;
     const bool classic = fn_index(0) == FN_SIN && fn_index(1) == FN_TAN && fn_index(2) == FN_SIN &&
                          fn_index(3) == FN_TAN && std::fabs(p[2] - 3.0) < 0.0001 && p[3] == 0 && p[1] == 0;
-    orbit.popcorn_plots = current_record.family == FAMILY_POPCORN;
+    escape.popcorn_plots = current_record.family == FAMILY_POPCORN;
     if (fractal_opts.image_release <= 1960)
         current_record.orbit_step = popcorn_old_step;
     else if (classic && run_opts.debugflag == 96)
@@ -442,10 +448,10 @@ int popcorn_setup() {
         current_record.orbit_step = popcorn_step;
     if (classic && (current_type == T_POPCORNJUL || current_type == T_POPCORNJUL_FP)) calc.symmetry_code = ORIGIN;
     // The attractor search runs the orbit without plotting it.
-    const bool plots = orbit.popcorn_plots;
-    orbit.popcorn_plots = false;
+    const bool plots = escape.popcorn_plots;
+    escape.popcorn_plots = false;
     find_attractor({0, 0});
-    orbit.popcorn_plots = plots;
+    escape.popcorn_plots = plots;
     return 1;
 }
 

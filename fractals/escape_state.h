@@ -14,7 +14,7 @@ using engine::Complex;
 constexpr int STATIC_ROOTS = 16;   // Newton roots held without an allocation
 constexpr double TINY_DIVISOR = 1.1754943508222875e-38;  // 2^-126: smaller divisors escape
 
-struct OrbitState {
+struct EscapeState {
     // Power and polynomial types.
     int power = 2;                 // n = trunc(p3)
     Complex coefficient{};         // k of the marks types
@@ -42,7 +42,10 @@ struct OrbitState {
     // fn+fn: the second term (fn2, or z^2 for sqr).
     Complex (*second_term)(Complex) = nullptr;
 };
-extern OrbitState orbit;
+extern EscapeState escape;
+
+// Complex arithmetic of the orbit functions, kept apart from other complex helpers.
+namespace escape_math {
 
 // A parameter taken as a whole number: truncated toward zero, held within int.
 inline int whole(double v) {
@@ -102,4 +105,5 @@ inline Complex cpow(Complex z, Complex w) {
 
 inline bool finite(Complex z) { return std::isfinite(z.x) && std::isfinite(z.y); }
 
+}  // namespace escape_math
 }  // namespace fractals
