@@ -55,7 +55,11 @@ void end_of_run() {
 // Outer cycle: new parameters take effect.
 static void outer_cycle() {
     flags.restart_level = 0;
-    loop.palette_with_params = false;
+    // A size chosen by the options ("video") is the size of the image about to start.
+    if (run_opts.pending_width != 0) {
+        allocate_image(run_opts.pending_width, run_opts.pending_height);
+        run_opts.pending_width = run_opts.pending_height = 0;
+    }
     for (int i = 0; i < 4; i++)
         if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
     if (geom.xxmax < geom.xxmin) std::swap(geom.xxmin, geom.xxmax);
@@ -107,9 +111,12 @@ static void image_start() {
         }
         poll_events(false);
     }
+    // The mark is cleared once applied rather than at the outer cycle, which runs after the
+    // options that set it: a palette given with them is the palette of this image.
     if (loop.palette_with_params) {
         for (int i = 0; i < 256; i++)
             for (int k = 0; k < 3; k++) palette.dac[i][k] = palette.saved[i][k];
+        loop.palette_with_params = false;
     }
 
     geom.width_span = image.width - 1;

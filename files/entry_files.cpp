@@ -1,6 +1,6 @@
 // Entry files: the entry scan that finds an entry by name, the places an entry is looked for,
 // the text window of an entry, the name lists of the selection dialogs, and the search for a
-// file along the search path.
+// file along the search path (those are its sections, in that order).
 #include "files/entry_files.h"
 
 #include <unistd.h>
@@ -234,6 +234,8 @@ bool exists_as_file(const std::string& path) {
 
 }  // namespace
 
+// ---- The entry scan ---------------------------------------------------------------------
+
 int scan_entry_file(FILE* file, const char* wanted) {
     if (file == nullptr || wanted == nullptr) return 0;
     const std::string want = significant(wanted);
@@ -248,6 +250,8 @@ int scan_entry_file(FILE* file, const char* wanted) {
     }
     return 0;
 }
+
+// ---- Locating an entry ------------------------------------------------------------------
 
 int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, int kind) {
     if (kind < ENTRY_FORMULA || kind > ENTRY_IFS) kind = ENTRY_PAR;
@@ -307,10 +311,17 @@ int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, 
         if (try_file(path, entry, opened)) return found(path);
     }
 
+    // 6: the file that comes with the program, in its data directory.
+    const std::string data = data_directory();
+    if (!data.empty() && try_file(data + parts.base + parts.ext, entry, opened))
+        return found(data + parts.base + parts.ext);
+
     const std::string message = "'" + entry + "' file entry item not found";
     engine::stop_message(0, message.c_str());
     return -1;
 }
+
+// ---- The entry text window --------------------------------------------------------------
 
 std::string copy_entry_text(FILE* file, int max_lines, int start_row, int start_column) {
     std::string out;
@@ -386,6 +397,8 @@ std::string copy_entry_text(FILE* file, int max_lines, int start_row, int start_
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
+
+// ---- The dialog lists -------------------------------------------------------------------
 
 int list_brace_entries(const char* file_name) {
     clear_dialog_list();
@@ -498,6 +511,23 @@ int load_chosen_formula() {
     engine::stop_message(0, "Can't Parse that Formula");
     return 0;
 }
+
+int read_chosen_parameter_set() {
+    const int chosen = dialog_names.chosen;
+    if (chosen < 0 || chosen >= dialog_names.count) return -1;
+    const DialogSlot& slot = *dialog_names.sorted[chosen];
+    EntryKindState& par = entry_kinds[ENTRY_PAR];
+    FILE* f = std::fopen(par.file_name.c_str(), "rb");
+    if (f == nullptr) {
+        cant_find(par.file_name.c_str());
+        return -1;
+    }
+    par.entry_name = slot.name;
+    std::fseek(f, slot.offset, SEEK_SET);
+    return read_option_file(f, MODE_PAR);
+}
+
+// ---- The search path --------------------------------------------------------------------
 
 std::string data_directory() {
     std::error_code ec;

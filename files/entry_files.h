@@ -27,7 +27,9 @@ extern EntryKindState entry_kinds[4];
 // -1 when the wanted entry is found (the file is then positioned at its name, after any kind
 // prefix), 0 otherwise.
 int scan_entry_file(FILE* file, const char* wanted);
-// Find an entry in the places it may be: 0 when found (file_name becomes the file holding it;
+// Find an entry in the places it may be (the file as named, the current parameter file, the
+// kind's search directory and its files of the kind, the organised formula directory, the
+// program's data directory): 0 when found (file_name becomes the file holding it;
 // with `opened` the file is returned positioned at the entry's name), -1 after the stop
 // message "'%s' file entry item not found".
 int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, int kind);
@@ -67,5 +69,8 @@ int list_entries_with_offsets(const char* file_name);
 int load_chosen_formula();
 // Set by the formula engine: load the current formula entry, 0 or -1. Unset: 0 (failure).
 extern int (*load_formula_hook)();
+// Read the parameter set chosen in the dialog list of the current parameter file: the result
+// flags of its options, or -1 when the file cannot be opened.
+int read_chosen_parameter_set();
 
 }  // namespace files

@@ -80,11 +80,15 @@ void keep_entry_comment(const std::string& line, size_t semicolon) {
     }
 }
 
-// Skip to just past the "{" that opens the entry; false when there is none.
+// Skip to just past the "{" that opens the entry (a comment after the name may hide one);
+// false when there is none.
 bool skip_to_entry_body(FILE* file) {
+    bool comment = false;
     for (int c; (c = std::fgetc(file)) != EOF;) {
-        if (c == '{') return true;
         if (c == CTRL_Z) return false;
+        if (c == ';') comment = true;
+        else if (c == '\n' || c == '\r') comment = false;
+        else if (c == '{' && !comment) return true;
     }
     return false;
 }

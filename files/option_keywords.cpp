@@ -1,6 +1,10 @@
-// The option keywords: one handler per keyword, grouped as the vocabulary is (start-up only;
-// files and names; type and region; iteration and colouring; display and diagnostics; 3D;
-// accepted without effect), and the keyword table the interpreter searches.
+// The option keywords: one handler per keyword, grouped as the vocabulary is, and the keyword
+// table the interpreter searches.
+//
+// Sections: Shared value shapes; Arbitrary-precision hand-offs; Start-up only; Files, names
+// and saving; Fractal type, region and parameters; Iteration, colouring and drawing;
+// Display, orbits and diagnostics; 3D, stereo and ray trace; Accepted without effect;
+// the video-mode keys; the keyword table.
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -25,6 +29,7 @@
 #include "files/entry_files.h"
 #include "files/file_names.h"
 #include "files/options.h"
+#include "fractals/function_table.h"
 #include "threed/view3d.h"
 
 namespace files {
@@ -78,6 +83,12 @@ int set_int_in_range(const Argument& a, int lo, int hi, T& target, int flags) {
 // The first part as a number within lo..hi.
 bool number_in_range(const Argument& a, double lo, double hi) {
     return a.parts.floats[0] >= lo && a.parts.floats[0] <= hi;
+}
+
+// A number kept as an integer: truncated, and held to the integer range.
+int to_int(double x) {
+    if (!(x == x)) return 0;
+    return static_cast<int>(std::clamp(x, double(INT_MIN), double(INT_MAX)));
 }
 
 bool all_parts_numeric(const Argument& a) { return a.parts.float_parts == a.parts.total_parts; }
@@ -491,7 +502,7 @@ int opt_julibrot3d(Argument& a) {
     if (!all_parts_numeric(a)) return RESULT_BAD;
     const ParsedValue& p = a.parts;
     const int n = p.total_parts;
-    if (n > 0) fractal_opts.julibrot_zdots = static_cast<int>(p.floats[0]);
+    if (n > 0) fractal_opts.julibrot_zdots = to_int(p.floats[0]);
     if (n > 1) fractal_opts.julibrot_origin = p.floats[1];
     if (n > 2) fractal_opts.julibrot_depth = p.floats[2];
     if (n > 3) fractal_opts.julibrot_height = p.floats[3];
@@ -544,6 +555,15 @@ int opt_symmetry(Argument& a) {
 int opt_rseed(Argument& a) {
     fractal_opts.rseed = a.parts.first_int;
     fractal_opts.rseed_given = true;
+    return RESULT_FRACTAL;
+}
+
+// The four user functions by name; an unknown name leaves its function as it was.
+int opt_function(Argument& a) {
+    const std::vector<std::string> parts = raw_parts(a.value);
+    for (size_t i = 0; i < parts.size() && i < 4; ++i)
+        fractals::select_function(static_cast<int>(i), parts[i].c_str());
+    fractal_opts.functions_given = true;
     return RESULT_FRACTAL;
 }
 
@@ -633,9 +653,9 @@ int opt_potential(Argument& a) {
     const ParsedValue& p = a.parts;
     const int n = p.total_parts;
     if (n > 3 && p.texts[3] != "16bit") return RESULT_BAD;
-    if (n > 0) fractal_opts.potential_maxcolour = static_cast<int>(p.floats[0]);
+    if (n > 0) fractal_opts.potential_maxcolour = to_int(p.floats[0]);
     if (n > 1) fractal_opts.potential_slope = p.floats[1];
-    if (n > 2) fractal_opts.potential_bailout = static_cast<int>(p.floats[2]);
+    if (n > 2) fractal_opts.potential_bailout = to_int(p.floats[2]);
     fractal_opts.potential_16bit = n > 3;
     return RESULT_FRACTAL;
 }
@@ -683,7 +703,7 @@ int opt_logmap(Argument& a) {
     if (c == 'y') m = 1;
     else if (c == 'n') m = 0;
     else if (c == 'o') m = -1;  // the old mapping
-    else m = static_cast<int>(std::clamp(a.parts.floats[0], double(INT_MIN), double(INT_MAX)));
+    else m = to_int(a.parts.floats[0]);
     fractal_opts.logmode_auto = false;
     return RESULT_FRACTAL;
 }
@@ -1002,6 +1022,7 @@ int opt_comport(Argument& a) { return a.parts.total_parts >= 3 ? RESULT_NONE : R
 
 }  // namespace
 
+// ---- The video-mode keys ------------------------------------------------------------------
 // The video-mode keys of this system: the function keys with their shift (s), control (c)
 // and alt (a) variants, each an image size (docs/video-modes.md lists them).
 namespace {
@@ -1044,6 +1065,7 @@ bool video_size(const std::string& value, int& width, int& height) {
     return true;
 }
 
+// ---- The keyword table --------------------------------------------------------------------
 // The keyword table, searched by name (exact, case-sensitive, first match). A keyword that is
 // not here is an error; that includes words other editions know, such as "adapter",
 // "attack", "attenuate", "biospalette", "decay", "egamono", "hertz", "high", "makedoc",
@@ -1093,6 +1115,7 @@ const Keyword keyword_table[] = {
     // Fractal type, region and parameters.
     {"type", opt_type, false},
     {"params", opt_params, false},
+    {"function", opt_function, false},
     {"corners", opt_corners, false},
     {"center-mag", opt_center_mag, false},
     {"viewwindows", opt_viewwindows, false},
