@@ -126,6 +126,35 @@ TEST(FormulaCompiler, ZeroBaseGivesZeroUnlessTheOldRuleApplies) {
     EXPECT_FALSE(v.x == 0 && v.y == 0) << "through the logarithm of zero";
 }
 
+TEST(FormulaCompiler, OldFixedPointModulusMultipliesTheTwoArguments) {
+    // Releases up to 1826: the second argument (here the previous statement's value, 3) times
+    // the top, left on the top.
+    formula_test::reset_with_capture();
+    ASSERT_EQ(formula_test::compile("a = (3,0), |(2,0)|", true), 0);
+    EXPECT_NEAR(evaluate_once().x, 4, 1e-6);
+    engine::fractal_opts.image_release = 1826;
+    ASSERT_EQ(formula_test::compile("a = (3,0), |(2,0)|", true), 0);
+    EXPECT_NEAR(evaluate_once().x, 6, 1e-6);
+}
+
+TEST(FormulaCompiler, FixedPointOverflowEndsTheOrbit) {
+    struct Case { const char* body; int pixel_result; };
+    const Case cases[] = {
+        {"z = (100,0)*(100,0) :\n z = z + 1\n 1", 0},  // overflow in the initialisation
+        {"z = 1/0 :\n z = z + 1\n 1", 0},              // a zero divisor
+        {"z = 2 :\n z = z^20\n 1", 1},                 // the power overflows in the first step
+    };
+    for (const Case& c : cases) {
+        formula_test::reset_with_capture();
+        engine::set_current_type(engine::T_FORMULA);
+        ASSERT_EQ(formula_test::compile(c.body, true), 0) << c.body;
+        engine::calc.pixel_c = {0, 0};
+        EXPECT_EQ(engine::current_record.pixel_setup(), c.pixel_result) << c.body;
+        EXPECT_EQ(engine::current_record.orbit_step(), 1) << c.body;
+        EXPECT_TRUE(engine::calc.overflow) << c.body;
+    }
+}
+
 TEST(FormulaCompiler, StackDeeperThanTwentyIsRefused) {
     formula_test::reset_with_capture();
     std::string deep = "z = 1";
