@@ -19,6 +19,15 @@ scenes=(
   "mandel-two-pass|type=mandel maxiter=1000 passes=2"
 )
 
+# The formula engine against the standard escape-time loop on the same Mandelbrot image.
+cp "$root/data/morvalen.frm" "$work/morvalen.frm"
+window="maxiter=1000 corners=-2/1/-1.2/1.2 passes=1"
+scenes+=(
+  "formula-mandel|type=formula formulafile=morvalen.frm formulaname=mandelbrot $window"
+  "formula-mandel-fixed|type=formula float=no formulafile=morvalen.frm formulaname=mandelbrot $window"
+  "mandel-std-same-window|type=mandel debugflag=90 $window"
+)
+
 printf '%-22s %12s %12s %12s\n' scene median_s min_s max_s
 for entry in "${scenes[@]}"; do
   name=${entry%%|*}
@@ -31,3 +40,11 @@ r = json.load(open(sys.argv[2]))["results"][0]
 print("%-22s %12.3f %12.3f %12.3f" % (sys.argv[1], r["median"], r["min"], r["max"]))
 PY
 done
+
+python3 - <<'PY'
+import json
+median = lambda name: json.load(open(name + ".json"))["results"][0]["median"]
+base = median("mandel-std-same-window")
+for name in ("formula-mandel", "formula-mandel-fixed"):
+    print("%-22s %12.2f x the standard loop" % (name, median(name) / base))
+PY

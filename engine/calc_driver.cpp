@@ -20,6 +20,7 @@
 #include "engine/work_list.h"
 #include "files/disk_video.h"
 #include "files/gif_writer.h"
+#include "formula/formula.h"
 
 namespace engine {
 
@@ -124,6 +125,7 @@ int calculate_image() {
     select_bailout_test();
     c.maxit = o.maxit;
     c.periodicity = o.periodicity;
+    formula::init_formula_globals();
     // The image set-up chose the drawing mode and the distance estimator; integer arithmetic
     // has no distance estimator.
     if (!geom.floating) c.distest_on = false;

@@ -16,6 +16,7 @@
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 #include "engine/type_index.h"
+#include "formula/formula.h"
 #include "fractals/fractal_routines.h"
 
 namespace engine {
@@ -343,8 +344,8 @@ constexpr TypeRecord type_table[TYPE_COUNT] = {
     row("complexbasin",    P18,        {3, 0, 1, 0},                              69,   69,     0x200,  -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          complex_newton_step,  other_julia_start,     complex_newton_setup,   standard_pixel,    0,    FAMILY_E),
     row("cmplxmarksmand",  P14,        {0, 0, 1, 0},                              70,   70,     0x2200, -2.0f,       2.0f,       -1.5f,      1.5f,      0,   T_CMPLXMARKSJUL,       -1,                    -1,                     NOSYM,          marks_step,           cmplxmarksmand_start,  mandel_type_setup,      standard_pixel,    4,    FAMILY_E),
     row("cmplxmarksjul",   P15,        {0.3, 0.6, 1, 0},                          71,   71,     0x2200, -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_CMPLXMARKSMAND,      -1,                     NOSYM,          marks_step,           julia_start,           cmplxmarksjul_setup,    standard_pixel,    4,    FAMILY_E),
-    row("formula",         P19,        {0, 0, 0, 0},                              72,   -2,     0x1200, -2.0f,       2.0f,       -1.5f,      1.5f,      1,   -1,                    -1,                    T_FORMULA_FP,           SYM_FROM_SETUP, unbuilt_step, unbuilt_start, unbuilt_setup,           standard_pixel,    0,    FAMILY_E),
-    row("*formula",        P19,        {0, 0, 0, 0},                              72,   -2,     0x1200, -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_FORMULA,              SYM_FROM_SETUP, unbuilt_step, unbuilt_start, unbuilt_setup,           standard_pixel,    0,    FAMILY_E),
+    row("formula",         P19,        {0, 0, 0, 0},                              72,   -2,     0x1200, -2.0f,       2.0f,       -1.5f,      1.5f,      1,   -1,                    -1,                    T_FORMULA_FP,           SYM_FROM_SETUP, formula::formula_orbit, formula::formula_per_pixel, formula::int_formula_setup, standard_pixel, 0, FAMILY_E),
+    row("*formula",        P19,        {0, 0, 0, 0},                              72,   -2,     0x1200, -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_FORMULA,              SYM_FROM_SETUP, formula::formula_orbit, formula::formula_per_pixel, formula::float_formula_setup, standard_pixel, 0, FAMILY_E),
     row("*sierpinski",     NO_PROMPTS, {0, 0, 0, 0},                              12,   12,     0x200,  -1.3333334f, 2.1333334f, -0.9f,      1.7f,      0,   -1,                    -1,                    T_SIERPINSKI,           NOSYM,          sierpinski_step,      other_julia_start,     sierpinski_setup,       standard_pixel,    127,  FAMILY_E),
     row("*lambda",         P2,         {0.85, 0.6, 0, 0},                         3,    3,      0x2A00, -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_MANDELLAMBDA_FP,     T_LAMBDA,               NOSYM,          lambda_step,          julia_start,           lambda_setup,           standard_pixel,    4,    FAMILY_E),
     row("*barnsleym1",     P1,         {0, 0, 0, 0},                              13,   13,     0x2200, -2.0f,       2.0f,       -1.5f,      1.5f,      0,   T_BARNSLEYJ1_FP,       -1,                    T_BARNSLEYM1,           XYAXIS_NOPARM,  barnsley1_step,       other_mandel_start,    mandel_type_setup,      standard_pixel,    4,    FAMILY_E),

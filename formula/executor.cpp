@@ -1,0 +1,329 @@
+// The operations of compiled formulas, in floating-point and fixed-point form, and the
+// random numbers of "rand" and "srand". Each operation acts on the machine's stack top
+// (first argument) and the entry below it (second argument); none allocates.
+#include <climits>
+#include <cmath>
+
+#include "engine/calc.h"
+#include "formula/formula_reader.h"
+#include "formula/machine.h"
+
+namespace formula {
+
+Machine machine;
+
+static Machine& m = machine;
+
+int32_t to_fudged(double v) {
+    const double f = v * m.fudge;
+    if (!(f > -2147483648.0)) return INT32_MIN;  // also NaN
+    if (f >= 2147483647.0) return INT32_MAX;
+    return (int32_t)f;
+}
+
+// ---- Random numbers ------------------------------------------------------------------------
+
+void seed_generator(uint32_t seed) { m.generator = seed; }
+
+static uint32_t generator_output() {
+    m.generator = m.generator * 214013u + 2531011u;
+    return (m.generator >> 16) & 0x7FFF;
+}
+
+uint32_t new_random() {
+    m.running = ((m.running << 15) + generator_output()) ^ m.running;
+    return m.running;
+}
+
+void new_rand_value() {
+    const uint32_t a = new_random() >> m.shift_back;
+    const uint32_t b = new_random() >> m.shift_back;
+    Variable& r = var(V_RAND);
+    r.l->x = (int32_t)a;
+    r.l->y = (int32_t)b;
+    r.d->x = a / m.fudge;
+    r.d->y = b / m.fudge;
+}
+
+static void srand_from_fixed(int32_t x, int32_t y) {
+    if (!m.srand_seeded) m.running = (uint32_t)x ^ (uint32_t)y;
+    seed_generator((m.running >> 16) ^ m.running);
+    for (int i = 0; i < 3; ++i) new_random();
+    m.srand_seeded = true;
+    new_rand_value();
+}
+
+// ---- Shared operations ---------------------------------------------------------------------
+
+// A jump: to the target entry's operation (the run loop steps past it).
+static inline void take_jump() {
+    const JumpEntry& j = m.jumps[(size_t)m.jump];
+    m.op = j.target_op;
+    set_list_positions(j.target_load, j.target_store);
+    m.jump = j.next;
+}
+
+static void op_jump() { take_jump(); }
+static void op_jump_label() { ++m.jump; }
+
+static void op_end_init() {
+    m.last_init_op = m.op;
+    m.iter_jump = m.jump;
+}
+
+// ---- Floating point ------------------------------------------------------------------------
+
+namespace fp {
+
+using engine::Complex;
+
+inline Complex& a1() { return *m.td; }
+inline Complex& a2() { return m.td[-1]; }
+inline void pop() { --m.td; }
+
+void load() { *++m.td = **m.load_at_d++; }
+void store() { **m.store_at_d++ = a1(); }
+void clear() {
+    m.sd[0] = a1();
+    m.td = m.sd;
+}
+void add() {
+    a2() = a2() + a1();
+    pop();
+}
+void subtract() {
+    a2() = a2() - a1();
+    pop();
+}
+void negate() { a1() = {-a1().x, -a1().y}; }
+void multiply() {
+    const Complex a = a2(), b = a1();
+    a2() = {a.x * b.x - a.y * b.y, a.y * b.x + a.x * b.y};
+    pop();
+}
+void divide() {
+    const Complex a = a2(), b = a1();
+    const double mod = b.x * b.x + b.y * b.y;
+    a2() = {(a.x * b.x + a.y * b.y) / mod, (a.y * b.x - a.x * b.y) / mod};
+    pop();
+}
+
+Complex complex_power(Complex base, Complex exponent, bool zero_shortcut) {
+    if (zero_shortcut && base.x == 0 && base.y == 0) return {0, 0};
+    const double lx = std::log(std::sqrt(base.x * base.x + base.y * base.y)), ly = std::atan2(base.y, base.x);
+    const double ex = exponent.x * lx - exponent.y * ly, ey = exponent.x * ly + exponent.y * lx;
+    const double r = std::exp(ex);
+    return {r * std::cos(ey), r * std::sin(ey)};
+}
+
+void power() {
+    a2() = complex_power(a2(), a1(), !m.compat_power);
+    pop();
+}
+void modulus() { a1() = {a1().x * a1().x + a1().y * a1().y, 0}; }
+
+inline void compare(bool result) {
+    a2() = {result ? 1.0 : 0.0, 0};
+    pop();
+}
+void lt() { compare(a2().x < a1().x); }
+void le() { compare(a2().x <= a1().x); }
+void gt() { compare(a2().x > a1().x); }
+void ge() { compare(a2().x >= a1().x); }
+void eq() { compare(a2().x == a1().x); }
+void ne() { compare(a2().x != a1().x); }
+void logical_and() { compare(a2().x != 0 && a1().x != 0); }
+void logical_or() { compare(a2().x != 0 || a1().x != 0); }
+
+void real() { a1().y = 0; }
+void imag() { a1() = {a1().y, 0}; }
+void srand_op() {
+    srand_from_fixed(to_fudged(a1().x), to_fudged(a1().y));
+    a1() = *var(V_RAND).d;
+}
+
+void jump_if_false() {
+    if (a1().x == 0)
+        take_jump();
+    else
+        ++m.jump;
+}
+
+template <int F>
+void table_function() { fractals::function_table[F].floating(a1()); }
+template <int N>
+void slot_function() { fractals::fn_slots.floating[N](a1()); }
+
+}  // namespace fp
+
+// ---- Fixed point ---------------------------------------------------------------------------
+
+namespace fx {
+
+inline FixedComplex& a1() { return *m.tl; }
+inline FixedComplex& a2() { return m.tl[-1]; }
+inline void pop() { --m.tl; }
+
+// Additions wrap like the 32-bit registers they model.
+inline int32_t wrap_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
+inline int32_t wrap_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
+inline int32_t wrap_neg(int32_t a) { return (int32_t)(0u - (uint32_t)a); }
+// fractals::fixed_mul with the scale kept in the machine: the same double product, the same
+// truncation and overflow rule, without recomputing 2^F on every call.
+inline int32_t mul(int32_t a, int32_t b) {
+    const double v = static_cast<double>(a) * b * m.inverse_fudge;
+    if (v >= 2147483647.0) {
+        engine::calc.overflow = true;
+        return INT32_MAX;
+    }
+    if (v <= -2147483647.0) {
+        engine::calc.overflow = true;
+        return -INT32_MAX;
+    }
+    return static_cast<int32_t>(v);
+}
+
+void load() { *++m.tl = **m.load_at_l++; }
+void store() { **m.store_at_l++ = a1(); }
+void clear() {
+    m.sl[0] = a1();
+    m.tl = m.sl;
+}
+void add() {
+    a2() = {wrap_add(a2().x, a1().x), wrap_add(a2().y, a1().y)};
+    pop();
+}
+void subtract() {
+    a2() = {wrap_sub(a2().x, a1().x), wrap_sub(a2().y, a1().y)};
+    pop();
+}
+void negate() { a1() = {wrap_neg(a1().x), wrap_neg(a1().y)}; }
+void multiply() {
+    const FixedComplex a = a2(), b = a1();
+    a2() = {wrap_sub(mul(a.x, b.x), mul(a.y, b.y)), wrap_add(mul(a.y, b.x), mul(a.x, b.y))};
+    pop();
+}
+// The quotient from 64-bit products: the divisor's squared modulus would overflow 32 bits
+// for any divisor beyond the square root of the fixed-point range.
+void divide() {
+    const FixedComplex a = a2(), b = a1();
+    const int64_t mod = (int64_t)b.x * b.x + (int64_t)b.y * b.y;
+    if (mod == 0) {
+        engine::calc.overflow = true;  // a zero divisor: the orbit ends
+        a2() = {0, 0};
+    } else {
+        const long double re = (long double)((int64_t)a.x * b.x) + (long double)((int64_t)a.y * b.y);
+        const long double im = (long double)((int64_t)a.y * b.x) - (long double)((int64_t)a.x * b.y);
+        const long double x = re * m.fudge / mod, y = im * m.fudge / mod;
+        if (!(std::fabs(x) < 2147483647.0L && std::fabs(y) < 2147483647.0L)) {
+            engine::calc.overflow = true;
+            a2() = {0, 0};
+        } else {
+            a2() = {(int32_t)x, (int32_t)y};
+        }
+    }
+    pop();
+}
+void power() {
+    const engine::Complex base{from_fudged(a2().x), from_fudged(a2().y)};
+    const engine::Complex exponent{from_fudged(a1().x), from_fudged(a1().y)};
+    const engine::Complex r = fp::complex_power(base, exponent, !m.compat_power);
+    if (!(std::fabs(r.x) < m.fudge_limit && std::fabs(r.y) < m.fudge_limit)) {
+        engine::calc.overflow = true;
+        a2() = {0, 0};
+    } else {
+        a2() = {(int32_t)(r.x * m.fudge), (int32_t)(r.y * m.fudge)};
+    }
+    pop();
+}
+void modulus() {
+    if (m.compat_modulus) {
+        // Old images: the product of the two arguments' parts, left on the top.
+        const int32_t r = wrap_add(mul(a2().x, a1().x), mul(a2().y, a1().y));
+        if (r < 0) engine::calc.overflow = true;
+        a1() = {r, 0};
+        return;
+    }
+    const int32_t r = wrap_add(mul(a1().x, a1().x), mul(a1().y, a1().y));
+    if (r < 0) engine::calc.overflow = true;
+    a1() = {r, 0};
+}
+
+inline void compare(bool result) {
+    a2() = {result ? (int32_t)m.fudge : 0, 0};
+    pop();
+}
+void lt() { compare(a2().x < a1().x); }
+void le() { compare(a2().x <= a1().x); }
+void gt() { compare(a2().x > a1().x); }
+void ge() { compare(a2().x >= a1().x); }
+void eq() { compare(a2().x == a1().x); }
+void ne() { compare(a2().x != a1().x); }
+void logical_and() { compare(a2().x != 0 && a1().x != 0); }
+void logical_or() { compare(a2().x != 0 || a1().x != 0); }
+
+void real() { a1().y = 0; }
+void imag() { a1() = {a1().y, 0}; }
+void srand_op() {
+    srand_from_fixed(a1().x, a1().y);
+    a1() = *var(V_RAND).l;
+}
+
+void jump_if_false() {
+    if (a1().x == 0)
+        take_jump();
+    else
+        ++m.jump;
+}
+
+template <int F>
+void table_function() { fractals::function_table[F].fixed(a1()); }
+template <int N>
+void slot_function() { fractals::fn_slots.fixed[N](a1()); }
+
+}  // namespace fx
+
+// ---- The tables ----------------------------------------------------------------------------
+
+using namespace fractals;
+
+// Function slots by function-name id (ORDER FUNCTION_NAMES).
+#define FORMULA_FUNCTIONS(NS)                                                                   \
+    {                                                                                           \
+        NS::table_function<FN_SIN>, NS::table_function<FN_SINH>, NS::table_function<FN_COS>,    \
+            NS::table_function<FN_COSH>, NS::table_function<FN_SQR>, NS::table_function<FN_LOG>, \
+            NS::table_function<FN_EXP>, NS::table_function<FN_ABS>, NS::table_function<FN_CONJ>, \
+            NS::real, NS::imag, NS::slot_function<0>, NS::slot_function<1>, NS::slot_function<2>, \
+            NS::slot_function<3>, NS::table_function<FN_FLIP>, NS::table_function<FN_TAN>,      \
+            NS::table_function<FN_TANH>, NS::table_function<FN_COTAN>,                         \
+            NS::table_function<FN_COTANH>, NS::table_function<FN_COSXX>, NS::srand_op,          \
+            NS::table_function<FN_ASIN>, NS::table_function<FN_ASINH>,                          \
+            NS::table_function<FN_ACOS>, NS::table_function<FN_ACOSH>,                          \
+            NS::table_function<FN_ATAN>, NS::table_function<FN_ATANH>,                          \
+            NS::table_function<FN_SQRT>, NS::table_function<FN_CABS>,                           \
+            NS::table_function<FN_FLOOR>, NS::table_function<FN_CEIL>,                          \
+            NS::table_function<FN_TRUNC>, NS::table_function<FN_ROUND>,                         \
+    }
+static_assert(FUNCTION_NAME_COUNT == 34);
+
+const ModeOperations float_operations = {
+    fp::load, fp::store, fp::clear, op_end_init,
+    fp::add, fp::subtract, fp::negate, fp::multiply, fp::divide, fp::power, fp::modulus,
+    fp::lt, fp::le, fp::gt, fp::ge, fp::eq, fp::ne, fp::logical_and, fp::logical_or,
+    fp::real, fp::imag, fp::srand_op,
+    fp::jump_if_false, op_jump, op_jump_label,
+    FORMULA_FUNCTIONS(fp),
+};
+
+const ModeOperations fixed_operations = {
+    fx::load, fx::store, fx::clear, op_end_init,
+    fx::add, fx::subtract, fx::negate, fx::multiply, fx::divide, fx::power, fx::modulus,
+    fx::lt, fx::le, fx::gt, fx::ge, fx::eq, fx::ne, fx::logical_and, fx::logical_or,
+    fx::real, fx::imag, fx::srand_op,
+    fx::jump_if_false, op_jump, op_jump_label,
+    FORMULA_FUNCTIONS(fx),
+};
+
+#undef FORMULA_FUNCTIONS
+
+}  // namespace formula
