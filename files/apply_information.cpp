@@ -24,6 +24,7 @@
 #include "files/gif_reader.h"
 #include "files/restore.h"
 #include "fractals/function_table.h"
+#include "formula/formula.h"
 #include "threed/view3d.h"
 
 namespace files {
@@ -301,6 +302,14 @@ int apply_information() {
                          : (current_type == T_IFS || current_type == T_IFS3D_FP) ? ENTRY_IFS
                                                                                   : ENTRY_FORMULA;
         entry_kinds[kind].entry_name = std::string(item_name).substr(0, 18);
+        if (kind == ENTRY_FORMULA) {
+            int16_t v[7];
+            std::memcpy(v, held.item + 40, sizeof v);
+            formula::FormulaUsage& u = formula::usage;
+            u.p1 = v[0] != 0, u.p2 = v[1] != 0, u.p3 = v[2] != 0, u.ismand = v[3] != 0;
+            o.ismand = v[4] != 0;
+            u.p4 = v[5] != 0, u.p5 = v[6] != 0;
+        }
     }
     // Arbitrary-precision corners are not carried over: the image computes with doubles.
     geom.arbitrary = false;

@@ -13,6 +13,7 @@
 #include "files/entry_files.h"
 #include "files/gif_extensions.h"
 #include "files/restore.h"
+#include "formula/formula.h"
 #include "fractals/function_table.h"
 #include "threed/view3d.h"
 
@@ -133,6 +134,12 @@ bool fill_item_record(unsigned char item[66]) {
     if (kind < 0) return false;
     const std::string& name = entry_kinds[kind].entry_name;
     std::memcpy(item, name.data(), std::min<size_t>(name.size(), 40));
+    if (kind == ENTRY_FORMULA) {
+        // What the formula uses, so that its prompts come back with the image.
+        const formula::FormulaUsage& u = formula::usage;
+        const int16_t values[7] = {u.p1, u.p2, u.p3, u.ismand, fractal_opts.ismand, u.p4, u.p5};
+        std::memcpy(item + 40, values, sizeof values);
+    }
     return true;
 }
 

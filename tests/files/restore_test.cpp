@@ -21,6 +21,8 @@
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
 #include "files/restore.h"
+#include "files/entry_files.h"
+#include "formula/formula.h"
 #include "fractals/function_table.h"
 #include "tests/support/test_engine.h"
 #include "threed/view3d.h"
@@ -346,6 +348,33 @@ TEST_F(Restore, SixteenBitPotentialIsSavedAsPotAndComesBack) {
     ASSERT_TRUE(files::disk_holds_potential());
     for (int y = 0; y < 50; y++)
         for (int x = 0; x < 64; x++) ASSERT_EQ(files::read_disk(x, y + 50), fractions[(size_t)y * 64 + x]) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Restore, AFormulaImageBringsBackItsNameAndWhatItUses) {
+    test_support::reset_engine(64, 50);
+    set_current_type(T_FORMULA_FP);
+    files::entry_kinds[files::ENTRY_FORMULA].entry_name = "AVeryLongFormulaNameIndeed";
+    formula::usage = formula::FormulaUsage{};
+    formula::usage.p1 = formula::usage.p4 = formula::usage.ismand = true;
+    fractal_opts.ismand = false;
+    const std::string path = save("formula.gif");
+
+    test_support::reset_engine(64, 50);
+    formula::usage = formula::FormulaUsage{};
+    files::entry_kinds[files::ENTRY_FORMULA].entry_name.clear();
+    files::restore.image_file = path;
+    ASSERT_EQ(files::apply_information(), 0);
+    EXPECT_EQ(files::entry_kinds[files::ENTRY_FORMULA].entry_name, "AVeryLongFormulaNa");  // 18 characters
+    EXPECT_TRUE(formula::usage.p1);
+    EXPECT_FALSE(formula::usage.p2);
+    EXPECT_TRUE(formula::usage.p4);
+    EXPECT_TRUE(formula::usage.ismand);
+    EXPECT_FALSE(fractal_opts.ismand);
+    files::entry_kinds[files::ENTRY_FORMULA].entry_name.clear();
 }
 
 }  // namespace
