@@ -83,12 +83,21 @@ const Keyword* find_keyword(const std::string& keyword, int mode) {
 
 }  // namespace
 
+// Keywords whose value names a file or directory: file names are case-sensitive here, so
+// their values keep their case.
+static const char* const path_keywords[] = {
+    "filename=", "map=",     "savename=", "parmfile=",    "formulafile=", "lfile=",    "ifsfile=",
+    "orgfrmdir=", "tempdir=", "workdir=",  "autokeyname=", "printfile=",   "lightname=", "makepar=",
+};
+
 void lower_case_argument(char* text) {
     if (text == nullptr) return;
-    // The palette codes of "colors=" and the text of "comment" keep their case.
+    // The palette codes of "colors=" and the text of "comment" keep their case, and so do
+    // file names.
     char* stop = nullptr;
-    if (starts_with_nocase(text, "colors=") || starts_with_nocase(text, "comment"))
-        stop = std::strchr(text, '=');
+    bool keeps_case = starts_with_nocase(text, "colors=") || starts_with_nocase(text, "comment");
+    for (const char* k : path_keywords) keeps_case = keeps_case || starts_with_nocase(text, k);
+    if (keeps_case) stop = std::strchr(text, '=');
     for (char* p = text; *p && p != stop; ++p) *p = lower(*p);
 }
 

@@ -57,8 +57,12 @@ protected:
 
 // ---- Letter case and the keyword/value split ---------------------------------------------
 
-TEST(OptionsLowerCase, ValuesOfColorsAndCommentKeepTheirCase) {
-    EXPECT_EQ(lowered("MAP=Blues.MAP"), "map=blues.map");
+TEST(OptionsLowerCase, ValuesOfColorsCommentAndFileNamesKeepTheirCase) {
+    // File names are case-sensitive, so the values of the file keywords keep their case.
+    EXPECT_EQ(lowered("MAP=Blues.MAP"), "map=Blues.MAP");
+    EXPECT_EQ(lowered("FormulaFile=/Home/Me/My.frm"), "formulafile=/Home/Me/My.frm");
+    EXPECT_EQ(lowered("TYPE=Julia"), "type=julia");
+    EXPECT_EQ(lowered("Inside=ZMag"), "inside=zmag");
     EXPECT_EQ(lowered("colors=@Blues.MAP"), "colors=@Blues.MAP");
     EXPECT_EQ(lowered("COLORS=@Blues.MAP"), "colors=@Blues.MAP");
     EXPECT_EQ(lowered("comment=Hello/World"), "comment=Hello/World");
