@@ -64,6 +64,11 @@ struct Calc {
     int pi_period = 0;
     int compute_row_limit = 0;     // last row the drawing mode really computes
     int compute_col_limit = 0;     // last column the drawing mode really computes
+
+    // Newton basins: the basin plotters map a colour to its mirror basin with these.
+    int basin_degree = 0;          // number of roots, 0 when the type colours no basins
+    bool basin_stripes = false;    // basin colours alternate by iteration (offset 8)
+    long pixels_computed = 0;      // pixels computed for the current image (diagnostics)
 };
 extern Calc calc;
 

@@ -40,7 +40,7 @@ static int run_work_list() {
     Calc& c = calc;
     const char user_mode = c.drawing_mode;
     if ((c.drawing_mode == 'b' && (current_record.flags & NO_TRACE)) ||
-        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)) || !drawing_mode_built(c.drawing_mode))
+        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)))
         c.drawing_mode = '1';
 
     work.count = 1;
@@ -63,6 +63,7 @@ static int run_work_list() {
         c.symmetry_code = current_record.symmetry;
         c.pixel_routine = current_record.draw_routine;
         current_record.image_setup();
+        prepare_show_dot();
         set_period_tolerance();
         c.poll_countdown = POLL_RELOAD;
         setup_symmetry(c.symmetry_code, true);
@@ -113,7 +114,7 @@ int calculate_image() {
     // has no distance estimator.
     if (!geom.floating) c.distest_on = false;
 
-    if (image.width > GRID_SIZE || image.height > GRID_SIZE) c.drawing_mode = '1';
+    if (image.width > GRID_SIZE || image.height > GRID_SIZE || o.truecolor) c.drawing_mode = '1';
 
     c.c_param = {o.params[0], o.params[1]};
     c.c_param2 = {o.params[2], o.params[3]};
@@ -137,6 +138,7 @@ int calculate_image() {
             loop.save_name_increment = false;
         }
         c.calc_time_total = 0;
+        c.pixels_computed = 0;
     }
 
     if (is_engine_type()) {

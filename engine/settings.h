@@ -58,6 +58,9 @@ struct FractalOptions {
     int showdot = -1;               // show-dot colour, -1 off
     int fillcolor = -1;             // fill colour of the filling modes, -1 "normal"
     bool truecolor = false;         // true-colour output
+    int showdot_size = 0;           // show-dot size option: dot width = image width * size / 1024
+    char showdot_auto = 0;          // automatic dot colour: 'a'/'b' brightest, 'd' darkest, 'm' medium
+    long minstack = 2200;           // stack reserve (bytes) kept by the synchronous orbit iteration
 };
 
 struct RunOptions {

@@ -1,0 +1,5 @@
+// placeholder
+#include "engine/drawing_modes.h"
+namespace engine {
+int draw_tesseral() { return draw_one_or_two_pass(false); }
+}  // namespace engine
