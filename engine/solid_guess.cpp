@@ -35,6 +35,7 @@ struct Guess {
     std::vector<uint8_t> spread;  // scratch for the dilation
     std::vector<uint8_t> row;     // one row for the row writer
     bool buffered = false;        // first pass: fills go to the plane, rows are written later
+    int buffer_top = 0;           // first row not yet written (the block row being guessed)
     bool first_pass = false;
     bool edge_bottom = false, edge_right = false;  // debug 472: extend edge points
 };
@@ -70,7 +71,7 @@ void fill(int x, int y, int s, int colour) {
         for (int i = x; i <= xe; i++)
             if (i != x || j != y) cell(i, j) = (uint16_t)colour;
     if (!corner_computed) cell(x, y) = (uint16_t)colour;
-    if (g.buffered) return;
+    if (g.buffered && y >= g.buffer_top) return;  // the block row's rows are written later
     for (int j = y; j <= ye; j++)
         for (int i = x; i <= xe; i++)
             if (i != x || j != y || !corner_computed) calc.symmetry_plot(i, j, colour);
@@ -308,6 +309,7 @@ int draw_solid_guess() {
                 put_back(0, y);
                 return -1;
             }
+            g.buffer_top = y;
             if (!guess_row(y, half)) {
                 put_back(0, y);
                 return -1;
