@@ -38,10 +38,14 @@ struct Guess {
     int buffer_top = 0;           // first row not yet written (the block row being guessed)
     bool first_pass = false;
     bool edge_bottom = false, edge_right = false;  // debug 472: extend edge points
+    int first_col = 0, first_row = 0;  // the entry's own first column and row
 };
 Guess g;
 
 bool inside(int x, int y) { return x >= g.x0 && y >= g.y0 && x <= g.xlast && y <= g.ylast; }
+// Rounding the grid down may reach into rows and columns of other work: those are read as
+// drawn but neither computed nor written here.
+bool own(int x, int y) { return x >= g.first_col && y >= g.first_row; }
 uint16_t& cell(int x, int y) { return g.plane[(size_t)(y - g.y0) * g.width + (x - g.x0)]; }
 int colour_at(int x, int y) { return inside(x, y) ? (cell(x, y) & COLOUR) : UNKNOWN; }
 bool computed_at(int x, int y) { return inside(x, y) && (cell(x, y) & COMPUTED); }
@@ -52,6 +56,10 @@ uint8_t& mark(int x, int y) { return g.marks[(size_t)((y - g.y0) / g.block) * g.
 // Compute a point; false when interrupted. A guessed point computed in the first pass marks
 // its block for refinement (the grid corners do not).
 bool compute(int x, int y, int* colour, bool guessed) {
+    if (!own(x, y)) {
+        *colour = cell(x, y) & COLOUR;
+        return true;
+    }
     calc.periodicity_reset = true;
     const int c = compute_pixel(x, y);
     if (c < 0) return false;
@@ -67,26 +75,26 @@ void fill(int x, int y, int s, int colour) {
     const int xe = std::min(x + s - 1, g.xlast), ye = std::min(y + s - 1, g.ylast);
     if (!inside(x, y)) return;
     const bool corner_computed = cell(x, y) & COMPUTED;
-    for (int j = y; j <= ye; j++)
-        for (int i = x; i <= xe; i++)
-            if (i != x || j != y) cell(i, j) = (uint16_t)colour;
-    if (!corner_computed) cell(x, y) = (uint16_t)colour;
+    const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
+    for (int j = ys; j <= ye; j++)
+        for (int i = xs; i <= xe; i++)
+            if (i != x || j != y || !corner_computed) cell(i, j) = (uint16_t)colour;
     if (g.buffered && y >= g.buffer_top) return;  // the block row's rows are written later
-    for (int j = y; j <= ye; j++)
-        for (int i = x; i <= xe; i++)
+    for (int j = ys; j <= ye; j++)
+        for (int i = xs; i <= xe; i++)
             if (i != x || j != y || !corner_computed) calc.symmetry_plot(i, j, colour);
-    count_fill((xe - x + 1) * (ye - y + 1));
+    count_fill((xe - xs + 1) * (ye - ys + 1));
 }
 
 // Rows y0..y1 of the plane through the row writer, an event poll per row; false when an
 // event is pending (every row is still written).
 bool write_rows(int y0, int y1) {
     bool stop = false;
-    const int n = g.xlast - g.x0 + 1;
-    for (int y = y0; y <= std::min(y1, g.ylast); y++) {
-        const uint16_t* p = &g.plane[(size_t)(y - g.y0) * g.width];
+    const int n = g.xlast - g.first_col + 1;
+    for (int y = std::max(y0, g.first_row); y <= std::min(y1, g.ylast); y++) {
+        const uint16_t* p = &g.plane[(size_t)(y - g.y0) * g.width + (g.first_col - g.x0)];
         for (int i = 0; i < n; i++) g.row[i] = (uint8_t)(p[i] & 0xFF);
-        write_row(y, g.x0, g.xlast, g.row.data());
+        write_row(y, g.first_col, g.xlast, g.row.data());
         if (check_interrupt() != 0) stop = true;
     }
     return !stop;
@@ -133,7 +141,7 @@ bool compute_m(Block& b, int k) {
 // Compute a neighbouring point after all when it had only been assumed, filling its
 // sub-block when it differs from tl. False when interrupted.
 bool recompute(int x, int y, int s, int tl) {
-    if (!inside(x, y) || computed_at(x, y)) return true;
+    if (!inside(x, y) || !own(x, y) || computed_at(x, y)) return true;
     int c;
     if (!compute(x, y, &c, true)) return false;
     if (c != tl && s > 1) fill(x, y, s, c);
@@ -270,6 +278,8 @@ int draw_solid_guess() {
     for (int b = block; b > 2; b /= 2) passes++;
 
     g.block = block;
+    g.first_col = c.xxstart;
+    g.first_row = c.yystart;
     g.x0 = c.xxstart / block * block;
     g.y0 = c.yystart / block * block;
     g.xlast = c.compute_col_limit;

@@ -211,6 +211,7 @@ bool split(const Axis& axis, bool rows, bool use_list) {
     const int from = 2 * axis.line - last + (axis.between ? 1 : 0);
     add_piece(from, last);
     last = from - 1;
+    limit = last;
     return false;
 }
 
