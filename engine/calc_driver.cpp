@@ -1,5 +1,6 @@
 // The per-image calculation driver: prepares what all pixels share, then runs the work list
 // through the drawing modes (escape-time types) or hands the image to the type's generator.
+#include <chrono>
 #include <cmath>
 
 #include "engine/bailout.h"
@@ -52,6 +53,7 @@ static int run_work_list() {
         resume_close();
     }
 
+    const auto started = std::chrono::steady_clock::now();
     while (work.count > 0) {
         const WorkEntry e = work.entries[0];
         for (int i = 1; i < work.count; i++) work.entries[i - 1] = work.entries[i];
@@ -70,6 +72,8 @@ static int run_work_list() {
         run_drawing_mode();
         if (check_interrupt() != 0) break;
     }
+    c.calc_microseconds += (long)std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - started).count();
 
     if (work.count == 0) {
         loop.calc_state = CALC_COMPLETE;
@@ -139,6 +143,7 @@ int calculate_image() {
         }
         c.calc_time_total = 0;
         c.pixels_computed = 0;
+        c.calc_microseconds = 0;
     }
 
     if (is_engine_type()) {

@@ -149,9 +149,40 @@ bool recompute(int x, int y, int s, int tl) {
 }
 
 // Guess one block at (x, y) with half size s (step 5).
+// The common case: the block and everything around it of one colour. Nothing is computed;
+// the first pass fills the block, later passes leave it.
+bool uniform_block(int x, int y, int s, int tl) {
+    if (g.edge_bottom || g.edge_right || x <= g.x0 || y - s < g.y0 || x + 2 * s > g.xlast || y + 2 * s > g.ylast)
+        return false;
+    const size_t w = g.width;
+    const uint16_t* top = &g.plane[(size_t)(y - g.y0) * w + (x - g.x0)];
+    const uint16_t* above = top - s * w;
+    const uint16_t* middle = top + s * w;
+    const uint16_t* bottom = top + 2 * s * w;
+    auto is_tl = [tl](uint16_t v) { return (v & COLOUR) == tl; };
+    if (!(is_tl(top[2 * s]) && is_tl(bottom[0]) && is_tl(bottom[2 * s]) && is_tl(above[0]) && is_tl(above[s]) &&
+          is_tl(above[2 * s]) && is_tl(top[-s]) && is_tl(middle[-s])))
+        return false;
+    if (!g.first_pass) return true;
+    // Fill the block (its M points are assumed equal to the corner).
+    const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
+    for (int j = ys; j < y + 2 * s; j++) {
+        uint16_t* row = &g.plane[(size_t)(j - g.y0) * w + (xs - g.x0)];
+        for (int i = xs; i < x + 2 * s; i++, row++)
+            if (i != x || j != y) *row = (uint16_t)tl;
+    }
+    if (g.buffered && y >= g.buffer_top) return true;
+    for (int j = ys; j < y + 2 * s; j++)
+        for (int i = xs; i < x + 2 * s; i++)
+            if (i != x || j != y) calc.symmetry_plot(i, j, tl);
+    count_fill(2 * s * 2 * s);
+    return true;
+}
+
 bool guess_block(int x, int y, int s) {
     Block b{x, y, s, {0, 0, 0}, {false, false, false}};
     const int tl = colour_at(x, y);
+    if (uniform_block(x, y, s, tl)) return true;
     static const int di[3] = {1, 0, 1}, dj[3] = {0, 1, 1};
     for (int k = 0; k < 3; k++) {
         b.m[k] = tl;
@@ -294,14 +325,22 @@ int draw_solid_guess() {
     g.edge_right = debug && (plot == plot_origin ||
                              ((plot == plot_plain || plot == plot_xaxis) && c.xxstop == image.width - 1));
 
-    // The plane starts as the image: a resumed entry guesses from what it drew before.
+    // A resumed entry guesses from what it drew before, and the rows and columns the rounding
+    // reaches into are other work's pixels: those are read from the image. A fresh entry's own
+    // points are all written before they are read.
+    const bool part_way = c.yybegin > c.yystart || c.work_pass > 0;
     g.plane.resize((size_t)g.width * height);
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < g.width; x++) g.plane[(size_t)y * g.width + x] = (uint16_t)get_pixel(g.x0 + x, g.y0 + y);
+    for (int y = 0; y < height; y++) {
+        uint16_t* row = &g.plane[(size_t)y * g.width];
+        const uint16_t* stored = &image.store[(size_t)(g.y0 + y) * image.stride + g.x0];
+        const bool whole = part_way || g.y0 + y < g.first_row;
+        const int own_from = whole ? g.width : g.first_col - g.x0;
+        for (int x = 0; x < own_from; x++) row[x] = stored[x] & 0xFF;
+        std::fill(row + own_from, row + g.width, (uint16_t)0);
+    }
     g.row.resize((size_t)g.width);
     g.map_cols = (g.xlast - g.x0) / block + 2;
     g.map_rows = (g.ylast - g.y0) / block + 2;
-    const bool part_way = c.yybegin > c.yystart || c.work_pass > 0;
     g.marks.assign((size_t)g.map_cols * g.map_rows, part_way ? 1 : 0);
 
     int pass = c.work_pass;
