@@ -31,3 +31,6 @@ r = json.load(open(sys.argv[2]))["results"][0]
 print("%-22s %12.3f %12.3f %12.3f" % (sys.argv[1], r["median"], r["min"], r["max"]))
 PY
 done
+
+# The drawing modes on their own scenes.
+"$root/bench/drawing_modes.sh" "$runs"

@@ -36,6 +36,7 @@ struct Guess {
     std::vector<uint8_t> row;     // one row for the row writer
     bool buffered = false;        // first pass: fills go to the plane, rows are written later
     int buffer_top = 0;           // first row not yet written (the block row being guessed)
+    bool rows_direct = false;     // fills outside the buffers may go through the row writer
     bool first_pass = false;
     bool edge_bottom = false, edge_right = false;  // debug 472: extend edge points
     int first_col = 0, first_row = 0;  // the entry's own first column and row
@@ -76,10 +77,17 @@ void fill(int x, int y, int s, int colour) {
     if (!inside(x, y)) return;
     const bool corner_computed = cell(x, y) & COMPUTED;
     const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
-    for (int j = ys; j <= ye; j++)
-        for (int i = xs; i <= xe; i++)
-            if (i != x || j != y || !corner_computed) cell(i, j) = (uint16_t)colour;
+    for (int j = ys; j <= ye; j++) {
+        uint16_t* row = &cell(xs, j);
+        for (int i = xs; i <= xe; i++, row++)
+            if (i != x || j != y || !corner_computed) *row = (uint16_t)colour;
+    }
     if (g.buffered && y >= g.buffer_top) return;  // the block row's rows are written later
+    if (g.rows_direct && xe - xs >= 7) {
+        // Whole runs through the row writer; a computed corner was plotted when computed.
+        for (int j = ys; j <= ye; j++) fill_run(j, j == y && corner_computed && xs == x ? xs + 1 : xs, xe, colour);
+        return;
+    }
     for (int j = ys; j <= ye; j++)
         for (int i = xs; i <= xe; i++)
             if (i != x || j != y || !corner_computed) calc.symmetry_plot(i, j, colour);
@@ -115,6 +123,12 @@ bool is_point(int i, int j) { return !((i == 2 && j == 1) || (i == 1 && j == 2))
 // point of the block on its column (bottom edge) or row (right edge).
 int value(const Block& b, int i, int j) {
     const int x = b.x + i * b.s, y = b.y + j * b.s;
+    if (!g.edge_bottom && !g.edge_right) {
+        if (x > g.xlast || y > g.ylast || y < g.y0) return UNKNOWN;
+        if (j == 0 && i == 1) return b.m[0];
+        if (j == 1 && i < 2) return b.m[i == 0 ? 1 : 2];
+        return g.plane[(size_t)(y - g.y0) * g.width + (x - g.x0)] & COLOUR;
+    }
     if (inside(x, y)) {
         if (j == 0 && i == 1) return b.m[0];
         if (j == 1 && i == 0) return b.m[1];
@@ -251,9 +265,17 @@ bool guess_block(int x, int y, int s) {
 
 // Guess a row of blocks of side 2s at row y; later passes only the marked blocks.
 bool guess_row(int y, int s) {
-    for (int x = g.x0; x <= g.xlast; x += 2 * s) {
-        if (!g.first_pass && !mark(x, y)) continue;
-        if (!guess_block(x, y, s)) return false;
+    if (g.first_pass) {
+        for (int x = g.x0; x <= g.xlast; x += 2 * s)
+            if (!guess_block(x, y, s)) return false;
+        return true;
+    }
+    const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
+    for (int k = 0, xb = g.x0; xb <= g.xlast; k++, xb += g.block) {
+        if (!marks[k]) continue;
+        const int end = std::min(xb + g.block - 1, g.xlast);
+        for (int x = xb; x <= end; x += 2 * s)
+            if (!guess_block(x, y, s)) return false;
     }
     return true;
 }
@@ -347,6 +369,7 @@ int draw_solid_guess() {
     if (pass == 0) {
         g.first_pass = true;
         g.buffered = plotter_writes_rows();
+        g.rows_direct = g.buffered;
         const int half = block / 2;
         int y = std::max(c.yybegin / block * block, g.y0);
         if (!compute_grid_row(y)) {
@@ -383,6 +406,7 @@ int draw_solid_guess() {
 
     g.first_pass = false;
     g.buffered = false;
+    g.rows_direct = plotter_writes_rows();
     for (; pass < passes; pass++) {
         if (fractal_opts.stop_pass >= 1 && pass >= fractal_opts.stop_pass) break;
         const int half = block >> (pass + 1);
