@@ -67,6 +67,9 @@ std::vector<ResumeCase> resume_cases() {
     Scene stopped = boundary_view('g');
     stopped.settings = [] { fractal_opts.stop_pass = 2; };
     cases.push_back({"Boundary_g_StopPass2", stopped});
+    Scene edges = boundary_view('g');
+    edges.options.push_back("debugflag=472");  // edge points take their neighbours' colours
+    cases.push_back({"Boundary_g_Debug472", edges});
     Scene large = boundary_view('g');
     large.width = 320, large.height = 320;  // blocks of 8: three passes
     cases.push_back({"Boundary_g_Block8", large});
@@ -143,6 +146,21 @@ TEST(DrawingSolidGuess, RefinementMarksEveryBlockNearAChange) {
     const drawing_test::Render r = render(s);
     for (uint16_t c : r.cells) ASSERT_EQ(c, fractal_opts.inside);
     EXPECT_LT(r.computed, (long)(s.width * s.height) / 4);
+}
+
+TEST(DrawingSolidGuess, DebugValue472ExtendsTheEdgeBlocks) {
+    // The image's right and bottom edges: edge points take the colour of their block's
+    // neighbours instead of forcing computations, and the edge blocks are not refined.
+    Scene s = boundary_view('g');
+    s.options = {"corners=-0.78/-0.72/0.08/0.125", "maxiter=400", "debugflag=472"};
+    s.width = 99, s.height = 75;  // partial blocks at both edges
+    const drawing_test::Render edge = render(s);
+    s.options.back() = "debugflag=90";
+    const drawing_test::Render normal = render(s);
+    EXPECT_LT(edge.computed, normal.computed);
+    s.mode = '1';
+    const drawing_test::Render one = render(s);
+    EXPECT_LE(drawing_test::count_differences(edge.cells, one.cells), (int)one.cells.size() / 50);
 }
 
 TEST(DrawingTesseral, FillColourZeroLeavesTheUniformRectanglesUndrawn) {
