@@ -54,10 +54,13 @@ def run_mode(options, mode):
 
 
 def other_programs(name, options):
-    # Only programs already installed are compared; nothing is installed for this.
+    # Only programs already installed are compared; nothing is installed for this. Their
+    # headless command lines are not set up yet: an installed one is only reported.
     for tool in ("xaos", "fractalnow"):
         if shutil.which(tool) is None:
             print("  %s: not installed, no comparison" % tool)
+        else:
+            print("  %s: installed, but no headless render of scene %s is set up" % (tool, name))
 
 
 results = {}
