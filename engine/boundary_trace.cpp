@@ -108,10 +108,12 @@ int draw_boundary_trace() {
         t.scan_row = row;
         int col = c.xxstart;
         int previous = -1, previous_col = c.xxstart;  // the last pixel this scan computed
-        if (row == c.yybegin && c.xxbegin > c.xxstart) {
-            // Resumed after the pixel at the begin column: it is the one computed before.
-            col = previous_col = c.xxbegin;
-            previous = get_pixel(col, row);
+        if (row == c.yybegin) {
+            // A resumed row goes on from its begin column; a pixel drawn there is the one
+            // computed before the interruption.
+            col = c.xxbegin;
+            const int drawn = get_pixel(col, row);
+            if (drawn != 0) previous = drawn, previous_col = col;
         }
         for (; col <= t.last_col; col++) {
             if (get_pixel(col, row) != 0) continue;
@@ -130,8 +132,9 @@ int draw_boundary_trace() {
                 // exactly as this one did.
                 put_pixel(t.stop_x, t.stop_y, 0);
                 if (colour >= 0) put_pixel(col, row, 0);
-                work_list_add(c.xxstart, c.xxstop, previous >= 0 ? previous_col : c.xxstart, c.yystart, c.yystop,
-                              row, 0, c.work_sym);
+                // Resume at the pixel computed before, or else at the interrupted one (now 0).
+                work_list_add(c.xxstart, c.xxstop, previous >= 0 ? previous_col : col, c.yystart, c.yystop, row, 0,
+                              c.work_sym);
                 return -1;
             }
             previous = colour;

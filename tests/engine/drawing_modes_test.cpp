@@ -67,6 +67,24 @@ std::vector<ResumeCase> resume_cases() {
     Scene stopped = boundary_view('g');
     stopped.settings = [] { fractal_opts.stop_pass = 2; };
     cases.push_back({"Boundary_g_StopPass2", stopped});
+    for (char mode : {'b', 't', 'd'}) {
+        Scene filled = boundary_view(mode);
+        filled.settings = [] { fractal_opts.fillcolor = 0; };
+        cases.push_back({std::string("Boundary_") + mode + "_FillColour0", filled});
+        filled.settings = [] { fractal_opts.fillcolor = 7; };
+        cases.push_back({std::string("Boundary_") + mode + "_FillColour7", filled});
+    }
+    for (char mode : {'g', 'b', 't'}) {
+        // The PI plotters with their repeated columns, and show dot on top.
+        Scene pi{{"corners=-2.2/4.083185307179586/-2.356194490192345/2.356194490192345", "maxiter=300", "debugflag=90"},
+                 mode};
+        pi.width = 200, pi.height = 150;  // a period of 100 columns
+        pi.settings = [] {
+            fractal_opts.forced_symmetry = PI_SYM;
+            fractal_opts.showdot = 9;
+        };
+        cases.push_back({std::string("PiShowDot_") + mode, pi});
+    }
     Scene edges = boundary_view('g');
     edges.options.push_back("debugflag=472");  // edge points take their neighbours' colours
     cases.push_back({"Boundary_g_Debug472", edges});
