@@ -21,7 +21,7 @@ namespace {
 constexpr int TILE = 64;            // root rectangles, aligned to the image
 constexpr int LEAF = 8;             // rectangles narrower than this finish pixel by pixel
 constexpr long STACK_BUDGET = 256 * 1024;  // stack the recursion may use, less the reserve
-constexpr int POLL_STEPS = 64;      // whole-rectangle iterations between event polls
+constexpr int POLL_STEPS = 16;      // whole-rectangle iterations between event polls
 constexpr int INTERRUPTED = -1;
 
 struct Sync {
