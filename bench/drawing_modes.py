@@ -73,7 +73,7 @@ for name, options, plain in SCENES:
     for mode in MODES:
         r = run_mode(options, mode)
         if r is None:
-            print("  %-4s %9s" % (mode, "refused"))
+            print("  %-4s   (morvalen did not accept passes=%s)" % (mode, mode))
             continue
         rows[mode] = r
     base = rows.get("1")
