@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times whole morvalen renders of a few fixed scenes with hyperfine and prints the median of
-# several runs for each. Usage: bench/bench.sh [runs]   (default 5 runs per scene)
+# several runs for each, then runs the drawing-mode benchmark (bench/drawing_modes.sh).
+# Usage: bench/bench.sh [runs]   (default 5 runs per scene)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
@@ -48,3 +49,6 @@ base = median("mandel-std-same-window")
 for name in ("formula-mandel", "formula-mandel-fixed"):
     print("%-22s %12.2f x the standard loop" % (name, median(name) / base))
 PY
+
+# The drawing modes on their own scenes.
+"$root/bench/drawing_modes.sh" "$runs"

@@ -69,6 +69,11 @@ struct Calc {
     Complex attractors[8]{};
     int32_t lattractors_x[8]{}, lattractors_y[8]{};  // fixed-point copies
     int attractor_period[8]{};
+    // Newton basins: the basin plotters map a colour to its mirror basin with these.
+    int basin_degree = 0;          // number of roots, 0 when the type colours no basins
+    bool basin_stripes = false;    // basin colours alternate by iteration (offset 8)
+    long pixels_computed = 0;      // pixels computed for the current image (diagnostics)
+    long calc_microseconds = 0;    // time spent drawing the work list for the current image
 };
 extern Calc calc;
 

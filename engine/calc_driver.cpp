@@ -1,5 +1,6 @@
 // The per-image calculation driver: prepares what all pixels share, then runs the work list
 // through the drawing modes (escape-time types) or hands the image to the type's generator.
+#include <chrono>
 #include <cmath>
 
 #include "engine/bailout.h"
@@ -54,7 +55,7 @@ static int run_work_list() {
         }
     }
     if ((c.drawing_mode == 'b' && (current_record.flags & NO_TRACE)) ||
-        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)) || !drawing_mode_built(c.drawing_mode))
+        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)))
         c.drawing_mode = '1';
 
     work.count = 1;
@@ -67,6 +68,7 @@ static int run_work_list() {
     }
     if (c.distest_on) setup_distance_estimator();
 
+    const auto started = std::chrono::steady_clock::now();
     while (work.count > 0) {
         const WorkEntry e = work.entries[0];
         for (int i = 1; i < work.count; i++) work.entries[i - 1] = work.entries[i];
@@ -78,6 +80,7 @@ static int run_work_list() {
         c.symmetry_code = current_record.symmetry;
         c.pixel_routine = current_record.draw_routine;
         current_record.image_setup();
+        prepare_show_dot();
         set_period_tolerance();
         c.poll_countdown = POLL_RELOAD;
         setup_symmetry(c.symmetry_code, true);
@@ -85,6 +88,8 @@ static int run_work_list() {
         run_drawing_mode();
         if (check_interrupt() != 0) break;
     }
+    c.calc_microseconds += (long)std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - started).count();
 
     if (work.count == 0) {
         loop.calc_state = CALC_COMPLETE;
@@ -130,7 +135,7 @@ int calculate_image() {
     // has no distance estimator.
     if (!geom.floating) c.distest_on = false;
 
-    if (image.width > GRID_SIZE || image.height > GRID_SIZE) c.drawing_mode = '1';
+    if (image.width > GRID_SIZE || image.height > GRID_SIZE || o.truecolor) c.drawing_mode = '1';
 
     c.c_param = {o.params[0], o.params[1]};
     c.c_param2 = {o.params[2], o.params[3]};
@@ -159,6 +164,8 @@ int calculate_image() {
             loop.save_name_increment = false;
         }
         c.calc_time_total = 0;
+        c.pixels_computed = 0;
+        c.calc_microseconds = 0;
     }
 
     if (is_engine_type()) {

@@ -1,22 +1,72 @@
-// Dispatch of a work entry to the routine of its drawing mode.
+// Dispatch of a work entry to the routine of its drawing mode, and the row writing that the
+// filling modes share: guessed runs go through the row writer together with their mirror rows.
 #include "engine/drawing_modes.h"
 
-#include "engine/calc.h"
+#include <algorithm>
+
+#include "engine/image.h"
+#include "engine/symmetry.h"
 
 namespace engine {
 
-bool drawing_mode_built(char mode) {
-    switch (mode) {
-    case 'g': case 'b': case 't': case 'd': case 'h': case 'v': case 's': return false;
-    default: return true;
-    }
-}
-
 int run_drawing_mode() {
     switch (calc.drawing_mode) {
+    case 'g': return draw_solid_guess();
+    case 'b': return draw_boundary_trace();
+    case 't': return draw_tesseral();
+    case 'd': return draw_diffusion();
+    case 'h': return draw_blinds(true);
+    case 'v': return draw_blinds(false);
+    case 's': return draw_sync_orbits();
     case '1': return draw_one_or_two_pass(false);
     default: return draw_one_or_two_pass(true);
     }
+}
+
+bool plotter_writes_rows() {
+    const auto p = calc.symmetry_plot;
+    return calc.plot == put_pixel && (p == plot_plain || p == plot_xaxis || p == plot_origin);
+}
+
+void count_fill(int length) { calc.poll_countdown -= length / 2; }
+
+void write_row(int row, int first, int last, const uint8_t* colours) {
+    Calc& c = calc;
+    if (last < first) return;
+    const int length = last - first + 1;
+    put_row(row, first, last, colours);
+    if (c.symmetry_plot == plot_plain) {
+        c.poll_countdown -= length / 16;
+        return;
+    }
+    const int j = mirror_row(row);
+    const bool shown = j > c.compute_row_limit && j < image.height;
+    if (c.symmetry_plot == plot_xaxis) {
+        if (shown) put_row(j, first, last, colours);
+        c.poll_countdown -= length / 8;
+        return;
+    }
+    // Origin: the mirror row runs the other way, clipped to the image.
+    if (shown) {
+        static uint8_t reversed[MAX_IMAGE_SIZE];
+        const int to = mirror_col(first), from = mirror_col(last);
+        const int lo = std::max(from, 0), hi = std::min(to, image.width - 1);
+        for (int x = lo; x <= hi; x++) reversed[x - lo] = colours[mirror_col(x) - first];
+        if (lo <= hi) put_row(j, lo, hi, reversed);
+    }
+    c.poll_countdown -= length / 4;
+}
+
+void fill_run(int row, int first, int last, int colour) {
+    if (last < first) return;
+    if (plotter_writes_rows()) {
+        static uint8_t run[MAX_IMAGE_SIZE];
+        std::fill(run, run + (last - first + 1), (uint8_t)colour);
+        write_row(row, first, last, run);
+        return;
+    }
+    for (int x = first; x <= last; x++) calc.symmetry_plot(x, row, colour);
+    count_fill(last - first + 1);
 }
 
 }  // namespace engine

@@ -32,9 +32,7 @@ static int coarse_pass() {
         }
         c.periodicity_reset = !resumed_mid_row(row);
         for (col += (col & 1); col <= c.compute_col_limit; col += 2) {
-            c.cur_col = col;
-            c.cur_row = row;
-            int colour = c.pixel_routine();
+            int colour = compute_pixel(col, row);
             if (colour < 0) {
                 work_list_add(c.xxstart, c.xxstop, col, c.yystart, c.yystop, row, 0, c.work_sym);
                 return -1;
@@ -62,9 +60,7 @@ static int full_pass(bool skip_coarse, int put_back_pass) {
         for (; col <= c.compute_col_limit; col++) {
             if (skip_coarse && !(row & 1) && !(col & 1)) continue;
             if (quick && get_pixel(col, row) != inside) continue;
-            c.cur_col = col;
-            c.cur_row = row;
-            if (c.pixel_routine() < 0) {
+            if (compute_pixel(col, row) < 0) {
                 put_back_rows(row, put_back_pass);
                 return -1;
             }

@@ -41,7 +41,7 @@ struct Interrupter {
 };
 
 std::vector<uint16_t> render(const std::vector<std::string>& options, int every, int times) {
-    test_support::reset_engine(96, 72);
+    test_support::reset_engine(160, 120);  // symmetry halves the work: enough polls remain
     Interrupter::install(every, times);
     test_support::run_main_loop_with(options);
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
@@ -84,6 +84,7 @@ void start_direct(char mode) {
     fractal_opts.passes = mode;
     fractal_opts.maxit = 300;
     run_opts.debugflag = 90;
+    fractal_opts.forced_symmetry = 0;  // no symmetry: the entry is the whole image
     setup_image_geometry();
     loop.calc_state = CALC_CHANGED;
     Interrupter::install(5, 1);

@@ -71,7 +71,8 @@ TEST_P(OrbitFunctionsCounts, SamplePixelsMatchTheFormula) {
     const CountCase& cc = GetParam();
     test_support::reset_engine(40, 30);
     select_functions(cc.functions);
-    std::vector<std::string> options = {"passes=1", "periodicity=0", "debugflag=90", "maxiter=200"};
+    // No symmetry: the mirrored pixels of PI symmetry are close to, not at, their own orbit.
+    std::vector<std::string> options = {"passes=1", "periodicity=0", "debugflag=90", "maxiter=200", "symmetry=none"};
     options.insert(options.end(), cc.options.begin(), cc.options.end());
     test_support::run_main_loop_with(options);
     ASSERT_EQ(loop.calc_state, CALC_COMPLETE);

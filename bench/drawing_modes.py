@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+# Drawing-mode benchmark: for each fixed 800 x 600 scene and each drawing mode, the median
+# whole-process time of morvalen, the pixels computed and the calculation time it reports
+# (MORVALEN_PIXEL_COUNT), and the ratios to mode 1 and to the plain every-pixel loop.
+# Checks on scenes A to C that solid guessing's share of mode 1's calculation time exceeds
+# its share of computed pixels by at most 10 percentage points.
+# Usage: drawing_modes.py MORVALEN PLAIN_LOOP RUNS WORKDIR
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+morvalen, plain_loop, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+
+# name | morvalen options | plain loop arguments
+SCENES = [
+    ("A", "maxiter=150", "mandel -2.5 1.5 -1.5 1.5 150"),
+    ("B", "maxiter=1000", "mandel -2.5 1.5 -1.5 1.5 1000"),
+    ("C", "corners=-0.7436169/-0.7435169/0.1313648/0.1314398 maxiter=2000",
+     "mandel -0.7436169 -0.7435169 0.1313648 0.1314398 2000"),
+    ("E", "corners=0.28095/0.28345/0.0090625/0.0109375 maxiter=5000",
+     "mandel 0.28095 0.28345 0.0090625 0.0109375 5000"),
+    ("F", "corners=-1.7497591451503665/-1.7497591451103665/-1.5e-11/1.5e-11 maxiter=10000",
+     "mandel -1.7497591451503665 -1.7497591451103665 -1.5e-11 1.5e-11 10000"),
+    ("julia", "type=julia params=-0.8/0.156 maxiter=1000", "julia -2 2 -1.5 1.5 1000 -0.8 0.156"),
+]
+MODES = ["1", "2", "3", "g", "b", "t", "d", "h", "v", "s"]
+OVERHEAD_SCENES = {"A", "B", "C"}
+
+
+def timed(cmd, env=None):
+    start = time.perf_counter()
+    p = subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True)
+    return time.perf_counter() - start, p
+
+
+def run_mode(options, mode):
+    env = dict(os.environ, MORVALEN_PIXEL_COUNT="1")
+    cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=bench.gif", "passes=" + mode] + options.split()
+    times, calcs, pixels = [], [], 0
+    for _ in range(runs):
+        t, p = timed(cmd, env)
+        if p.returncode != 0:
+            return None
+        times.append(t)
+        for line in p.stderr.splitlines():
+            if line.startswith("pixels computed:"):
+                pixels = int(line.split(":")[1])
+            elif line.startswith("calculation time:"):
+                calcs.append(int(line.split(":")[1].split()[0]) / 1000.0)
+    return statistics.median(times), pixels, statistics.median(calcs) if calcs else float("nan")
+
+
+def other_programs(name, options):
+    # Only programs already installed are compared; nothing is installed for this. Their
+    # headless command lines are not set up yet: an installed one is only reported.
+    for tool in ("xaos", "fractalnow"):
+        if shutil.which(tool) is None:
+            print("  %s: not installed, no comparison" % tool)
+        else:
+            print("  %s: installed, but no headless render of scene %s is set up" % (tool, name))
+
+
+results = {}
+for name, options, plain in SCENES:
+    plain_times = [timed([plain_loop] + plain.split())[0] for _ in range(runs)]
+    plain_t = statistics.median(plain_times)
+    print("scene %s (800x600, %s): plain loop %.3f s" % (name, options, plain_t))
+    print("  %-4s %9s %9s %9s %8s %8s %8s" % ("mode", "median_s", "pixels", "calc_ms", "vs_1", "vs_plain", "px_share"))
+    rows = {}
+    for mode in MODES:
+        r = run_mode(options, mode)
+        if r is None:
+            print("  %-4s   (morvalen did not accept passes=%s)" % (mode, mode))
+            continue
+        rows[mode] = r
+    base = rows.get("1")
+    for mode, (t, px, calc) in rows.items():
+        vs1 = t / base[0] if base else float("nan")
+        share = px / base[1] if base and base[1] else float("nan")
+        print("  %-4s %9.3f %9d %9.1f %8.2f %8.2f %8.3f" % (mode, t, px, calc, vs1, t / plain_t, share))
+    other_programs(name, options)
+    results[name] = rows
+
+print()
+for name in sorted(OVERHEAD_SCENES):
+    rows = results.get(name, {})
+    if "1" not in rows or "g" not in rows:
+        print("guessing overhead %s: not measured" % name)
+        continue
+    time_share = rows["g"][2] / rows["1"][2]
+    pixel_share = rows["g"][1] / rows["1"][1]
+    verdict = "PASS" if time_share <= pixel_share + 0.10 else "FAIL"
+    print("guessing overhead %s: time share %.3f, pixel share %.3f: %s" % (name, time_share, pixel_share, verdict))

@@ -1,0 +1,430 @@
+// Solid guessing: the first pass computes a coarse grid of blocks and guesses the points
+// between from their neighbours; later passes halve the blocks and refine only those marked
+// in the refinement map, so uniform areas are filled without being computed.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/calc.h"
+#include "engine/drawing_modes.h"
+#include "engine/events.h"
+#include "engine/image.h"
+#include "engine/settings.h"
+#include "engine/symmetry.h"
+#include "engine/work_list.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint16_t COMPUTED = 0x8000;  // the point was computed, not guessed
+constexpr uint16_t COLOUR = 0x7FFF;
+constexpr int UNKNOWN = -1;            // outside the entry: equal to nothing
+constexpr int DEBUG_EDGE_GUESS = 472;
+
+// The guessing state of the current entry. The colour plane covers the entry from its
+// rounded first column and row; in the first pass it also serves as the row buffers.
+struct Guess {
+    int block = 4;                // first-pass block size
+    int x0 = 0, y0 = 0;           // rounded first column and first row
+    int xlast = 0, ylast = 0;     // last column and row computed
+    int width = 0;                // columns of the plane
+    std::vector<uint16_t> plane;  // colour | COMPUTED per pixel
+    int map_cols = 0, map_rows = 0;
+    std::vector<uint8_t> marks;   // refinement map: one byte per first-pass block
+    std::vector<uint8_t> spread;  // scratch for the dilation
+    std::vector<uint8_t> row;     // one row for the row writer
+    bool buffered = false;        // first pass: fills go to the plane, rows are written later
+    int buffer_top = 0;           // first row not yet written (the block row being guessed)
+    bool rows_direct = false;     // fills outside the buffers may go through the row writer
+    bool first_pass = false;
+    bool edge_bottom = false, edge_right = false;  // debug 472: extend edge points
+    int first_col = 0, first_row = 0;  // the entry's own first column and row
+};
+Guess g;
+
+bool inside(int x, int y) { return x >= g.x0 && y >= g.y0 && x <= g.xlast && y <= g.ylast; }
+// Rounding the grid down may reach into rows and columns of other work: those are read as
+// drawn but neither computed nor written here.
+bool own(int x, int y) { return x >= g.first_col && y >= g.first_row; }
+uint16_t& cell(int x, int y) { return g.plane[(size_t)(y - g.y0) * g.width + (x - g.x0)]; }
+int colour_at(int x, int y) { return inside(x, y) ? (cell(x, y) & COLOUR) : UNKNOWN; }
+bool computed_at(int x, int y) { return inside(x, y) && (cell(x, y) & COMPUTED); }
+bool same(int a, int b) { return a >= 0 && a == b; }
+
+uint8_t& mark(int x, int y) { return g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols + (x - g.x0) / g.block]; }
+
+// Compute a point; false when interrupted. A guessed point computed in the first pass marks
+// its block for refinement (the grid corners do not).
+bool compute(int x, int y, int* colour, bool guessed) {
+    if (!own(x, y)) {
+        *colour = cell(x, y) & COLOUR;
+        return true;
+    }
+    calc.periodicity_reset = true;
+    const int c = compute_pixel(x, y);
+    if (c < 0) return false;
+    cell(x, y) = (uint16_t)(c | COMPUTED);
+    if (g.first_pass && guessed) mark(x, y) = 1;
+    *colour = c;
+    return true;
+}
+
+// Fill the sub-block of side s at (x, y) with a colour, leaving its corner's own value. The
+// corner is plotted too when it was not computed (an assumed point).
+void fill(int x, int y, int s, int colour) {
+    const int xe = std::min(x + s - 1, g.xlast), ye = std::min(y + s - 1, g.ylast);
+    if (!inside(x, y)) return;
+    const bool corner_computed = cell(x, y) & COMPUTED;
+    const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
+    for (int j = ys; j <= ye; j++) {
+        uint16_t* row = &cell(xs, j);
+        for (int i = xs; i <= xe; i++, row++)
+            if (i != x || j != y || !corner_computed) *row = (uint16_t)colour;
+    }
+    if (g.buffered && y >= g.buffer_top) return;  // the block row's rows are written later
+    if (g.rows_direct && xe - xs >= 7) {
+        // Whole runs through the row writer; a computed corner was plotted when computed.
+        for (int j = ys; j <= ye; j++) fill_run(j, j == y && corner_computed && xs == x ? xs + 1 : xs, xe, colour);
+        return;
+    }
+    for (int j = ys; j <= ye; j++)
+        for (int i = xs; i <= xe; i++)
+            if (i != x || j != y || !corner_computed) calc.symmetry_plot(i, j, colour);
+    count_fill((xe - xs + 1) * (ye - ys + 1));
+}
+
+// Rows y0..y1 of the plane through the row writer, an event poll per row; false when an
+// event is pending (every row is still written).
+bool write_rows(int y0, int y1) {
+    bool stop = false;
+    const int n = g.xlast - g.first_col + 1;
+    for (int y = std::max(y0, g.first_row); y <= std::min(y1, g.ylast); y++) {
+        const uint16_t* p = &g.plane[(size_t)(y - g.y0) * g.width + (g.first_col - g.x0)];
+        for (int i = 0; i < n; i++) g.row[i] = (uint8_t)(p[i] & 0xFF);
+        write_row(y, g.first_col, g.xlast, g.row.data());
+        if (check_interrupt() != 0) stop = true;
+    }
+    return !stop;
+}
+
+// The points of one block: a 3 x 3 grid in half steps (i right, j down), with the row above
+// (j = -1) and the left block's middle column (i = -1).
+struct Block {
+    int x, y, s;
+    int m[3];                     // M1 (x+s, y), M2 (x, y+s), M3 (x+s, y+s)
+    bool done[3];                 // computed (or outside the entry)
+};
+
+bool is_point(int i, int j) { return !((i == 2 && j == 1) || (i == 1 && j == 2)); }
+
+// A grid point's colour: the M points from the block's own state, the rest from the plane.
+// Outside the entry a point is unknown, or under debug 472 takes the colour of the nearest
+// point of the block on its column (bottom edge) or row (right edge).
+int value(const Block& b, int i, int j) {
+    const int x = b.x + i * b.s, y = b.y + j * b.s;
+    if (!g.edge_bottom && !g.edge_right) {
+        if (x > g.xlast || y > g.ylast || y < g.y0) return UNKNOWN;
+        if (j == 0 && i == 1) return b.m[0];
+        if (j == 1 && i < 2) return b.m[i == 0 ? 1 : 2];
+        return g.plane[(size_t)(y - g.y0) * g.width + (x - g.x0)] & COLOUR;
+    }
+    if (inside(x, y)) {
+        if (j == 0 && i == 1) return b.m[0];
+        if (j == 1 && i == 0) return b.m[1];
+        if (j == 1 && i == 1) return b.m[2];
+        return colour_at(x, y);
+    }
+    if (j > 0 && y > g.ylast && g.edge_bottom)
+        for (int k = j - 1; k >= 0; k--)
+            if (is_point(i, k)) return value(b, i, k);
+    if (i > 0 && x > g.xlast && g.edge_right)
+        for (int k = i - 1; k >= 0; k--)
+            if (is_point(k, j)) return value(b, k, j);
+    return UNKNOWN;
+}
+
+// Compute M point k (0 M1, 1 M2, 2 M3) of the block.
+bool compute_m(Block& b, int k) {
+    static const int di[3] = {1, 0, 1}, dj[3] = {0, 1, 1};
+    if (!compute(b.x + di[k] * b.s, b.y + dj[k] * b.s, &b.m[k], true)) return false;
+    b.done[k] = true;
+    return true;
+}
+
+// Compute a neighbouring point after all when it had only been assumed, filling its
+// sub-block when it differs from tl. False when interrupted.
+bool recompute(int x, int y, int s, int tl) {
+    if (!inside(x, y) || !own(x, y) || computed_at(x, y)) return true;
+    int c;
+    if (!compute(x, y, &c, true)) return false;
+    if (c != tl && s > 1) fill(x, y, s, c);
+    return true;
+}
+
+// Guess one block at (x, y) with half size s (step 5).
+// The common case: the block and everything around it of one colour. Nothing is computed;
+// the first pass fills the block, later passes leave it.
+bool uniform_block(int x, int y, int s, int tl) {
+    if (g.edge_bottom || g.edge_right || x <= g.x0 || y - s < g.y0 || x + 2 * s > g.xlast || y + 2 * s > g.ylast)
+        return false;
+    const size_t w = g.width;
+    const uint16_t* top = &g.plane[(size_t)(y - g.y0) * w + (x - g.x0)];
+    const uint16_t* above = top - s * w;
+    const uint16_t* middle = top + s * w;
+    const uint16_t* bottom = top + 2 * s * w;
+    auto is_tl = [tl](uint16_t v) { return (v & COLOUR) == tl; };
+    if (!(is_tl(top[2 * s]) && is_tl(bottom[0]) && is_tl(bottom[2 * s]) && is_tl(above[0]) && is_tl(above[s]) &&
+          is_tl(above[2 * s]) && is_tl(top[-s]) && is_tl(middle[-s])))
+        return false;
+    if (!g.first_pass) return true;
+    // Fill the block (its M points are assumed equal to the corner).
+    const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
+    for (int j = ys; j < y + 2 * s; j++) {
+        uint16_t* row = &g.plane[(size_t)(j - g.y0) * w + (xs - g.x0)];
+        for (int i = xs; i < x + 2 * s; i++, row++)
+            if (i != x || j != y) *row = (uint16_t)tl;
+    }
+    if (g.buffered && y >= g.buffer_top) return true;
+    for (int j = ys; j < y + 2 * s; j++)
+        for (int i = xs; i < x + 2 * s; i++)
+            if (i != x || j != y) calc.symmetry_plot(i, j, tl);
+    count_fill(2 * s * 2 * s);
+    return true;
+}
+
+bool guess_block(int x, int y, int s) {
+    Block b{x, y, s, {0, 0, 0}, {false, false, false}};
+    const int tl = colour_at(x, y);
+    if (uniform_block(x, y, s, tl)) return true;
+    static const int di[3] = {1, 0, 1}, dj[3] = {0, 1, 1};
+    for (int k = 0; k < 3; k++) {
+        b.m[k] = tl;
+        if (!inside(x + di[k] * s, y + dj[k] * s)) {
+            b.done[k] = true;
+            b.m[k] = UNKNOWN;
+        }
+    }
+    // Resolve the outside M points once (debug 472 may give them a colour).
+    for (int k = 0; k < 3; k++)
+        if (b.m[k] == UNKNOWN) b.m[k] = value(b, di[k], dj[k]);
+
+    const int tr = value(b, 2, 0), bl = value(b, 0, 2), br = value(b, 2, 2);
+    const int a1 = value(b, 0, -1), a2 = value(b, 1, -1), a3 = value(b, 2, -1);
+    const bool has_left = x > g.x0;
+    const int left_top = has_left ? colour_at(x - s, y) : UNKNOWN;
+    const int left_centre = has_left ? colour_at(x - s, y + s) : UNKNOWN;
+
+    for (;;) {
+        const int m1 = b.m[0], m2 = b.m[1], m3 = b.m[2];
+        if (!b.done[2] && !(same(br, m3) && same(tr, m3) && same(bl, m3) && same(m1, m3) && same(m2, m3))) {
+            if (!compute_m(b, 2)) return false;
+            continue;
+        }
+        if (b.done[0] ||
+            (same(m1, m3) && same(m1, tr) && same(m1, a2) && same(m1, a1) && same(m1, a3) && same(m1, m2))) {
+            if (b.done[1] || (same(m2, m3) && same(m2, bl) && same(m2, left_centre) && same(m2, left_top) &&
+                              same(m2, m1)))
+                break;
+            if (!compute_m(b, 1)) return false;
+            continue;
+        }
+        if (!compute_m(b, 0)) return false;
+    }
+
+    // Fill the quarters. The first pass fills the whole block, later ones only what changed.
+    if (g.first_pass) fill(x, y, s, tl);
+    for (int k = 0; k < 3; k++) {
+        const int px = x + di[k] * s, py = y + dj[k] * s;
+        if (!inside(px, py) || b.m[k] < 0) continue;
+        if (g.first_pass || b.m[k] != tl) fill(px, py, s, b.m[k]);
+    }
+
+    // Where a uniform area above meets a change below, the half row above is computed after all.
+    if (y - s >= g.y0) {
+        const int up = y - 2 * s;
+        const int m1 = b.m[0];
+        const bool left_a_ok = !has_left || (same(a1, colour_at(x - s, y - s)) && same(a1, colour_at(x - s, up)));
+        const bool right_ok = x + s > g.xlast || same(a1, colour_at(x + s, up));
+        if (same(a1, a2) && same(a1, tl) && left_a_ok && same(a1, colour_at(x, up)) && right_ok &&
+            (m1 != tl || (has_left && left_top != tl))) {
+            if (!recompute(x, y - s, s, tl)) return false;
+        }
+        const bool far_ok = x + 2 * s > g.xlast || same(a2, colour_at(x + 2 * s, up));
+        if (same(tl, a1) && same(tl, a2) && same(tl, tr) && same(tl, a3) && x + s <= g.xlast &&
+            same(a2, colour_at(x, up)) && same(a2, colour_at(x + s, up)) && far_ok && m1 != tl) {
+            if (!recompute(x + s, y - s, s, tl)) return false;
+        }
+    }
+    if (has_left && b.m[1] != tl) {
+        if (!recompute(x - s, y, s, tl)) return false;
+        if (!recompute(x - s, y + s, s, tl)) return false;
+    }
+    return true;
+}
+
+// Guess a row of blocks of side 2s at row y; later passes only the marked blocks.
+bool guess_row(int y, int s) {
+    if (g.first_pass) {
+        for (int x = g.x0; x <= g.xlast; x += 2 * s)
+            if (!guess_block(x, y, s)) return false;
+        return true;
+    }
+    const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
+    for (int k = 0, xb = g.x0; xb <= g.xlast; k++, xb += g.block) {
+        if (!marks[k]) continue;
+        const int end = std::min(xb + g.block - 1, g.xlast);
+        for (int x = xb; x <= end; x += 2 * s)
+            if (!guess_block(x, y, s)) return false;
+    }
+    return true;
+}
+
+// Compute row y at every block column; false when interrupted.
+bool compute_grid_row(int y) {
+    for (int x = g.x0; x <= g.xlast; x += g.block) {
+        int c;
+        if (!compute(x, y, &c, false)) return false;
+    }
+    return true;
+}
+
+int block_size() {
+    int block = 4;
+    for (int rows = 300; rows <= image.height; rows *= 2) block *= 2;
+    while (200 * block < image.width || 80 * block < image.height) block *= 2;
+    return block;
+}
+
+void put_back(int pass, int row) {
+    const Calc& c = calc;
+    work_list_add(c.xxstart, c.xxstop, c.xxstart, c.yystart, c.yystop, row, pass, c.work_sym);
+}
+
+// Step 4: the blocks beyond the right and bottom edge are marked, then every marked block
+// marks its eight neighbours.
+void dilate_marks() {
+    const int cols = g.map_cols, rows = g.map_rows;
+    if (!g.edge_right)
+        for (int r = 0; r < rows; r++) g.marks[(size_t)r * cols + cols - 1] = 1;
+    if (!g.edge_bottom)
+        for (int k = 0; k < cols; k++) g.marks[(size_t)(rows - 1) * cols + k] = 1;
+    g.spread.assign(g.marks.size(), 0);
+    for (int r = 0; r < rows; r++)
+        for (int k = 0; k < cols; k++) {
+            if (!g.marks[(size_t)r * cols + k]) continue;
+            for (int dr = -1; dr <= 1; dr++)
+                for (int dk = -1; dk <= 1; dk++) {
+                    const int rr = r + dr, kk = k + dk;
+                    if (rr >= 0 && rr < rows && kk >= 0 && kk < cols) g.spread[(size_t)rr * cols + kk] = 1;
+                }
+        }
+    g.marks.swap(g.spread);
+}
+
+}  // namespace
+
+int draw_solid_guess() {
+    Calc& c = calc;
+    const int block = block_size();
+    int passes = 1;
+    for (int b = block; b > 2; b /= 2) passes++;
+
+    g.block = block;
+    g.first_col = c.xxstart;
+    g.first_row = c.yystart;
+    g.x0 = c.xxstart / block * block;
+    g.y0 = c.yystart / block * block;
+    g.xlast = c.compute_col_limit;
+    g.ylast = c.compute_row_limit;
+    g.width = g.xlast - g.x0 + 1;
+    const int height = g.ylast - g.y0 + 1;
+    if (g.width <= 0 || height <= 0) return 0;
+
+    const bool debug = run_opts.debugflag == DEBUG_EDGE_GUESS;
+    const auto plot = c.symmetry_plot;
+    g.edge_bottom = debug && (plot == plot_xaxis || (plot == plot_plain && c.yystop == image.height - 1));
+    g.edge_right = debug && (plot == plot_origin ||
+                             ((plot == plot_plain || plot == plot_xaxis) && c.xxstop == image.width - 1));
+
+    // A resumed entry guesses from what it drew before, and the rows and columns the rounding
+    // reaches into are other work's pixels: those are read from the image. A fresh entry's own
+    // points are all written before they are read.
+    const bool part_way = c.yybegin > c.yystart || c.work_pass > 0;
+    g.plane.resize((size_t)g.width * height);
+    for (int y = 0; y < height; y++) {
+        uint16_t* row = &g.plane[(size_t)y * g.width];
+        const uint16_t* stored = &image.store[(size_t)(g.y0 + y) * image.stride + g.x0];
+        const bool whole = part_way || g.y0 + y < g.first_row;
+        const int own_from = whole ? g.width : g.first_col - g.x0;
+        for (int x = 0; x < own_from; x++) row[x] = stored[x] & 0xFF;
+        std::fill(row + own_from, row + g.width, (uint16_t)0);
+    }
+    g.row.resize((size_t)g.width);
+    g.map_cols = (g.xlast - g.x0) / block + 2;
+    g.map_rows = (g.ylast - g.y0) / block + 2;
+    g.marks.assign((size_t)g.map_cols * g.map_rows, part_way ? 1 : 0);
+
+    int pass = c.work_pass;
+    if (pass == 0) {
+        g.first_pass = true;
+        g.buffered = plotter_writes_rows();
+        g.rows_direct = g.buffered;
+        const int half = block / 2;
+        int y = std::max(c.yybegin / block * block, g.y0);
+        if (!compute_grid_row(y)) {
+            put_back(0, y);
+            return -1;
+        }
+        for (; y <= g.ylast; y += block) {
+            if (y + block <= g.ylast && !compute_grid_row(y + block)) {
+                put_back(0, y);
+                return -1;
+            }
+            g.buffer_top = y;
+            if (!guess_row(y, half)) {
+                put_back(0, y);
+                return -1;
+            }
+            if (g.buffered && !write_rows(y, y + block - 1)) {
+                if (y + block <= g.ylast) {
+                    put_back(0, y + block);
+                    return -1;
+                }
+            }
+        }
+        g.first_pass = false;
+        g.buffered = false;
+        pass = 1;
+        if (c.first_of_three) return 0;
+        if (work.count > 0 && passes > 1) {
+            put_back(1, c.yystart);
+            return 0;
+        }
+        if (!part_way) dilate_marks();
+    }
+
+    g.first_pass = false;
+    g.buffered = false;
+    g.rows_direct = plotter_writes_rows();
+    for (; pass < passes; pass++) {
+        if (fractal_opts.stop_pass >= 1 && pass >= fractal_opts.stop_pass) break;
+        const int half = block >> (pass + 1);
+        const int side = 2 * half;
+        int y = g.y0;
+        if (pass == c.work_pass && c.yybegin > c.yystart) y = std::max(g.y0 + (c.yybegin - g.y0) / side * side, g.y0);
+        for (; y <= g.ylast; y += side) {
+            if (!guess_row(y, half)) {
+                put_back(pass, y);
+                return -1;
+            }
+        }
+        if (pass + 1 < passes && work.count > 0 && !(fractal_opts.stop_pass >= 1 && pass + 1 >= fractal_opts.stop_pass)) {
+            put_back(pass + 1, c.yystart);
+            return 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

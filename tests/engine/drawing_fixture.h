@@ -1,0 +1,103 @@
+// Rendering small images straight through the calculation driver, with an event source that
+// interrupts after a number of polls and a resumption after each interruption, as the main
+// loop would do it. Shared by the drawing-mode and symmetry tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/calc.h"
+#include "engine/events.h"
+#include "engine/geometry.h"
+#include "engine/image.h"
+#include "engine/main_loop.h"
+#include "engine/settings.h"
+#include "engine/type_table.h"
+#include "files/options.h"
+#include "tests/support/test_engine.h"
+
+namespace drawing_test {
+
+// An event source that raises a command after every `interval` polls, `limit` times.
+struct Interrupter {
+    static inline int polls = 0, interval = 1, raised = 0, limit = 0;
+    static int pump_one() {
+        ++polls;
+        if (raised < limit && polls % interval == 0) {
+            raised++;
+            engine::flags.command_pending = 1;
+            return 1;
+        }
+        return 0;
+    }
+    static int wait_one() { return -1; }
+    static inline std::string last_message;
+    static inline int messages = 0;
+    static int show_stop_message(int, const char* text) {
+        last_message = text;
+        messages++;
+        return 0;
+    }
+    static void install(int every, int times) {
+        polls = 0, interval = every < 1 ? 1 : every, raised = 0, limit = times;
+        last_message.clear();
+        messages = 0;
+        engine::WindowHooks hooks{};
+        hooks.pump_one = pump_one;
+        hooks.wait_one = wait_one;
+        hooks.show_stop_message = show_stop_message;
+        engine::install_window_hooks(hooks);
+    }
+};
+
+// A scene: option words, the drawing mode, and settings made directly afterwards.
+struct Scene {
+    std::vector<std::string> options;
+    char mode = '1';
+    std::function<void()> settings = [] {};
+    int width = 96, height = 72;
+};
+
+struct Render {
+    std::vector<uint16_t> cells;
+    long computed = 0;             // pixels the drawing mode computed, over all its runs
+    int runs = 0;                  // calculations (1 + the resumptions)
+};
+
+// Render a scene, interrupted after every `every` polls `times` times, resuming after each.
+inline Render render(const Scene& s, int every = 1, int times = 0) {
+    using namespace engine;
+    test_support::reset_engine(s.width, s.height);
+    for (const std::string& w : s.options) {
+        std::string word = w;
+        files::interpret_argument(word.data(), files::MODE_COMMAND_LINE);
+    }
+    for (int i = 0; i < 4; i++)
+        if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
+    fractal_opts.passes = s.mode;
+    s.settings();
+    Interrupter::install(every, times);
+    loop.calc_state = CALC_CHANGED;
+    clear_image();
+    Render r;
+    for (r.runs = 1; r.runs <= 40; r.runs++) {
+        setup_image_geometry();
+        calculate_image();
+        if (loop.calc_state != CALC_RESUMABLE) break;
+        flags = DeferredFlags{};
+    }
+    r.cells = test_support::image_cells();
+    r.computed = calc.pixels_computed;
+    return r;
+}
+
+inline int count_differences(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += a[i] != b[i];
+    return n;
+}
+
+}  // namespace drawing_test
