@@ -132,9 +132,11 @@ int newton_setup() {
     escape.d1overd = (double)(d - 1) / d;
     escape.threshold = 0.3 * PI / d;
     current_record.orbit_step = basin ? newtbasin_step : newton_step;
-    // Mirrored basins belong to mirrored roots, which have other colours: the basin
-    // colouring draws without symmetry.
-    calc.symmetry_code = basin ? NOSYM : (d % 4 == 0 ? XYAXIS : XAXIS);
+    // Mirrored basins belong to mirrored roots: the basin plotters recolour them by the
+    // degree and the stripes.
+    calc.basin_degree = basin ? d : 0;
+    calc.basin_stripes = basin && escape.stripes;
+    calc.symmetry_code = d % 4 == 0 ? XYAXIS : XAXIS;
     return 1;
 }
 

@@ -324,3 +324,31 @@ TEST(SymmetryPlotters, BasinColoursOfTheMirrorImages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Newton basins drawn by halves (or quarters) recolour the mirrored basins; the picture must
+// be the one drawn without symmetry. (The size keeps pixels off the diagonals, where the
+// basins of z^4 = 1 meet and the last bit of rounding decides.)
+TEST(SymmetryBasins, MirroredBasinsMatchTheUnmirroredImage) {
+    const std::vector<std::vector<std::string>> views = {
+        {"type=newtbasin", "params=3/0"}, {"type=newtbasin", "params=3/1"},
+        {"type=newtbasin", "params=4/0"}, {"type=newtbasin", "params=5/1"}};
+    for (const auto& view : views) {
+        std::vector<std::string> plain = view;
+        plain.push_back("passes=1");
+        std::vector<std::string> none = plain;
+        none.push_back("symmetry=none");
+        test_support::reset_engine(83, 61);
+        test_support::run_main_loop_with(none);
+        const std::vector<uint16_t> whole = test_support::image_cells();
+        test_support::reset_engine(83, 61);
+        test_support::run_main_loop_with(plain);
+        const std::vector<uint16_t> mirrored = test_support::image_cells();
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.size(); i++) differ += whole[i] != mirrored[i];
+        EXPECT_LE(differ, whole.size() / 200) << view[1];  // rounding at basin edges only
+    }
+}
+
+}  // namespace
