@@ -66,7 +66,20 @@ static bool run_inside(int row, int first, int last) {
 
 void put_row(int row, int first, int last, const uint8_t* colours) {
     if (!run_inside(row, first, last)) return;
-    for (int x = first; x <= last; x++) store_cell(x, row, colours[x - first]);
+    uint16_t* cell = &image.store[(size_t)row * image.stride + first];
+    uint8_t* bgr = bitmap_cell(first, row);
+    const int count = last - first + 1;
+    if (count < 256) {
+        for (int i = 0; i < count; i++, bgr += 3) display_colour(cell[i] = colours[i], bgr);
+        return;
+    }
+    // Long runs (the filling drawing modes write whole rows): look the 256 colours up once.
+    uint8_t shown[256][3];
+    for (int c = 0; c < 256; c++) display_colour(c, shown[c]);
+    for (int i = 0; i < count; i++, bgr += 3) {
+        const uint8_t* s = shown[cell[i] = colours[i]];
+        bgr[0] = s[0], bgr[1] = s[1], bgr[2] = s[2];
+    }
 }
 
 void get_row(int row, int first, int last, uint16_t* out) {
