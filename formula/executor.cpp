@@ -170,18 +170,7 @@ inline int32_t wrap_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (
 inline int32_t wrap_neg(int32_t a) { return (int32_t)(0u - (uint32_t)a); }
 // fractals::fixed_mul with the scale kept in the machine: the same double product, the same
 // truncation and overflow rule, without recomputing 2^F on every call.
-inline int32_t mul(int32_t a, int32_t b) {
-    const double v = static_cast<double>(a) * b * m.inverse_fudge;
-    if (v >= 2147483647.0) {
-        engine::calc.overflow = true;
-        return INT32_MAX;
-    }
-    if (v <= -2147483647.0) {
-        engine::calc.overflow = true;
-        return -INT32_MAX;
-    }
-    return static_cast<int32_t>(v);
-}
+inline int32_t mul(int32_t a, int32_t b) { return fractals::fixed_from_double(static_cast<double>(a) * b * m.inverse_fudge); }
 
 void load() { *++m.tl = **m.load_at_l++; }
 void store() { **m.store_at_l++ = a1(); }

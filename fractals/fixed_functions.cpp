@@ -13,22 +13,6 @@ namespace fractals {
 
 FixedComplex last_sqr_fixed{0, 0};
 
-int32_t fixed_from_double(double v) {
-    if (std::isnan(v)) {
-        engine::calc.overflow = true;
-        return 0;
-    }
-    if (v >= 2147483647.0) {
-        engine::calc.overflow = true;
-        return INT32_MAX;
-    }
-    if (v <= -2147483647.0) {
-        engine::calc.overflow = true;
-        return -INT32_MAX;
-    }
-    return static_cast<int32_t>(v);  // truncates toward zero
-}
-
 int32_t fixed_mul(int32_t a, int32_t b, int n) {
     return fixed_from_double(static_cast<double>(a) * b / std::ldexp(1.0, n));
 }

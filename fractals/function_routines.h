@@ -77,7 +77,6 @@ void one_fixed(FixedComplex& z);
 
 // A double truncated toward zero to 32 bits; values beyond the range (and NaN) set the
 // overflow flag and give the nearest limit (0 for NaN).
-int32_t fixed_from_double(double v);
 
 // The four 16.16 values of an argument in 16.16.
 int32_t sin16(int64_t a);

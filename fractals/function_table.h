@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/calc.h"
 #include "engine/complex.h"
 
 namespace fractals {
@@ -58,6 +59,24 @@ void refresh_function_slots(int position = -1);
 extern int formula_function_count;
 // The "function" value for the current type: "sin/sqr" for a type using two functions.
 std::string function_list_text();
+
+// A fixed-point value from a double, truncated toward zero; beyond the 32-bit range (or NaN)
+// it sets the overflow flag and saturates.
+inline int32_t fixed_from_double(double v) {
+    if (v != v) {
+        engine::calc.overflow = true;
+        return 0;
+    }
+    if (v >= 2147483647.0) {
+        engine::calc.overflow = true;
+        return INT32_MAX;
+    }
+    if (v <= -2147483647.0) {
+        engine::calc.overflow = true;
+        return -INT32_MAX;
+    }
+    return static_cast<int32_t>(v);
+}
 
 // Fixed-point product a*b/2^n and quotient a/b*2^n, evaluated in double precision and
 // truncated to 32 bits; an overflowing product sets the overflow flag.

@@ -32,13 +32,7 @@ protected:
     }
     void TearDown() override { test_support::remove_tree(dir); }
 
-    std::string save(const char* name) {
-        std::string path = dir + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        EXPECT_EQ(files::encode_gif(f), 0);
-        std::fclose(f);
-        return path;
-    }
+    std::string save(const char* name) { return test_support::save_gif(dir + "/" + name); }
     std::string dir;
 };
 

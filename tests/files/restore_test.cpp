@@ -36,15 +36,11 @@ protected:
     void SetUp() override { dir = test_support::make_temp_dir(); }
     void TearDown() override { test_support::remove_tree(dir); }
 
-    // Saving happens with nothing pending (a pending command would interrupt the save).
-    std::string save(const char* name) {
-        flags = DeferredFlags{};
-        std::string path = dir + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        EXPECT_EQ(files::encode_gif(f), 0);
-        std::fclose(f);
-        return path;
-    }
+    std::string save(const char* name) { return test_support::save_gif(dir + "/" + name); }
+    // Calculate a 96 x 72 image with the options until the event source interrupts it, then
+    // save it unfinished; "" when it was not left resumable.
+    std::string save_unfinished(const std::vector<std::string>& options, const char* name);
+
     std::string dir;
 };
 
@@ -94,13 +90,7 @@ int interrupt_once() {
     return 0;
 }
 
-TEST_F(Restore, AnUnfinishedImageCarriesItsResumeData) {
-    const std::vector<std::string> options = {"maxiter=500", "passes=1", "debugflag=90"};
-    test_support::reset_engine(96, 72);
-    test_support::run_main_loop_with(options);
-    const std::vector<uint16_t> whole = test_support::image_cells();
-
-    // Calculate until the interruption, then save the unfinished image.
+std::string Restore::save_unfinished(const std::vector<std::string>& options, const char* name) {
     test_support::reset_engine(96, 72);
     polls = 0;
     WindowHooks hooks{};
@@ -112,9 +102,19 @@ TEST_F(Restore, AnUnfinishedImageCarriesItsResumeData) {
     process_command_line();
     setup_image_geometry();
     loop.calc_state = CALC_CHANGED;
-    ASSERT_EQ(calculate_image(), -1);
-    ASSERT_EQ(loop.calc_state, CALC_RESUMABLE);
-    const std::string path = save("unfinished.gif");
+    if (calculate_image() != -1 || loop.calc_state != CALC_RESUMABLE) return "";
+    return save(name);
+}
+
+TEST_F(Restore, AnUnfinishedImageCarriesItsResumeData) {
+    const std::vector<std::string> options = {"maxiter=500", "passes=1", "debugflag=90"};
+    test_support::reset_engine(96, 72);
+    test_support::run_main_loop_with(options);
+    const std::vector<uint16_t> whole = test_support::image_cells();
+
+    // Calculate until the interruption, then save the unfinished image.
+    const std::string path = save_unfinished(options, "unfinished.gif");
+    ASSERT_FALSE(path.empty());
 
     // Restore it into a fresh engine: settings, picture so far, resume data; then finish.
     test_support::reset_engine(96, 72);
@@ -264,19 +264,8 @@ TEST_F(Restore, AnImageNamedOnTheCommandLineIsShownAndAnUnfinishedOneContinues) 
     test_support::run_main_loop_with(options);
     const std::vector<uint16_t> whole = test_support::image_cells();
 
-    test_support::reset_engine(96, 72);
-    polls = 0;
-    WindowHooks hooks{};
-    hooks.pump_one = interrupt_once;
-    install_window_hooks(hooks);
-    std::vector<const char*> argv{"morvalen"};
-    for (const std::string& w : options) argv.push_back(w.c_str());
-    set_command_line((int)argv.size(), argv.data());
-    process_command_line();
-    setup_image_geometry();
-    loop.calc_state = CALC_CHANGED;
-    ASSERT_EQ(calculate_image(), -1);
-    const std::string unfinished = save("unfinished2.gif");
+    const std::string unfinished = save_unfinished(options, "unfinished2.gif");
+    ASSERT_FALSE(unfinished.empty());
 
     test_support::reset_engine(50, 50);
     test_support::run_main_loop_with({unfinished, "debugflag=90"});

@@ -12,6 +12,7 @@
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
+#include "files/gif_writer.h"
 
 namespace test_support {
 
@@ -43,6 +44,15 @@ std::vector<uint16_t> image_cells() {
     for (int y = 0; y < engine::image.height; y++)
         for (int x = 0; x < engine::image.width; x++) cells.push_back((uint16_t)engine::stored_colour(x, y));
     return cells;
+}
+
+std::string save_gif(const std::string& path) {
+    engine::flags = engine::DeferredFlags{};
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return "";
+    const int result = files::encode_gif(f);
+    std::fclose(f);
+    return result == 0 ? path : "";
 }
 
 std::string make_temp_dir() {

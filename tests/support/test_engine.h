@@ -18,6 +18,10 @@ void run_main_loop_with(const std::vector<std::string>& words);
 // The whole colour-index store of the image, row by row.
 std::vector<uint16_t> image_cells();
 
+// Write the current image as a GIF file (nothing pending, so nothing interrupts the save);
+// the path, or "" when it could not be written completely.
+std::string save_gif(const std::string& path);
+
 // A fresh temporary directory, removed by remove_tree.
 std::string make_temp_dir();
 void remove_tree(const std::string& dir);
