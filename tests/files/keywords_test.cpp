@@ -14,6 +14,7 @@
 #include "files/entry_files.h"
 #include "files/options.h"
 #include "fractals/function_table.h"
+#include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
 #include "threed/view3d.h"
 
@@ -24,17 +25,10 @@ using engine::fractal_opts;
 using engine::run_opts;
 using threed::view3d;
 
-std::vector<std::string> shown;
-int capture_stop_message(int, const char* text) {
-    shown.emplace_back(text);
-    return 0;
-}
+using test_support::capture_stop_message;
+using test_support::shown;
 
-int interpret(const std::string& argument, int mode = MODE_COMMAND_LINE) {
-    std::vector<char> text(argument.begin(), argument.end());
-    text.push_back('\0');
-    return interpret_argument(text.data(), mode);
-}
+using test_support::interpret;
 
 class KeywordsFixture : public ::testing::Test {
 protected:

@@ -23,6 +23,7 @@
 #include "engine/type_table.h"
 #include "files/entry_files.h"
 #include "files/options.h"
+#include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -33,11 +34,8 @@ using engine::geom;
 using engine::palette;
 using engine::run_opts;
 
-std::vector<std::string> shown;
-int capture_stop_message(int, const char* text) {
-    shown.emplace_back(text);
-    return 0;
-}
+using test_support::capture_stop_message;
+using test_support::shown;
 
 // A stream over the given bytes, as read_option_file gets it.
 FILE* text_file(const std::string& bytes) {

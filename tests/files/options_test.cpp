@@ -14,6 +14,7 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "files/options.h"
+#include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -23,18 +24,10 @@ using engine::fractal_opts;
 using engine::geom;
 using engine::run_opts;
 
-// Stop messages shown through the front end hook.
-std::vector<std::string> shown;
-int capture_stop_message(int, const char* text) {
-    shown.emplace_back(text);
-    return 0;
-}
+using test_support::capture_stop_message;
+using test_support::shown;
 
-int interpret(const std::string& argument, int mode = MODE_COMMAND_LINE) {
-    std::vector<char> text(argument.begin(), argument.end());
-    text.push_back('\0');
-    return interpret_argument(text.data(), mode);
-}
+using test_support::interpret;
 
 std::string lowered(const std::string& argument) {
     std::vector<char> text(argument.begin(), argument.end());
