@@ -1,6 +1,7 @@
 // The image buffer and the pixel writer and readers every image producer goes through.
 #include "engine/image.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "engine/events.h"
@@ -74,12 +75,23 @@ void put_row(int row, int first, int last, const uint8_t* colours) {
         return;
     }
     // Long runs (the filling drawing modes write whole rows): look the 256 colours up once.
-    uint8_t shown[256][3];
+    // Each pixel is stored as four bytes, the fourth overwritten by the next pixel.
+    uint8_t shown[256][4];
     for (int c = 0; c < 256; c++) display_colour(c, shown[c]);
-    for (int i = 0; i < count; i++, bgr += 3) {
-        const uint8_t* s = shown[cell[i] = colours[i]];
-        bgr[0] = s[0], bgr[1] = s[1], bgr[2] = s[2];
+    for (int i = 0; i < count - 1; i++, bgr += 3) std::memcpy(bgr, shown[cell[i] = colours[i]], 4);
+    std::memcpy(bgr, shown[cell[count - 1] = colours[count - 1]], 3);
+}
+
+void put_row_again(int to, int from, int first, int last, const uint8_t* colours) {
+    if (!run_inside(to, first, last)) return;
+    if (!run_inside(from, first, last)) {
+        put_row(to, first, last, colours);
+        return;
     }
+    const int count = last - first + 1;
+    std::memcpy(&image.store[(size_t)to * image.stride + first], &image.store[(size_t)from * image.stride + first],
+                (size_t)count * sizeof(uint16_t));
+    std::memcpy(bitmap_cell(first, to), bitmap_cell(first, from), (size_t)count * 3);
 }
 
 void get_row(int row, int first, int last, uint16_t* out) {
