@@ -198,6 +198,15 @@ void fill_uniform(int x, int y, int s, int tl) {
     count_fill(2 * s * 2 * s);
 }
 
+// The common case: the block at p and everything around it of one colour. Nothing is
+// computed; the first pass fills the block, later passes leave it.
+inline bool uniform_at(const uint16_t* p, ptrdiff_t down, int s) {
+    const int tl = p[0] & COLOUR;
+    auto is_tl = [tl](uint16_t v) { return (v & COLOUR) == tl; };
+    return is_tl(p[2 * s]) && is_tl(p[2 * down]) && is_tl(p[2 * down + 2 * s]) && is_tl(p[-down]) &&
+           is_tl(p[s - down]) && is_tl(p[2 * s - down]) && is_tl(p[-s]) && is_tl(p[down - s]);
+}
+
 // Guess one block at (x, y) with half size s (step 5). An interior block has its left
 // neighbour, two rows above and its right and bottom edges inside the entry (and no debug
 // 472): all its grid points are read straight from the plane, and it alone can be uniform.
@@ -218,11 +227,9 @@ bool guess_block_at(int x, int y, int s) {
     };
     const int tl = p[0] & COLOUR;
     if constexpr (Interior) {
-        // The common case: the block and everything around it of one colour. Nothing is
-        // computed; the first pass fills the block, later passes leave it.
-        if (at(2, 0) == tl && at(0, 2) == tl && at(2, 2) == tl && at(0, -1) == tl && at(1, -1) == tl &&
-            at(2, -1) == tl && at(-1, 0) == tl && at(-1, 1) == tl) {
-            if (g.first_pass) fill_uniform(x, y, s, tl);
+        // Later passes have tested for a uniform block before.
+        if (g.first_pass && uniform_at(p, down, s)) {
+            fill_uniform(x, y, s, tl);
             return true;
         }
         for (int k = 0; k < 3; k++) b.m[k] = tl;
@@ -266,7 +273,9 @@ bool guess_block_at(int x, int y, int s) {
     if (g.first_pass) fill(x, y, s, tl);
     for (int k = 0; k < 3; k++) {
         if (!Interior && (!inside(x + di[k] * s, y + dj[k] * s) || b.m[k] < 0)) continue;
-        if (g.first_pass || b.m[k] != tl) fill(x + di[k] * s, y + dj[k] * s, s, b.m[k]);
+        // A later pass's changed M point of this entry was computed: with s 1 nothing to fill.
+        const int px = x + di[k] * s, py = y + dj[k] * s;
+        if (g.first_pass || (b.m[k] != tl && (s > 1 || !own(px, py)))) fill(px, py, s, b.m[k]);
     }
 
     // Where a uniform area above meets a change below, the half row above is computed after all.
@@ -306,12 +315,24 @@ bool guess_row(int y, int s) {
             if (!guess_block(x, y, s)) return false;
         return true;
     }
+    // A uniform interior block is left as it is: tested here, before any of guess_block's work.
     const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
+    const bool row_interior = !g.edge_bottom && !g.edge_right && y - s >= g.y0 && y + 2 * s <= g.ylast;
+    const int x_interior = g.xlast - 2 * s;  // the last column of an interior block
+    const uint16_t* row = &g.plane[(size_t)(y - g.y0) * g.width];
+    const ptrdiff_t down = (ptrdiff_t)s * g.width;
     for (int k = 0, xb = g.x0; xb <= g.xlast; k++, xb += g.block) {
         if (!marks[k]) continue;
         const int end = std::min(xb + g.block - 1, g.xlast);
-        for (int x = xb; x <= end; x += 2 * s)
-            if (!guess_block(x, y, s)) return false;
+        for (int x = xb; x <= end; x += 2 * s) {
+            if (row_interior && x > g.x0 && x <= x_interior) {
+                const uint16_t* p = row + (x - g.x0);
+                if (uniform_at(p, down, s)) continue;
+                if (!guess_block_at<true>(x, y, s)) return false;
+            } else if (!guess_block_at<false>(x, y, s)) {
+                return false;
+            }
+        }
     }
     return true;
 }
