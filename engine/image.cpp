@@ -83,15 +83,23 @@ void put_row(int row, int first, int last, const uint8_t* colours) {
 }
 
 void put_row_again(int to, int from, int first, int last, const uint8_t* colours) {
-    if (!run_inside(to, first, last)) return;
+    if (to == from || !run_inside(to, first, last)) return;
     if (!run_inside(from, first, last)) {
         put_row(to, first, last, colours);
         return;
     }
     const int count = last - first + 1;
-    std::memcpy(&image.store[(size_t)to * image.stride + first], &image.store[(size_t)from * image.stride + first],
-                (size_t)count * sizeof(uint16_t));
-    std::memcpy(bitmap_cell(first, to), bitmap_cell(first, from), (size_t)count * 3);
+    uint16_t* cell = &image.store[(size_t)to * image.stride + first];
+    const uint16_t* source = &image.store[(size_t)from * image.stride + first];
+    uint8_t* bgr = bitmap_cell(first, to);
+    const uint8_t* source_bgr = bitmap_cell(first, from);
+    if (count > 8) {
+        std::memcpy(cell, source, (size_t)count * sizeof(uint16_t));
+        std::memcpy(bgr, source_bgr, (size_t)count * 3);
+        return;
+    }
+    for (int i = 0; i < count; i++) cell[i] = source[i];  // short runs: no library calls
+    for (int i = 0; i < 3 * count; i++) bgr[i] = source_bgr[i];
 }
 
 void get_row(int row, int first, int last, uint16_t* out) {

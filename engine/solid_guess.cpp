@@ -120,8 +120,9 @@ bool write_rows(int y0, int y1) {
     const int n = g.xlast - g.first_col + 1;
     for (int y = std::max(y0, g.first_row); y <= std::min(y1, g.ylast); y++) {
         const uint16_t* p = &g.plane[(size_t)(y - g.y0) * g.width + (g.first_col - g.x0)];
-        for (int i = 0; i < n; i++) g.row[i] = (uint8_t)(p[i] & 0xFF);
-        write_row(y, g.first_col, g.xlast, g.row.data());
+        uint8_t* out = g.row.data();  // a local pointer: the byte stores cannot move it
+        for (int i = 0; i < n; i++) out[i] = (uint8_t)(p[i] & 0xFF);
+        write_row(y, g.first_col, g.xlast, out);
         if (check_interrupt() != 0) stop = true;
     }
     return !stop;
