@@ -65,6 +65,29 @@ static bool run_inside(int row, int first, int last) {
     return row >= 0 && row < image.height && first >= 0 && first < image.width && last < image.width;
 }
 
+// The display bytes of the 256 colours for long runs, four per colour (the fourth is padding).
+// Kept from one long run to the next while the palette and the inside colour stay the same;
+// a true-colour table is looked up afresh every time.
+struct ShownColours {
+    uint8_t bgr[256][4];
+    uint8_t dac[256][3];
+    int maxit = -1, inside = 0;
+    bool kept = false;
+};
+static ShownColours shown_colours;
+
+static const uint8_t (*shown_table())[4] {
+    ShownColours& t = shown_colours;
+    const bool keep = !(palette.true_colour && palette.true_table);
+    if (keep && t.kept && t.maxit == fractal_opts.maxit && t.inside == fractal_opts.inside &&
+        std::memcmp(t.dac, palette.dac, sizeof t.dac) == 0)
+        return t.bgr;
+    for (int c = 0; c < 256; c++) display_colour(c, t.bgr[c]);
+    std::memcpy(t.dac, palette.dac, sizeof t.dac);
+    t.maxit = fractal_opts.maxit, t.inside = fractal_opts.inside, t.kept = keep;
+    return t.bgr;
+}
+
 void put_row(int row, int first, int last, const uint8_t* colours) {
     if (!run_inside(row, first, last)) return;
     uint16_t* cell = &image.store[(size_t)row * image.stride + first];
@@ -74,10 +97,9 @@ void put_row(int row, int first, int last, const uint8_t* colours) {
         for (int i = 0; i < count; i++, bgr += 3) display_colour(cell[i] = colours[i], bgr);
         return;
     }
-    // Long runs (the filling drawing modes write whole rows): look the 256 colours up once.
+    // Long runs (the filling drawing modes write whole rows): the 256 colours looked up once.
     // Each pixel is stored as four bytes, the fourth overwritten by the next pixel.
-    uint8_t shown[256][4];
-    for (int c = 0; c < 256; c++) display_colour(c, shown[c]);
+    const uint8_t(*shown)[4] = shown_table();
     for (int i = 0; i < count - 1; i++, bgr += 3) std::memcpy(bgr, shown[cell[i] = colours[i]], 4);
     std::memcpy(bgr, shown[cell[count - 1] = colours[count - 1]], 3);
 }
