@@ -86,11 +86,11 @@ void fill(int x, int y, int s, int colour) {
     const bool corner_computed = cell(x, y) & COMPUTED;
     if (s == 1 && corner_computed) return;  // nothing but the computed corner
     const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
-    for (int j = ys; j <= ye; j++) {
-        uint16_t* row = &cell(xs, j);
-        for (int i = xs; i <= xe; i++, row++)
-            if (i != x || j != y || !corner_computed) *row = (uint16_t)colour;
-    }
+    // Whole rows, then the computed corner put back: no test per point.
+    const uint16_t corner = cell(x, y);
+    const int n = std::max(xe - xs + 1, 0);  // none when the sub-block lies left of the entry
+    for (int j = ys; j <= ye; j++) std::fill_n(&cell(xs, j), n, (uint16_t)colour);
+    if (corner_computed && xs == x && ys == y) cell(x, y) = corner;
     if (g.buffered && y >= g.buffer_top) return;  // the block row's rows are written later
     if (g.rows_direct && xe - xs >= 7) {
         // Whole runs through the row writer; a computed corner was plotted when computed.
@@ -187,11 +187,12 @@ bool recompute(int x, int y, int s, int tl) {
 void fill_uniform(int x, int y, int s, int tl) {
     const size_t w = g.width;
     const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
+    const uint16_t corner = cell(x, y);
     for (int j = ys; j < y + 2 * s; j++) {
         uint16_t* row = &g.plane[(size_t)(j - g.y0) * w + (xs - g.x0)];
-        for (int i = xs; i < x + 2 * s; i++, row++)
-            if (i != x || j != y) *row = (uint16_t)tl;
+        std::fill_n(row, std::max(x + 2 * s - xs, 0), (uint16_t)tl);
     }
+    if (xs == x && ys == y) cell(x, y) = corner;
     if (g.buffered && y >= g.buffer_top) return;
     for (int j = ys; j < y + 2 * s; j++)
         for (int i = xs; i < x + 2 * s; i++)
@@ -201,11 +202,13 @@ void fill_uniform(int x, int y, int s, int tl) {
 
 // The common case: the block at p and everything around it of one colour. Nothing is
 // computed; the first pass fills the block, later passes leave it.
+// All eight points are read and combined without branching: which one differs is hard to
+// predict, one test at the end is not.
 inline bool uniform_at(const uint16_t* p, ptrdiff_t down, int s) {
-    const int tl = p[0] & COLOUR;
-    auto is_tl = [tl](uint16_t v) { return (v & COLOUR) == tl; };
-    return is_tl(p[2 * s]) && is_tl(p[2 * down]) && is_tl(p[2 * down + 2 * s]) && is_tl(p[-down]) &&
-           is_tl(p[s - down]) && is_tl(p[2 * s - down]) && is_tl(p[-s]) && is_tl(p[down - s]);
+    const unsigned tl = p[0];
+    auto differs = [tl](uint16_t v) { return (v ^ tl) & COLOUR; };
+    return (differs(p[2 * s]) | differs(p[2 * down]) | differs(p[2 * down + 2 * s]) | differs(p[-down]) |
+            differs(p[s - down]) | differs(p[2 * s - down]) | differs(p[-s]) | differs(p[down - s])) == 0;
 }
 
 // Guess one block at (x, y) with half size s (step 5). An interior block has its left
