@@ -30,20 +30,15 @@ bool plotter_writes_rows() {
 
 void count_fill(int length) { calc.poll_countdown -= length / 2; }
 
-void write_row(int row, int first, int last, const uint8_t* colours) {
+void put_mirrored_row(int row, int first, int last, const uint8_t* colours) {
     Calc& c = calc;
     if (last < first) return;
-    const int length = last - first + 1;
     put_row(row, first, last, colours);
-    if (c.symmetry_plot == plot_plain) {
-        c.poll_countdown -= length / 16;
-        return;
-    }
+    if (c.symmetry_plot == plot_plain) return;
     const int j = mirror_row(row);
     const bool shown = j > c.compute_row_limit && j < image.height;
     if (c.symmetry_plot == plot_xaxis) {
-        if (shown) put_row(j, first, last, colours);
-        c.poll_countdown -= length / 8;
+        if (shown) put_row_again(j, row, first, last, colours);
         return;
     }
     // Origin: the mirror row runs the other way, clipped to the image.
@@ -54,7 +49,14 @@ void write_row(int row, int first, int last, const uint8_t* colours) {
         for (int x = lo; x <= hi; x++) reversed[x - lo] = colours[mirror_col(x) - first];
         if (lo <= hi) put_row(j, lo, hi, reversed);
     }
-    c.poll_countdown -= length / 4;
+}
+
+void write_row(int row, int first, int last, const uint8_t* colours) {
+    if (last < first) return;
+    put_mirrored_row(row, first, last, colours);
+    const int length = last - first + 1;
+    const auto p = calc.symmetry_plot;
+    calc.poll_countdown -= p == plot_plain ? length / 16 : p == plot_xaxis ? length / 8 : length / 4;
 }
 
 void fill_run(int row, int first, int last, int colour) {

@@ -35,6 +35,8 @@ inline int compute_pixel(int col, int row) {
 void fill_run(int row, int first, int last, int colour);
 // Write a row of colours through the row writer with its mirror (as fill_run).
 void write_row(int row, int first, int last, const uint8_t* colours);
+// The same without counting against the poll countdown (the caller counts).
+void put_mirrored_row(int row, int first, int last, const uint8_t* colours);
 // Count a run of plotted fill pixels against the poll countdown.
 void count_fill(int length);
 // Whether the current plotter's mirror images can be written as whole rows.

@@ -1,6 +1,7 @@
 // The image buffer and the pixel writer and readers every image producer goes through.
 #include "engine/image.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "engine/events.h"
@@ -64,6 +65,29 @@ static bool run_inside(int row, int first, int last) {
     return row >= 0 && row < image.height && first >= 0 && first < image.width && last < image.width;
 }
 
+// The display bytes of the 256 colours for long runs, four per colour (the fourth is padding).
+// Kept from one long run to the next while the palette and the inside colour stay the same;
+// a true-colour table is looked up afresh every time.
+struct ShownColours {
+    uint8_t bgr[256][4];
+    uint8_t dac[256][3];
+    int maxit = -1, inside = 0;
+    bool kept = false;
+};
+static ShownColours shown_colours;
+
+static const uint8_t (*shown_table())[4] {
+    ShownColours& t = shown_colours;
+    const bool keep = !(palette.true_colour && palette.true_table);
+    if (keep && t.kept && t.maxit == fractal_opts.maxit && t.inside == fractal_opts.inside &&
+        std::memcmp(t.dac, palette.dac, sizeof t.dac) == 0)
+        return t.bgr;
+    for (int c = 0; c < 256; c++) display_colour(c, t.bgr[c]);
+    std::memcpy(t.dac, palette.dac, sizeof t.dac);
+    t.maxit = fractal_opts.maxit, t.inside = fractal_opts.inside, t.kept = keep;
+    return t.bgr;
+}
+
 void put_row(int row, int first, int last, const uint8_t* colours) {
     if (!run_inside(row, first, last)) return;
     uint16_t* cell = &image.store[(size_t)row * image.stride + first];
@@ -73,13 +97,31 @@ void put_row(int row, int first, int last, const uint8_t* colours) {
         for (int i = 0; i < count; i++, bgr += 3) display_colour(cell[i] = colours[i], bgr);
         return;
     }
-    // Long runs (the filling drawing modes write whole rows): look the 256 colours up once.
-    uint8_t shown[256][3];
-    for (int c = 0; c < 256; c++) display_colour(c, shown[c]);
-    for (int i = 0; i < count; i++, bgr += 3) {
-        const uint8_t* s = shown[cell[i] = colours[i]];
-        bgr[0] = s[0], bgr[1] = s[1], bgr[2] = s[2];
+    // Long runs (the filling drawing modes write whole rows): the 256 colours looked up once.
+    // Each pixel is stored as four bytes, the fourth overwritten by the next pixel.
+    const uint8_t(*shown)[4] = shown_table();
+    for (int i = 0; i < count - 1; i++, bgr += 3) std::memcpy(bgr, shown[cell[i] = colours[i]], 4);
+    std::memcpy(bgr, shown[cell[count - 1] = colours[count - 1]], 3);
+}
+
+void put_row_again(int to, int from, int first, int last, const uint8_t* colours) {
+    if (to == from || !run_inside(to, first, last)) return;
+    if (!run_inside(from, first, last)) {
+        put_row(to, first, last, colours);
+        return;
     }
+    const int count = last - first + 1;
+    uint16_t* cell = &image.store[(size_t)to * image.stride + first];
+    const uint16_t* source = &image.store[(size_t)from * image.stride + first];
+    uint8_t* bgr = bitmap_cell(first, to);
+    const uint8_t* source_bgr = bitmap_cell(first, from);
+    if (count > 8) {
+        std::memcpy(cell, source, (size_t)count * sizeof(uint16_t));
+        std::memcpy(bgr, source_bgr, (size_t)count * 3);
+        return;
+    }
+    for (int i = 0; i < count; i++) cell[i] = source[i];  // short runs: no library calls
+    for (int i = 0; i < 3 * count; i++) bgr[i] = source_bgr[i];
 }
 
 void get_row(int row, int first, int last, uint16_t* out) {

@@ -36,6 +36,9 @@ void clear_image();
 void put_pixel(int x, int y, int colour);
 int get_pixel(int x, int y);
 void put_row(int row, int first, int last, const uint8_t* colours);
+// Write the colours of columns first..last of row `from` to row `to` as well: copied when
+// `from` holds them (put_row wrote them there), else written from the colours.
+void put_row_again(int to, int from, int first, int last, const uint8_t* colours);
 void get_row(int row, int first, int last, uint16_t* out);
 void rebuild_display();
 

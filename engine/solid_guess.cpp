@@ -2,6 +2,7 @@
 // between from their neighbours; later passes halve the blocks and refine only those marked
 // in the refinement map, so uniform areas are filled without being computed.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/drawing_modes.h"
 #include "engine/events.h"
 #include "engine/image.h"
+#include "engine/palette.h"
 #include "engine/settings.h"
 #include "engine/symmetry.h"
 #include "engine/work_list.h"
@@ -70,27 +72,44 @@ bool compute(int x, int y, int* colour, bool guessed) {
     return true;
 }
 
+// Whether the row writer stores a colour as the pixel plotter would (which clamps colours
+// above maxit).
+bool row_colour(int colour) {
+    return colour <= 255 && (colour <= fractal_opts.maxit || !palette.true_colour);
+}
+
 // Fill the sub-block of side s at (x, y) with a colour, leaving its corner's own value. The
 // corner is plotted too when it was not computed (an assumed point).
 void fill(int x, int y, int s, int colour) {
     const int xe = std::min(x + s - 1, g.xlast), ye = std::min(y + s - 1, g.ylast);
     if (!inside(x, y)) return;
     const bool corner_computed = cell(x, y) & COMPUTED;
+    if (s == 1 && corner_computed) return;  // nothing but the computed corner
     const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
-    for (int j = ys; j <= ye; j++) {
-        uint16_t* row = &cell(xs, j);
-        for (int i = xs; i <= xe; i++, row++)
-            if (i != x || j != y || !corner_computed) *row = (uint16_t)colour;
-    }
+    // Whole rows, then the computed corner put back: no test per point.
+    const uint16_t corner = cell(x, y);
+    const int n = std::max(xe - xs + 1, 0);  // none when the sub-block lies left of the entry
+    for (int j = ys; j <= ye; j++) std::fill_n(&cell(xs, j), n, (uint16_t)colour);
+    if (corner_computed && xs == x && ys == y) cell(x, y) = corner;
     if (g.buffered && y >= g.buffer_top) return;  // the block row's rows are written later
     if (g.rows_direct && xe - xs >= 7) {
         // Whole runs through the row writer; a computed corner was plotted when computed.
         for (int j = ys; j <= ye; j++) fill_run(j, j == y && corner_computed && xs == x ? xs + 1 : xs, xe, colour);
         return;
     }
-    for (int j = ys; j <= ye; j++)
-        for (int i = xs; i <= xe; i++)
-            if (i != x || j != y || !corner_computed) calc.symmetry_plot(i, j, colour);
+    if (g.rows_direct && row_colour(colour)) {
+        // Short runs through the row writer too, counted as the plotted pixels would be.
+        uint8_t run[8];
+        std::fill(run, run + 8, (uint8_t)colour);
+        for (int j = ys; j <= ye; j++) {
+            const int first = j == y && corner_computed && xs == x ? xs + 1 : xs;
+            if (first <= xe) put_mirrored_row(j, first, xe, run);
+        }
+    } else {
+        for (int j = ys; j <= ye; j++)
+            for (int i = xs; i <= xe; i++)
+                if (i != x || j != y || !corner_computed) calc.symmetry_plot(i, j, colour);
+    }
     count_fill((xe - xs + 1) * (ye - ys + 1));
 }
 
@@ -101,8 +120,9 @@ bool write_rows(int y0, int y1) {
     const int n = g.xlast - g.first_col + 1;
     for (int y = std::max(y0, g.first_row); y <= std::min(y1, g.ylast); y++) {
         const uint16_t* p = &g.plane[(size_t)(y - g.y0) * g.width + (g.first_col - g.x0)];
-        for (int i = 0; i < n; i++) g.row[i] = (uint8_t)(p[i] & 0xFF);
-        write_row(y, g.first_col, g.xlast, g.row.data());
+        uint8_t* out = g.row.data();  // a local pointer: the byte stores cannot move it
+        for (int i = 0; i < n; i++) out[i] = (uint8_t)(p[i] & 0xFF);
+        write_row(y, g.first_col, g.xlast, out);
         if (check_interrupt() != 0) stop = true;
     }
     return !stop;
@@ -162,58 +182,79 @@ bool recompute(int x, int y, int s, int tl) {
     return true;
 }
 
-// Guess one block at (x, y) with half size s (step 5).
-// The common case: the block and everything around it of one colour. Nothing is computed;
-// the first pass fills the block, later passes leave it.
-bool uniform_block(int x, int y, int s, int tl) {
-    if (g.edge_bottom || g.edge_right || x <= g.x0 || y - s < g.y0 || x + 2 * s > g.xlast || y + 2 * s > g.ylast)
-        return false;
+// The first pass's uniform block: the whole block takes the corner's colour (its M points
+// are assumed equal to it).
+void fill_uniform(int x, int y, int s, int tl) {
     const size_t w = g.width;
-    const uint16_t* top = &g.plane[(size_t)(y - g.y0) * w + (x - g.x0)];
-    const uint16_t* above = top - s * w;
-    const uint16_t* middle = top + s * w;
-    const uint16_t* bottom = top + 2 * s * w;
-    auto is_tl = [tl](uint16_t v) { return (v & COLOUR) == tl; };
-    if (!(is_tl(top[2 * s]) && is_tl(bottom[0]) && is_tl(bottom[2 * s]) && is_tl(above[0]) && is_tl(above[s]) &&
-          is_tl(above[2 * s]) && is_tl(top[-s]) && is_tl(middle[-s])))
-        return false;
-    if (!g.first_pass) return true;
-    // Fill the block (its M points are assumed equal to the corner).
     const int xs = std::max(x, g.first_col), ys = std::max(y, g.first_row);
+    const uint16_t corner = cell(x, y);
     for (int j = ys; j < y + 2 * s; j++) {
         uint16_t* row = &g.plane[(size_t)(j - g.y0) * w + (xs - g.x0)];
-        for (int i = xs; i < x + 2 * s; i++, row++)
-            if (i != x || j != y) *row = (uint16_t)tl;
+        std::fill_n(row, std::max(x + 2 * s - xs, 0), (uint16_t)tl);
     }
-    if (g.buffered && y >= g.buffer_top) return true;
+    if (xs == x && ys == y) cell(x, y) = corner;
+    if (g.buffered && y >= g.buffer_top) return;
     for (int j = ys; j < y + 2 * s; j++)
         for (int i = xs; i < x + 2 * s; i++)
             if (i != x || j != y) calc.symmetry_plot(i, j, tl);
     count_fill(2 * s * 2 * s);
-    return true;
 }
 
-bool guess_block(int x, int y, int s) {
-    Block b{x, y, s, {0, 0, 0}, {false, false, false}};
-    const int tl = colour_at(x, y);
-    if (uniform_block(x, y, s, tl)) return true;
-    static const int di[3] = {1, 0, 1}, dj[3] = {0, 1, 1};
-    for (int k = 0; k < 3; k++) {
-        b.m[k] = tl;
-        if (!inside(x + di[k] * s, y + dj[k] * s)) {
-            b.done[k] = true;
-            b.m[k] = UNKNOWN;
-        }
-    }
-    // Resolve the outside M points once (debug 472 may give them a colour).
-    for (int k = 0; k < 3; k++)
-        if (b.m[k] == UNKNOWN) b.m[k] = value(b, di[k], dj[k]);
+// The common case: the block at p and everything around it of one colour. Nothing is
+// computed; the first pass fills the block, later passes leave it.
+// All eight points are read and combined without branching: which one differs is hard to
+// predict, one test at the end is not.
+inline bool uniform_at(const uint16_t* p, ptrdiff_t down, int s) {
+    const unsigned tl = p[0];
+    auto differs = [tl](uint16_t v) { return (v ^ tl) & COLOUR; };
+    return (differs(p[2 * s]) | differs(p[2 * down]) | differs(p[2 * down + 2 * s]) | differs(p[-down]) |
+            differs(p[s - down]) | differs(p[2 * s - down]) | differs(p[-s]) | differs(p[down - s])) == 0;
+}
 
-    const int tr = value(b, 2, 0), bl = value(b, 0, 2), br = value(b, 2, 2);
-    const int a1 = value(b, 0, -1), a2 = value(b, 1, -1), a3 = value(b, 2, -1);
-    const bool has_left = x > g.x0;
-    const int left_top = has_left ? colour_at(x - s, y) : UNKNOWN;
-    const int left_centre = has_left ? colour_at(x - s, y + s) : UNKNOWN;
+// Guess one block at (x, y) with half size s (step 5). An interior block has its left
+// neighbour, two rows above and its right and bottom edges inside the entry (and no debug
+// 472): all its grid points are read straight from the plane, and it alone can be uniform.
+template <bool Interior>
+bool guess_block_at(int x, int y, int s) {
+    Block b{x, y, s, {0, 0, 0}, {false, false, false}};
+    static const int di[3] = {1, 0, 1}, dj[3] = {0, 1, 1};
+    const uint16_t* const p = &cell(x, y);
+    const ptrdiff_t down = (ptrdiff_t)s * g.width;
+    // The colour of grid point (x + i s, y + j s) outside the block's own M points.
+    auto at = [&](int i, int j) {
+        if constexpr (Interior) return (int)(p[j * down + i * s] & COLOUR);
+        else return colour_at(x + i * s, y + j * s);
+    };
+    auto grid = [&](int i, int j) {
+        if constexpr (Interior) return at(i, j);
+        else return value(b, i, j);
+    };
+    const int tl = p[0] & COLOUR;
+    if constexpr (Interior) {
+        // Later passes have tested for a uniform block before.
+        if (g.first_pass && uniform_at(p, down, s)) {
+            fill_uniform(x, y, s, tl);
+            return true;
+        }
+        for (int k = 0; k < 3; k++) b.m[k] = tl;
+    } else {
+        for (int k = 0; k < 3; k++) {
+            b.m[k] = tl;
+            if (!inside(x + di[k] * s, y + dj[k] * s)) {
+                b.done[k] = true;
+                b.m[k] = UNKNOWN;
+            }
+        }
+        // Resolve the outside M points once (debug 472 may give them a colour).
+        for (int k = 0; k < 3; k++)
+            if (b.m[k] == UNKNOWN) b.m[k] = value(b, di[k], dj[k]);
+    }
+
+    const int tr = grid(2, 0), bl = grid(0, 2), br = grid(2, 2);
+    const int a1 = grid(0, -1), a2 = grid(1, -1), a3 = grid(2, -1);
+    const bool has_left = Interior || x > g.x0;
+    const int left_top = has_left ? at(-1, 0) : UNKNOWN;
+    const int left_centre = has_left ? at(-1, 1) : UNKNOWN;
 
     for (;;) {
         const int m1 = b.m[0], m2 = b.m[1], m3 = b.m[2];
@@ -235,24 +276,24 @@ bool guess_block(int x, int y, int s) {
     // Fill the quarters. The first pass fills the whole block, later ones only what changed.
     if (g.first_pass) fill(x, y, s, tl);
     for (int k = 0; k < 3; k++) {
+        if (!Interior && (!inside(x + di[k] * s, y + dj[k] * s) || b.m[k] < 0)) continue;
+        // A later pass's changed M point of this entry was computed: with s 1 nothing to fill.
         const int px = x + di[k] * s, py = y + dj[k] * s;
-        if (!inside(px, py) || b.m[k] < 0) continue;
-        if (g.first_pass || b.m[k] != tl) fill(px, py, s, b.m[k]);
+        if (g.first_pass || (b.m[k] != tl && (s > 1 || !own(px, py)))) fill(px, py, s, b.m[k]);
     }
 
     // Where a uniform area above meets a change below, the half row above is computed after all.
-    if (y - s >= g.y0) {
-        const int up = y - 2 * s;
+    if (Interior || y - s >= g.y0) {
         const int m1 = b.m[0];
-        const bool left_a_ok = !has_left || (same(a1, colour_at(x - s, y - s)) && same(a1, colour_at(x - s, up)));
-        const bool right_ok = x + s > g.xlast || same(a1, colour_at(x + s, up));
-        if (same(a1, a2) && same(a1, tl) && left_a_ok && same(a1, colour_at(x, up)) && right_ok &&
+        const bool left_a_ok = !has_left || (same(a1, at(-1, -1)) && same(a1, at(-1, -2)));
+        const bool right_ok = (!Interior && x + s > g.xlast) || same(a1, at(1, -2));
+        if (same(a1, a2) && same(a1, tl) && left_a_ok && same(a1, at(0, -2)) && right_ok &&
             (m1 != tl || (has_left && left_top != tl))) {
             if (!recompute(x, y - s, s, tl)) return false;
         }
-        const bool far_ok = x + 2 * s > g.xlast || same(a2, colour_at(x + 2 * s, up));
-        if (same(tl, a1) && same(tl, a2) && same(tl, tr) && same(tl, a3) && x + s <= g.xlast &&
-            same(a2, colour_at(x, up)) && same(a2, colour_at(x + s, up)) && far_ok && m1 != tl) {
+        const bool far_ok = (!Interior && x + 2 * s > g.xlast) || same(a2, at(2, -2));
+        if (same(tl, a1) && same(tl, a2) && same(tl, tr) && same(tl, a3) && (Interior || x + s <= g.xlast) &&
+            same(a2, at(0, -2)) && same(a2, at(1, -2)) && far_ok && m1 != tl) {
             if (!recompute(x + s, y - s, s, tl)) return false;
         }
     }
@@ -263,6 +304,14 @@ bool guess_block(int x, int y, int s) {
     return true;
 }
 
+bool guess_block(int x, int y, int s) {
+    // The grid is aligned to the blocks, so a block with a left neighbour (or a row above)
+    // has a whole block there.
+    if (!g.edge_bottom && !g.edge_right && x > g.x0 && y - s >= g.y0 && x + 2 * s <= g.xlast && y + 2 * s <= g.ylast)
+        return guess_block_at<true>(x, y, s);
+    return guess_block_at<false>(x, y, s);
+}
+
 // Guess a row of blocks of side 2s at row y; later passes only the marked blocks.
 bool guess_row(int y, int s) {
     if (g.first_pass) {
@@ -270,12 +319,24 @@ bool guess_row(int y, int s) {
             if (!guess_block(x, y, s)) return false;
         return true;
     }
+    // A uniform interior block is left as it is: tested here, before any of guess_block's work.
     const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
+    const bool row_interior = !g.edge_bottom && !g.edge_right && y - s >= g.y0 && y + 2 * s <= g.ylast;
+    const int x_interior = g.xlast - 2 * s;  // the last column of an interior block
+    const uint16_t* row = &g.plane[(size_t)(y - g.y0) * g.width];
+    const ptrdiff_t down = (ptrdiff_t)s * g.width;
     for (int k = 0, xb = g.x0; xb <= g.xlast; k++, xb += g.block) {
         if (!marks[k]) continue;
         const int end = std::min(xb + g.block - 1, g.xlast);
-        for (int x = xb; x <= end; x += 2 * s)
-            if (!guess_block(x, y, s)) return false;
+        for (int x = xb; x <= end; x += 2 * s) {
+            if (row_interior && x > g.x0 && x <= x_interior) {
+                const uint16_t* p = row + (x - g.x0);
+                if (uniform_at(p, down, s)) continue;
+                if (!guess_block_at<true>(x, y, s)) return false;
+            } else if (!guess_block_at<false>(x, y, s)) {
+                return false;
+            }
+        }
     }
     return true;
 }
