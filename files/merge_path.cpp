@@ -23,7 +23,7 @@ bool is_existing_file(const std::string& name) {
 std::string current_directory() {
     std::error_code ec;
     std::string dir = fs::current_path(ec).string();
-    if (ec) dir = ".";
+    if (ec) dir.assign(1, '.');  // assign(1, c): GCC 12 warns wrongly on = "."
     add_trailing_slash(dir);
     return dir;
 }

@@ -135,7 +135,7 @@ void parse_value(const char* value, ParsedValue& out) {
         double number = 0;
         if (text.empty() && (!last || previous_numeric)) {
             is_int = is_number = true;
-            if (n < MAX_FLOAT_PARTS) out.texts[n] = "0";
+            if (n < MAX_FLOAT_PARTS) out.texts[n].assign(1, '0');
         } else {
             if (size_t k = integer_length(p)) {
                 errno = 0;

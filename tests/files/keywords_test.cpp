@@ -333,7 +333,7 @@ TEST_F(KeywordsFixture, RangesStoreStripesAndRefuseDisorder) {
         EXPECT_EQ(fractal_opts.ranges, (std::vector<int>{3, 3, 40})) << bad;
     }
     std::string many = "ranges=1";
-    for (int i = 2; i <= 65; ++i) many += "/" + std::to_string(i);
+    for (int i = 2; i <= 65; ++i) many.append("/").append(std::to_string(i));
     EXPECT_EQ(interpret(many), RESULT_BAD);
 }
 
