@@ -20,25 +20,12 @@ namespace {
 using namespace files;
 namespace fs = std::filesystem;
 
-std::vector<std::string> shown;
+using test_support::capture_stop_message;
+using test_support::shown;
+using test_support::write_file;
 std::vector<std::string> temporary;
-int capture_stop_message(int, const char* text) {
-    shown.emplace_back(text);
-    return 0;
-}
 void capture_temporary(const char* text) { temporary.emplace_back(text); }
-
-FILE* bytes_file(const std::string& bytes) {
-    FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
-    return f;
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+FILE* bytes_file(const std::string& bytes) { return test_support::memory_file(bytes); }
 
 // What follows the file's position, up to n bytes.
 std::string read_on(FILE* f, size_t n) {

@@ -38,17 +38,8 @@ using test_support::capture_stop_message;
 using test_support::shown;
 
 // A stream over the given bytes, as read_option_file gets it.
-FILE* text_file(const std::string& bytes) {
-    FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::rewind(f);
-    return f;
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+FILE* text_file(const std::string& bytes) { return test_support::memory_file(bytes); }
+using test_support::write_file;
 
 class OptionFileFixture : public ::testing::Test {
 protected:

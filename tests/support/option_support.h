@@ -2,6 +2,8 @@
 // stop messages a front end would have shown.
 #pragma once
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,19 @@ inline int interpret(const std::string& argument, int mode = files::MODE_COMMAND
     std::vector<char> text(argument.begin(), argument.end());
     text.push_back('\0');
     return files::interpret_argument(text.data(), mode);
+}
+
+// A stream over the given bytes, as the file readers get it.
+inline FILE* memory_file(const std::string& bytes) {
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
 }
 
 }  // namespace test_support
