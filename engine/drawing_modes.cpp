@@ -51,20 +51,39 @@ void put_mirrored_row(int row, int first, int last, const uint8_t* colours) {
     }
 }
 
+void put_mirrored_run(int row, int first, int last, int colour) {
+    Calc& c = calc;
+    if (last < first) return;
+    put_run(row, first, last, colour);
+    if (c.symmetry_plot == plot_plain) return;
+    const int j = mirror_row(row);
+    if (j <= c.compute_row_limit || j >= image.height) return;
+    if (c.symmetry_plot == plot_xaxis) {
+        put_run(j, first, last, colour);
+        return;
+    }
+    // Origin: the mirrored run covers the mirrored columns, clipped to the image.
+    const int lo = std::max(mirror_col(last), 0), hi = std::min(mirror_col(first), image.width - 1);
+    if (lo <= hi) put_run(j, lo, hi, colour);
+}
+
+// Rows count against the poll countdown by length, the more so the more rows a plotter writes.
+static void count_row(int length) {
+    const auto p = calc.symmetry_plot;
+    calc.poll_countdown -= p == plot_plain ? length / 16 : p == plot_xaxis ? length / 8 : length / 4;
+}
+
 void write_row(int row, int first, int last, const uint8_t* colours) {
     if (last < first) return;
     put_mirrored_row(row, first, last, colours);
-    const int length = last - first + 1;
-    const auto p = calc.symmetry_plot;
-    calc.poll_countdown -= p == plot_plain ? length / 16 : p == plot_xaxis ? length / 8 : length / 4;
+    count_row(last - first + 1);
 }
 
 void fill_run(int row, int first, int last, int colour) {
     if (last < first) return;
     if (plotter_writes_rows()) {
-        static uint8_t run[MAX_IMAGE_SIZE];
-        std::fill(run, run + (last - first + 1), (uint8_t)colour);
-        write_row(row, first, last, run);
+        put_mirrored_run(row, first, last, colour);
+        count_row(last - first + 1);
         return;
     }
     for (int x = first; x <= last; x++) calc.symmetry_plot(x, row, colour);

@@ -37,6 +37,8 @@ void fill_run(int row, int first, int last, int colour);
 void write_row(int row, int first, int last, const uint8_t* colours);
 // The same without counting against the poll countdown (the caller counts).
 void put_mirrored_row(int row, int first, int last, const uint8_t* colours);
+// The same for a run of one colour.
+void put_mirrored_run(int row, int first, int last, int colour);
 // Count a run of plotted fill pixels against the poll countdown.
 void count_fill(int length);
 // Whether the current plotter's mirror images can be written as whole rows.

@@ -21,6 +21,7 @@ int allocate_image(int width, int height) {
     image.bitmap_row_bytes = (image.stride * 3 + 3) & ~3;
     image.store.assign((size_t)image.stride * image.rows, 0);
     image.bitmap.assign((size_t)image.bitmap_row_bytes * image.rows, 0);
+    image.work_plane.assign((size_t)image.width * image.height, 0);
     return 0;
 }
 
@@ -102,6 +103,19 @@ void put_row(int row, int first, int last, const uint8_t* colours) {
     const uint8_t(*shown)[4] = shown_table();
     for (int i = 0; i < count - 1; i++, bgr += 3) std::memcpy(bgr, shown[cell[i] = colours[i]], 4);
     std::memcpy(bgr, shown[cell[count - 1] = colours[count - 1]], 3);
+}
+
+void put_run(int row, int first, int last, int colour) {
+    if (!run_inside(row, first, last)) return;
+    const uint8_t c = (uint8_t)colour;
+    uint8_t shown[3];
+    display_colour(c, shown);  // looked up once for the whole run
+    uint16_t* cell = &image.store[(size_t)row * image.stride + first];
+    uint8_t* bgr = bitmap_cell(first, row);
+    for (int i = 0; i <= last - first; i++, bgr += 3) {
+        cell[i] = c;
+        bgr[0] = shown[0], bgr[1] = shown[1], bgr[2] = shown[2];
+    }
 }
 
 void put_row_again(int to, int from, int first, int last, const uint8_t* colours) {

@@ -22,6 +22,9 @@ struct ImageBuffer {
     int bitmap_row_bytes = 0;      // bytes per bitmap row, a multiple of 4
     std::vector<uint16_t> store;   // colour-index store, rows top-down
     std::vector<uint8_t> bitmap;   // display bitmap: blue, green, red; rows bottom-up
+    // Scratch cells for a drawing mode that keeps a state per pixel (solid guessing), one per
+    // pixel. Allocated with the image, so that drawing does not wait for fresh memory.
+    std::vector<uint16_t> work_plane;
     int put_count = 0;             // put_pixel calls since the last refresh test
     long last_refresh = 0;         // wall-clock second of the last refresh
     bool pixel_by_pixel = false;   // refresh on every pixel
@@ -29,13 +32,15 @@ struct ImageBuffer {
 };
 extern ImageBuffer image;
 
-// Allocate both buffers zero-filled for a width x height image (sizes clamped to 50..2048).
+// Allocate the buffers zero-filled for a width x height image (sizes clamped to 50..2048).
 int allocate_image(int width, int height);
 void clear_image();
 
 void put_pixel(int x, int y, int colour);
 int get_pixel(int x, int y);
 void put_row(int row, int first, int last, const uint8_t* colours);
+// Columns first..last of a row in one colour (stored as put_row would store it).
+void put_run(int row, int first, int last, int colour);
 // Write the colours of columns first..last of row `from` to row `to` as well: copied when
 // `from` holds them (put_row wrote them there), else written from the colours.
 void put_row_again(int to, int from, int first, int last, const uint8_t* colours);

@@ -31,7 +31,7 @@ struct Guess {
     int x0 = 0, y0 = 0;           // rounded first column and first row
     int xlast = 0, ylast = 0;     // last column and row computed
     int width = 0;                // columns of the plane
-    std::vector<uint16_t> plane;  // colour | COMPUTED per pixel
+    uint16_t* plane = nullptr;    // colour | COMPUTED per pixel, in the image's work plane
     int map_cols = 0, map_rows = 0;
     std::vector<uint8_t> marks;   // refinement map: one byte per first-pass block
     std::vector<uint8_t> spread;  // scratch for the dilation
@@ -98,12 +98,10 @@ void fill(int x, int y, int s, int colour) {
         return;
     }
     if (g.rows_direct && row_colour(colour)) {
-        // Short runs through the row writer too, counted as the plotted pixels would be.
-        uint8_t run[8];
-        std::fill(run, run + 8, (uint8_t)colour);
+        // Short runs through the run writer too, counted as the plotted pixels would be.
         for (int j = ys; j <= ye; j++) {
             const int first = j == y && corner_computed && xs == x ? xs + 1 : xs;
-            if (first <= xe) put_mirrored_row(j, first, xe, run);
+            put_mirrored_run(j, first, xe, colour);
         }
     } else {
         for (int j = ys; j <= ye; j++)
@@ -412,7 +410,9 @@ int draw_solid_guess() {
     // reaches into are other work's pixels: those are read from the image. A fresh entry's own
     // points are all written before they are read.
     const bool part_way = c.yybegin > c.yystart || c.work_pass > 0;
-    g.plane.resize((size_t)g.width * height);
+    const size_t cells = (size_t)g.width * height;
+    if (image.work_plane.size() < cells) image.work_plane.resize(cells);
+    g.plane = image.work_plane.data();
     for (int y = 0; y < height; y++) {
         uint16_t* row = &g.plane[(size_t)y * g.width];
         const uint16_t* stored = &image.store[(size_t)(g.y0 + y) * image.stride + g.x0];
