@@ -1,6 +1,10 @@
 // The image buffer and the pixel writer and readers every image producer goes through.
+// Writers fill the colour-index store and mark the rows they touch; the display bitmap is
+// brought up to date from the store when it is to be shown (before a repaint, at the end of
+// an image, on a palette change), so a pixel written many times is converted once.
 #include "engine/image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -21,6 +25,8 @@ int allocate_image(int width, int height) {
     image.bitmap_row_bytes = (image.stride * 3 + 3) & ~3;
     image.store.assign((size_t)image.stride * image.rows, 0);
     image.bitmap.assign((size_t)image.bitmap_row_bytes * image.rows, 0);
+    image.stale_rows.assign((size_t)image.rows, 0);
+    image.any_stale = false;
     image.work_plane.assign((size_t)image.width * image.height, 0);
     return 0;
 }
@@ -29,6 +35,8 @@ void clear_image() {
     if (image.store.empty()) allocate_image(image.width, image.height);
     std::fill(image.store.begin(), image.store.end(), 0);
     std::fill(image.bitmap.begin(), image.bitmap.end(), 0);
+    std::fill(image.stale_rows.begin(), image.stale_rows.end(), 0);
+    image.any_stale = false;
 }
 
 // Bitmap rows are stored bottom-up: image row y is bitmap row rows - 1 - y.
@@ -36,9 +44,14 @@ static inline uint8_t* bitmap_cell(int x, int y) {
     return &image.bitmap[(size_t)(image.rows - 1 - y) * image.bitmap_row_bytes + (size_t)x * 3];
 }
 
+static inline void mark_stale(int row) {
+    image.stale_rows[row] = 1;
+    image.any_stale = true;
+}
+
 static inline void store_cell(int x, int y, int colour) {
     image.store[(size_t)y * image.stride + x] = (uint16_t)colour;
-    display_colour(colour, bitmap_cell(x, y));
+    mark_stale(y);
 }
 
 void put_pixel(int x, int y, int colour) {
@@ -51,7 +64,10 @@ void put_pixel(int x, int y, int colour) {
         image.put_count = 0;
         long now = (long)std::time(nullptr);
         if ((now > image.last_refresh + 2 || image.pixel_by_pixel) && !image.zoom_dragging) {
-            if (window.invalidate) window.invalidate();
+            if (window.invalidate) {
+                sync_display();
+                window.invalidate();
+            }
             image.last_refresh = now;
         }
     }
@@ -66,9 +82,9 @@ static bool run_inside(int row, int first, int last) {
     return row >= 0 && row < image.height && first >= 0 && first < image.width && last < image.width;
 }
 
-// The display bytes of the 256 colours for long runs, four per colour (the fourth is padding).
-// Kept from one long run to the next while the palette and the inside colour stay the same;
-// a true-colour table is looked up afresh every time.
+// The display bytes of the 256 colours, four per colour (the fourth is padding). Kept from one
+// conversion to the next while the palette and the inside colour stay the same; a true-colour
+// table is looked up afresh every time.
 struct ShownColours {
     uint8_t bgr[256][4];
     uint8_t dac[256][3];
@@ -92,30 +108,14 @@ static const uint8_t (*shown_table())[4] {
 void put_row(int row, int first, int last, const uint8_t* colours) {
     if (!run_inside(row, first, last)) return;
     uint16_t* cell = &image.store[(size_t)row * image.stride + first];
-    uint8_t* bgr = bitmap_cell(first, row);
-    const int count = last - first + 1;
-    if (count < 256) {
-        for (int i = 0; i < count; i++, bgr += 3) display_colour(cell[i] = colours[i], bgr);
-        return;
-    }
-    // Long runs (the filling drawing modes write whole rows): the 256 colours looked up once.
-    // Each pixel is stored as four bytes, the fourth overwritten by the next pixel.
-    const uint8_t(*shown)[4] = shown_table();
-    for (int i = 0; i < count - 1; i++, bgr += 3) std::memcpy(bgr, shown[cell[i] = colours[i]], 4);
-    std::memcpy(bgr, shown[cell[count - 1] = colours[count - 1]], 3);
+    for (int i = 0; i <= last - first; i++) cell[i] = colours[i];
+    mark_stale(row);
 }
 
 void put_run(int row, int first, int last, int colour) {
     if (!run_inside(row, first, last)) return;
-    const uint8_t c = (uint8_t)colour;
-    uint8_t shown[3];
-    display_colour(c, shown);  // looked up once for the whole run
-    uint16_t* cell = &image.store[(size_t)row * image.stride + first];
-    uint8_t* bgr = bitmap_cell(first, row);
-    for (int i = 0; i <= last - first; i++, bgr += 3) {
-        cell[i] = c;
-        bgr[0] = shown[0], bgr[1] = shown[1], bgr[2] = shown[2];
-    }
+    std::fill_n(&image.store[(size_t)row * image.stride + first], last - first + 1, (uint8_t)colour);
+    mark_stale(row);
 }
 
 void put_row_again(int to, int from, int first, int last, const uint8_t* colours) {
@@ -124,18 +124,9 @@ void put_row_again(int to, int from, int first, int last, const uint8_t* colours
         put_row(to, first, last, colours);
         return;
     }
-    const int count = last - first + 1;
-    uint16_t* cell = &image.store[(size_t)to * image.stride + first];
     const uint16_t* source = &image.store[(size_t)from * image.stride + first];
-    uint8_t* bgr = bitmap_cell(first, to);
-    const uint8_t* source_bgr = bitmap_cell(first, from);
-    if (count > 8) {
-        std::memcpy(cell, source, (size_t)count * sizeof(uint16_t));
-        std::memcpy(bgr, source_bgr, (size_t)count * 3);
-        return;
-    }
-    for (int i = 0; i < count; i++) cell[i] = source[i];  // short runs: no library calls
-    for (int i = 0; i < 3 * count; i++) bgr[i] = source_bgr[i];
+    std::copy(source, source + (last - first + 1), &image.store[(size_t)to * image.stride + first]);
+    mark_stale(to);
 }
 
 void get_row(int row, int first, int last, uint16_t* out) {
@@ -143,10 +134,43 @@ void get_row(int row, int first, int last, uint16_t* out) {
     for (int x = first; x <= last; x++) out[x - first] = (uint16_t)get_pixel(x, row);
 }
 
-void rebuild_display() {
+// One row of the bitmap from the store. Colours above 255 (the true-colour palette's) are
+// looked up one by one.
+static void convert_row(int y, const uint8_t (*shown)[4]) {
+    const uint16_t* cell = &image.store[(size_t)y * image.stride];
+    uint8_t* bgr = bitmap_cell(0, y);
+    const int last = image.width - 1;
+    for (int x = 0; x < last; x++, bgr += 3) {
+        if (cell[x] < 256) std::memcpy(bgr, shown[cell[x]], 4);  // the fourth byte is the next pixel's
+        else display_colour(cell[x], bgr);
+    }
+    if (cell[last] < 256) std::memcpy(bgr, shown[cell[last]], 3);
+    else display_colour(cell[last], bgr);
+}
+
+void sync_display() {
+    if (!image.any_stale) return;
+    const uint8_t(*shown)[4] = shown_table();
     for (int y = 0; y < image.height; y++)
-        for (int x = 0; x < image.width; x++)
-            display_colour(image.store[(size_t)y * image.stride + x], bitmap_cell(x, y));
+        if (image.stale_rows[y]) {
+            convert_row(y, shown);
+            image.stale_rows[y] = 0;
+        }
+    image.any_stale = false;
+}
+
+const uint8_t* display_bitmap() {
+    sync_display();
+    return image.bitmap.data();
+}
+
+void rebuild_display() {
+    const uint8_t(*shown)[4] = shown_table();
+    for (int y = 0; y < image.height; y++) {
+        convert_row(y, shown);
+        image.stale_rows[y] = 0;
+    }
+    image.any_stale = false;
 }
 
 }  // namespace engine

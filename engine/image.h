@@ -22,6 +22,8 @@ struct ImageBuffer {
     int bitmap_row_bytes = 0;      // bytes per bitmap row, a multiple of 4
     std::vector<uint16_t> store;   // colour-index store, rows top-down
     std::vector<uint8_t> bitmap;   // display bitmap: blue, green, red; rows bottom-up
+    std::vector<uint8_t> stale_rows;  // per row: written since the bitmap was last brought up to date
+    bool any_stale = false;
     // Scratch cells for a drawing mode that keeps a state per pixel (solid guessing), one per
     // pixel. Allocated with the image, so that drawing does not wait for fresh memory.
     std::vector<uint16_t> work_plane;
@@ -45,6 +47,11 @@ void put_run(int row, int first, int last, int colour);
 // `from` holds them (put_row wrote them there), else written from the colours.
 void put_row_again(int to, int from, int first, int last, const uint8_t* colours);
 void get_row(int row, int first, int last, uint16_t* out);
+// Bring the display bitmap up to date with the store: the rows written since the last time.
+void sync_display();
+// The display bitmap, up to date: what painting, the clipboard, printing and export show.
+const uint8_t* display_bitmap();
+// Recompute the whole display bitmap from the store (after a palette change).
 void rebuild_display();
 
 // The stored colour of a pixel with all 16 bits (for tests and savers that need it).

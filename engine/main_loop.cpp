@@ -173,6 +173,8 @@ static void image_start() {
         loop.autosave_interval = 0;
         loop.calculating = false;
     }
+    // What was drawn or decoded is shown with the colours it was drawn with.
+    sync_display();
 
     flags.restore_is_3d = flags.restore_is_overlay = 0;
     if (poll_events(false) == 0) {
