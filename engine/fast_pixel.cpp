@@ -18,7 +18,8 @@ bool fast_path_allowed(bool is_julia) {
 }
 
 // Iterations of one orbit; leaves the last value in z_new. Long orbits poll now and then so
-// that a huge iteration limit stays interruptible: ORBIT_INTERRUPTED then.
+// that a huge iteration limit stays interruptible: ORBIT_INTERRUPTED then. A julia orbit
+// starts at -1: its step 0 is not a poll.
 constexpr int ORBIT_INTERRUPTED = -2;
 
 static int fast_orbit(Complex z, Complex c, int first_iter) {
@@ -27,7 +28,7 @@ static int fast_orbit(Complex z, Complex c, int first_iter) {
     double x = z.x, y = z.y, x2 = x * x, y2 = y * y;
     int iter = first_iter;
     while (++iter < maxit) {
-        if ((iter & 0xFFFF) == 0 && check_interrupt() != 0) return ORBIT_INTERRUPTED;
+        if ((iter & 0xFFFF) == 0 && iter > 0 && check_interrupt() != 0) return ORBIT_INTERRUPTED;
         y = 2.0 * x * y + c.y;
         x = x2 - y2 + c.x;
         x2 = x * x;

@@ -73,7 +73,7 @@ int standard_pixel() {
     r.previous = c.z_old;
 
     const bool slow_poll = fractal_opts.orbit_delay > 0 && ((fractal_opts.sound & 7) > 2 || fractal_opts.showdot >= 0);
-    const int poll_every = slow_poll ? 16 : 2048;
+    const int poll_every = slow_poll ? 16 : 2048;  // a power of two: tested by mask
     const double tolerance = c.period_tolerance;
     int (*const step)() = current_record.orbit_step;
     const bool bookkeeping = startrail || inside == INSIDE_EPSCROSS || inside == INSIDE_FMOD ||
@@ -81,7 +81,7 @@ int standard_pixel() {
                              fractal_opts.outside == OUTSIDE_TDIS || fractal_opts.outside == OUTSIDE_FMOD;
 
     while (++c.iter < c.maxit) {
-        if (c.iter % poll_every == 0 && check_interrupt() != 0) {
+        if ((c.iter & (poll_every - 1)) == 0 && c.iter > 0 && check_interrupt() != 0) {
             c.maxit = saved_maxit;
             return -1;
         }

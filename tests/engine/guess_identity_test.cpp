@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"BoundaryInterrupted", BOUNDARY_WIDE, 333, 211, 0, OWN, false, 11, 3, 0x7f11c7ee4b9eab65ULL},
         IdentityCase{"BoundaryInterruptedLate", BOUNDARY_WIDE, 333, 211, 0, OWN, false, 150, 3, 0xb15b783a73d3a92aULL},
         IdentityCase{"JuliaInterrupted", {"type=julia", "params=-0.8/0.156", "maxiter=300", "debugflag=90"}, 333, 211,
-                     0, OWN, false, 13, 3, 0x354b9ac7284d79eeULL},
+                     0, OWN, false, 13, 3, 0x6d0dd3e2ca5fffb1ULL},
         IdentityCase{"NoSymmetryInterrupted", {"maxiter=150", "debugflag=90"}, 333, 211, 0, NOSYM, false, 9, 3, 0x452d3fa37beb4f8ULL}),
     [](const auto& info) { return std::string(info.param.name); });
 
