@@ -3,7 +3,7 @@
 # whole-process time of morvalen, the pixels computed and the calculation time it reports
 # (MORVALEN_PIXEL_COUNT), and the ratios to mode 1 and to the plain every-pixel loop.
 # Checks on scenes A to C that solid guessing's share of mode 1's calculation time exceeds
-# its share of computed pixels by at most 10 percentage points.
+# its share of computed pixels by at most 10 percentage points (modes 1 and g run in turns).
 # Usage: drawing_modes.py MORVALEN PLAIN_LOOP RUNS WORKDIR
 import os
 import shutil
@@ -63,7 +63,6 @@ def other_programs(name, options):
             print("  %s: installed, but no headless render of scene %s is set up" % (tool, name))
 
 
-results = {}
 for name, options, plain in SCENES:
     plain_times = [timed([plain_loop] + plain.split())[0] for _ in range(runs)]
     plain_t = statistics.median(plain_times)
@@ -82,15 +81,36 @@ for name, options, plain in SCENES:
         share = px / base[1] if base and base[1] else float("nan")
         print("  %-4s %9.3f %9d %9.1f %8.2f %8.2f %8.3f" % (mode, t, px, calc, vs1, t / plain_t, share))
     other_programs(name, options)
-    results[name] = rows
+
+# The overhead check compares two calculation times of a few milliseconds, where the machine's
+# speed drifts from run to run: modes 1 and g are run in turns, at least 9 times each.
+def calc_times_in_turns(options, modes, turns):
+    env = dict(os.environ, MORVALEN_PIXEL_COUNT="1")
+    calcs, pixels = {m: [] for m in modes}, {}
+    for _ in range(turns):
+        for mode in modes:
+            cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=bench.gif", "passes=" + mode] + options.split()
+            p = subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True)
+            if p.returncode != 0:
+                return None
+            for line in p.stderr.splitlines():
+                if line.startswith("pixels computed:"):
+                    pixels[mode] = int(line.split(":")[1])
+                elif line.startswith("calculation time:"):
+                    calcs[mode].append(int(line.split(":")[1].split()[0]) / 1000.0)
+    return {m: (statistics.median(calcs[m]), pixels.get(m, 0)) for m in modes}
+
 
 print()
-for name in sorted(OVERHEAD_SCENES):
-    rows = results.get(name, {})
-    if "1" not in rows or "g" not in rows:
+for name, options, _ in SCENES:
+    if name not in OVERHEAD_SCENES:
+        continue
+    r = calc_times_in_turns(options, ["1", "g"], max(runs, 9))
+    if r is None or not r["1"][1]:
         print("guessing overhead %s: not measured" % name)
         continue
-    time_share = rows["g"][2] / rows["1"][2]
-    pixel_share = rows["g"][1] / rows["1"][1]
+    time_share = r["g"][0] / r["1"][0]
+    pixel_share = r["g"][1] / r["1"][1]
     verdict = "PASS" if time_share <= pixel_share + 0.10 else "FAIL"
-    print("guessing overhead %s: time share %.3f, pixel share %.3f: %s" % (name, time_share, pixel_share, verdict))
+    print("guessing overhead %s: calc %.1f ms against %.1f ms, time share %.3f, pixel share %.3f: %s" %
+          (name, r["g"][0], r["1"][0], time_share, pixel_share, verdict))
