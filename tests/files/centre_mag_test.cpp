@@ -49,7 +49,7 @@ struct Shown {
 class CentreMagTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        run_opts.debugflag = 0;
+        test_support::reset_engine();
         Shown::stops.clear();
         WindowHooks hooks{};
         hooks.show_stop_message = Shown::show_stop;

@@ -23,6 +23,7 @@ void reset_engine(int width, int height) {
     engine::loop = engine::MainLoop{};
     engine::reset_run_group();
     engine::reset_fractal_group();
+    engine::fractal_opts.orbitsave = 0;  // kept by the reset for the run; each test is a run of its own
     engine::resume_close();
     engine::resume_simulate_no_memory = false;
     engine::calc.first_of_three = false;
