@@ -129,7 +129,9 @@ int lzw_encode(FILE* out, int start_bits, bool sixteen_bit) {
     int current = engine::get_pixel(0, 0) & pixel_mask;
     output(z, z.clear_code);
     for (int y = 0; y < height && !z.write_error; y++) {
-        for (int x = y == 0 ? 1 : 0; x < width; x++) add_pixel(z, current, engine::get_pixel(x, y) & pixel_mask);
+        // The store's rows directly: the low byte of each cell, as get_pixel reads it.
+        const uint16_t* row = &engine::image.store[(size_t)y * engine::image.stride];
+        for (int x = y == 0 ? 1 : 0; x < width; x++) add_pixel(z, current, row[x] & 0xFF & pixel_mask);
         // With 16-bit potential each row goes on with the potential's fraction bytes.
         if (sixteen_bit)
             for (int x = 0; x < width; x++) add_pixel(z, current, read_disk(x, y + height) & pixel_mask);
