@@ -53,14 +53,56 @@ def run_mode(options, mode):
     return statistics.median(times), pixels, statistics.median(calcs) if calcs else float("nan")
 
 
-def other_programs(name, options):
-    # Only programs already installed are compared; nothing is installed for this. Their
-    # headless command lines are not set up yet: an installed one is only reported.
-    for tool in ("xaos", "fractalnow"):
-        if shutil.which(tool) is None:
-            print("  %s: not installed, no comparison" % tool)
-        else:
-            print("  %s: installed, but no headless render of scene %s is set up" % (tool, name))
+def other_scene_files(plain, stem):
+    """The scene for the other programs, from the plain loop's arguments: a fractalnow
+    configuration and a one-frame xaos animation."""
+    args = plain.split()
+    kind = args[0]
+    xmin, xmax, ymin, ymax = (float(v) for v in args[1:5])
+    maxit = int(args[5])
+    cx, cy = (xmin + xmax) / 2, (ymin + ymax) / 2
+    w, h = xmax - xmin, ymax - ymin
+    julia = kind == "julia"
+    seed = (float(args[6]), float(args[7])) if julia else None
+    cfg = os.path.join(work, stem + ".cfg")
+    with open(cfg, "w") as f:
+        f.write("C075\n%s\n" % ("JULIA" if julia else "MANDELBROT"))
+        if julia:
+            f.write("%r %r\n" % seed)
+        f.write("%r %r %r %r\n2 %d\n" % (cx, cy, w, h, maxit))
+        f.write("1\n0x0\nITERATIONCOUNT\nDISCRETE\nIDENTITY\n0.05 0\n0 0x0 0.5 0xFFFFFF 1 0x0\n")
+    xaf = os.path.join(work, stem + ".xaf")
+    with open(xaf, "w") as f:
+        f.write("(initstate)\n(formula 'mandel)\n(maxiter %d)\n" % maxit)
+        if julia:
+            f.write("(julia #t)\n(juliaseed %r %r)\n" % seed)
+        f.write("(view %r %r %r %r)\n" % (cx, cy, w, h))
+    return cfg, xaf
+
+
+def other_programs(name, plain, rows):
+    # Only programs already installed are compared; nothing is installed for this. Each gets
+    # one thread, as morvalen has; every program writes its picture file (PPM, PNG, GIF).
+    ours_1 = rows["1"][0] if "1" in rows else float("nan")
+    ours_g = rows["g"][0] if "g" in rows else float("nan")
+    cfg, xaf = other_scene_files(plain, "other_" + name)
+    if shutil.which("fractalnow") is None:
+        print("  fractalnow: not installed, no comparison")
+    else:
+        out = os.path.join(work, "other.ppm")
+        base = ["fractalnow", "-c", cfg, "-x", "800", "-y", "600", "-j", "1", "-l", "double", "-o", out]
+        every = statistics.median(timed(base + ["-i", "1"])[0] for _ in range(runs))  # every pixel computed
+        own = statistics.median(timed(base)[0] for _ in range(runs))  # its own interpolation
+        print("  fractalnow: every pixel %.3f s, interpolated %.3f s; ours: mode 1 %.2fx, g %.2fx of those" %
+              (every, own, ours_1 / every, ours_g / own))
+    if shutil.which("xaos") is None:
+        print("  xaos: not installed, no comparison")
+    else:
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        cmd = ["xaos", "-render", xaf, "-size", "800x600", "-basename", os.path.join(work, "other_xaos"),
+               "-renderimage", "256", "-threads", "1"]
+        t = statistics.median(timed(cmd, env)[0] for _ in range(runs))
+        print("  xaos: %.3f s (its own guessing); ours: mode 1 %.2fx, g %.2fx of that" % (t, ours_1 / t, ours_g / t))
 
 
 for name, options, plain in SCENES:
@@ -80,7 +122,7 @@ for name, options, plain in SCENES:
         vs1 = t / base[0] if base else float("nan")
         share = px / base[1] if base and base[1] else float("nan")
         print("  %-4s %9.3f %9d %9.1f %8.2f %8.2f %8.3f" % (mode, t, px, calc, vs1, t / plain_t, share))
-    other_programs(name, options)
+    other_programs(name, plain, rows)
 
 # The overhead check compares two calculation times of a few milliseconds, where the machine's
 # speed drifts from run to run: modes 1 and g are run in turns, at least 9 times each.
