@@ -14,6 +14,14 @@ import time
 
 morvalen, plain_loop, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 
+# Every program measured here runs on one thread. Kept on one processor, a run is not moved
+# between processors with cold caches part-way: times of a few milliseconds then vary by a
+# few percent rather than by a fifth.
+if hasattr(os, "sched_setaffinity"):
+    cpu = max(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {cpu})
+    print("all runs on processor %d" % cpu)
+
 # name | morvalen options | plain loop arguments
 SCENES = [
     ("A", "maxiter=150", "mandel -2.5 1.5 -1.5 1.5 150"),
@@ -124,8 +132,8 @@ for name, options, plain in SCENES:
         print("  %-4s %9.3f %9d %9.1f %8.2f %8.2f %8.3f" % (mode, t, px, calc, vs1, t / plain_t, share))
     other_programs(name, plain, rows)
 
-# The overhead check compares two calculation times of a few milliseconds, where the machine's
-# speed drifts from run to run: modes 1 and g are run in turns, at least 9 times each.
+# The overhead check compares two calculation times of a few milliseconds: modes 1 and g are
+# run in turns, at least 9 times each, so that a drift of the machine's speed meets both.
 def calc_times_in_turns(options, modes, turns):
     env = dict(os.environ, MORVALEN_PIXEL_COUNT="1")
     calcs, pixels = {m: [] for m in modes}, {}

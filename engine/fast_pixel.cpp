@@ -22,21 +22,26 @@ bool fast_path_allowed(bool is_julia) {
 // starts at -1: its step 0 is not a poll.
 constexpr int ORBIT_INTERRUPTED = -2;
 
-static int fast_orbit(Complex z, Complex c, int first_iter) {
+// The iteration itself, kept in four scalars: packing x and y into vector registers (which the
+// compiler would do to store them together at the end) puts shuffles on the critical path.
+[[gnu::optimize("no-tree-slp-vectorize")]] static int fast_orbit(Complex z, Complex c, int first_iter) {
     const double limit = calc.escape_limit;
     const int maxit = calc.maxit;
+    const double cx = c.x, cy = c.y;
     double x = z.x, y = z.y, x2 = x * x, y2 = y * y;
     int iter = first_iter;
+    const bool shown = orbit_display_on;
     while (++iter < maxit) {
         if ((iter & 0xFFFF) == 0 && iter > 0 && check_interrupt() != 0) return ORBIT_INTERRUPTED;
-        y = 2.0 * x * y + c.y;
-        x = x2 - y2 + c.x;
+        y = 2.0 * x * y + cy;
+        x = x2 - y2 + cx;
         x2 = x * x;
         y2 = y * y;
-        if (orbit_display_on) draw_orbit_point(x, y, -1);
+        if (shown) draw_orbit_point(x, y, -1);
         if (x2 + y2 > limit) break;
     }
-    calc.z_new = {x, y};
+    calc.z_new.x = x;
+    calc.z_new.y = y;
     calc.z_re_sq = x2;
     calc.z_im_sq = y2;
     calc.z_magnitude = x2 + y2;
