@@ -30,35 +30,36 @@ bool plotter_writes_rows() {
 
 void count_fill(int length) { calc.poll_countdown -= length / 2; }
 
+// The row the plotter mirrors a row to, or -1 when it has none on the image (the plain
+// plotter, or a mirror row that is computed itself or lies off the image).
+static int shown_mirror_row(int row) {
+    if (calc.symmetry_plot == plot_plain) return -1;
+    const int j = mirror_row(row);
+    return j > calc.compute_row_limit && j < image.height ? j : -1;
+}
+
 void put_mirrored_row(int row, int first, int last, const uint8_t* colours) {
-    Calc& c = calc;
     if (last < first) return;
     put_row(row, first, last, colours);
-    if (c.symmetry_plot == plot_plain) return;
-    const int j = mirror_row(row);
-    const bool shown = j > c.compute_row_limit && j < image.height;
-    if (c.symmetry_plot == plot_xaxis) {
-        if (shown) put_row_again(j, row, first, last, colours);
+    const int j = shown_mirror_row(row);
+    if (j < 0) return;
+    if (calc.symmetry_plot == plot_xaxis) {
+        put_row(j, first, last, colours);
         return;
     }
     // Origin: the mirror row runs the other way, clipped to the image.
-    if (shown) {
-        static uint8_t reversed[MAX_IMAGE_SIZE];
-        const int to = mirror_col(first), from = mirror_col(last);
-        const int lo = std::max(from, 0), hi = std::min(to, image.width - 1);
-        for (int x = lo; x <= hi; x++) reversed[x - lo] = colours[mirror_col(x) - first];
-        if (lo <= hi) put_row(j, lo, hi, reversed);
-    }
+    static uint8_t reversed[MAX_IMAGE_SIZE];
+    const int lo = std::max(mirror_col(last), 0), hi = std::min(mirror_col(first), image.width - 1);
+    for (int x = lo; x <= hi; x++) reversed[x - lo] = colours[mirror_col(x) - first];
+    if (lo <= hi) put_row(j, lo, hi, reversed);
 }
 
 void put_mirrored_run(int row, int first, int last, int colour) {
-    Calc& c = calc;
     if (last < first) return;
     put_run(row, first, last, colour);
-    if (c.symmetry_plot == plot_plain) return;
-    const int j = mirror_row(row);
-    if (j <= c.compute_row_limit || j >= image.height) return;
-    if (c.symmetry_plot == plot_xaxis) {
+    const int j = shown_mirror_row(row);
+    if (j < 0) return;
+    if (calc.symmetry_plot == plot_xaxis) {
         put_run(j, first, last, colour);
         return;
     }

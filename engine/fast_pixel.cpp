@@ -24,20 +24,22 @@ constexpr int ORBIT_INTERRUPTED = -2;
 
 // The iteration itself, kept in four scalars: packing x and y into vector registers (which the
 // compiler would do to store them together at the end) puts shuffles on the critical path.
-[[gnu::optimize("no-tree-slp-vectorize")]] static int fast_orbit(Complex z, Complex c, int first_iter) {
+// With the orbit shown, the flag is read on every step (a poll may switch it off); otherwise
+// the loop has no test for it (an orbit switched on part-way is shown from the next pixel).
+template <bool Shown>
+[[gnu::optimize("no-tree-slp-vectorize")]] static int orbit_loop(Complex z, Complex c, int first_iter) {
     const double limit = calc.escape_limit;
     const int maxit = calc.maxit;
     const double cx = c.x, cy = c.y;
     double x = z.x, y = z.y, x2 = x * x, y2 = y * y;
     int iter = first_iter;
-    const bool shown = orbit_display_on;
     while (++iter < maxit) {
         if ((iter & 0xFFFF) == 0 && iter > 0 && check_interrupt() != 0) return ORBIT_INTERRUPTED;
         y = 2.0 * x * y + cy;
         x = x2 - y2 + cx;
         x2 = x * x;
         y2 = y * y;
-        if (shown) draw_orbit_point(x, y, -1);
+        if (Shown && orbit_display_on) draw_orbit_point(x, y, -1);
         if (x2 + y2 > limit) break;
     }
     calc.z_new.x = x;
@@ -46,6 +48,10 @@ constexpr int ORBIT_INTERRUPTED = -2;
     calc.z_im_sq = y2;
     calc.z_magnitude = x2 + y2;
     return iter;
+}
+
+static int fast_orbit(Complex z, Complex c, int first_iter) {
+    return orbit_display_on ? orbit_loop<true>(z, c, first_iter) : orbit_loop<false>(z, c, first_iter);
 }
 
 int fast_pixel() {

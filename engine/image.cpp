@@ -118,17 +118,6 @@ void put_run(int row, int first, int last, int colour) {
     mark_stale(row);
 }
 
-void put_row_again(int to, int from, int first, int last, const uint8_t* colours) {
-    if (to == from || !run_inside(to, first, last)) return;
-    if (!run_inside(from, first, last)) {
-        put_row(to, first, last, colours);
-        return;
-    }
-    const uint16_t* source = &image.store[(size_t)from * image.stride + first];
-    std::copy(source, source + (last - first + 1), &image.store[(size_t)to * image.stride + first]);
-    mark_stale(to);
-}
-
 void get_row(int row, int first, int last, uint16_t* out) {
     if (!run_inside(row, first, last)) return;
     for (int x = first; x <= last; x++) out[x - first] = (uint16_t)get_pixel(x, row);

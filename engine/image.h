@@ -43,9 +43,6 @@ int get_pixel(int x, int y);
 void put_row(int row, int first, int last, const uint8_t* colours);
 // Columns first..last of a row in one colour (stored as put_row would store it).
 void put_run(int row, int first, int last, int colour);
-// Write the colours of columns first..last of row `from` to row `to` as well: copied when
-// `from` holds them (put_row wrote them there), else written from the colours.
-void put_row_again(int to, int from, int first, int last, const uint8_t* colours);
 void get_row(int row, int first, int last, uint16_t* out);
 // Bring the display bitmap up to date with the store: the rows written since the last time.
 void sync_display();

@@ -42,7 +42,7 @@ TEST(ImageDisplay, EveryWriterIsShown) {
     put_pixel(4, 2, 151);  // above maxit: clamped
     const uint8_t row[5] = {1, 2, 3, 150, 255};
     put_row(10, 20, 24, row);
-    put_row_again(37, 10, 20, 24, row);
+    put_row(37, 20, 24, row);
     put_run(40, 0, 63, 9);
     put_run(41, 60, 63, 250);
     const uint8_t* bitmap = display_bitmap();
