@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/events.h"
 
@@ -18,19 +19,25 @@ static int pump_one() { return signalled ? -1 : 0; }
 // Nothing can ever arrive, so waiting ends the run.
 static int wait_one() { return -1; }
 
-static int show_stop_message(int, const char* text) {
+static int message_box(int, const char* text) {
     std::fprintf(stderr, "%s\n", text);
     return -1;
 }
 
+static void diagnostic(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+static void fatal(int exit_code, const char*) { std::exit(exit_code); }
+
 void install_null_window() {
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
-    engine::WindowHooks hooks = {};
-    hooks.pump_one = pump_one;
-    hooks.wait_one = wait_one;
-    hooks.show_stop_message = show_stop_message;
-    engine::install_window_hooks(hooks);
+    engine::FrontEnd entries = {};
+    entries.pump_one = pump_one;
+    entries.wait_one = wait_one;
+    entries.message_box = message_box;
+    entries.diagnostic = diagnostic;
+    entries.fatal = fatal;
+    engine::install_front_end(entries);
 }
 
 bool interrupted_by_signal() { return signalled != 0; }

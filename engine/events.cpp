@@ -7,16 +7,13 @@
 #include <string>
 
 #include "engine/calc.h"
+#include "engine/front_end.h"
 #include "engine/image.h"
 #include "engine/main_loop.h"
 
 namespace engine {
 
 DeferredFlags flags;
-WindowHooks window = {};
-
-void install_window_hooks(const WindowHooks& hooks) { window = hooks; }
-
 static long pump_interval_us = 5000;
 
 void set_pump_interval(long microseconds) { pump_interval_us = microseconds; }
@@ -42,11 +39,11 @@ static int flag_sum(bool include_resume) {
 // Handle at most one queued event; true when one was handled.
 static bool pump_once() {
     static long last_pump = 0;
-    if (!window.pump_one) return false;
+    if (!front_end.pump_one) return false;
     long now = now_us();
     if (now - last_pump < pump_interval_us) return false;
     last_pump = now;
-    int r = window.pump_one();
+    int r = front_end.pump_one();
     if (r < 0) flags.quit_requested = 1;
     return r > 0;
 }
@@ -57,7 +54,7 @@ int poll_events(bool wait) {
         return flag_sum(!handled);
     }
     while (flag_sum(true) == 0 || image.zoom_dragging) {
-        if (!window.wait_one || window.wait_one() < 0) {
+        if (!front_end.wait_one || front_end.wait_one() < 0) {
             flags.quit_requested = 1;
             break;
         }
@@ -113,11 +110,11 @@ void set_title_state(int n) {
         title += suffixes[n];
         if (n == 1) loop.title_suffix = suffixes[1];
     }
-    if (window.set_title) window.set_title(title.c_str());
+    if (front_end.set_title) front_end.set_title(title.c_str());
 }
 
 void beep() {
-    if (window.beep) window.beep();
+    if (front_end.beep) front_end.beep();
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
-// The event layer: deferred-command flags, the event poll and the hooks a front end installs.
-// The engine sees the user only through poll_events; the window side only sets flags.
+// The event layer: deferred-command flags and the event poll over the front end's event entries
+// (engine/front_end.h). The engine sees the user only through poll_events; the window side only
+// sets flags.
 #pragma once
+
+#include "engine/front_end.h"
 
 namespace engine {
 
@@ -8,6 +11,7 @@ namespace engine {
 struct DeferredFlags {
     int command_pending = 0;      // a menu or key command waits for the command handler
     int command_number = 0;       // ... and its number
+    int command_extra = 0;        // ... and its extra parameter (colour cycling's direction)
     int start_image = 0;          // parameters changed: leave the idle loop, start an image
     int resume_wanted = 0;        // continue an interrupted calculation if possible
     int save_pending = 0;
@@ -25,22 +29,6 @@ extern DeferredFlags flags;
 
 constexpr int ORBIT_TOGGLE_CODE = 111;
 
-// What a front end provides. Every hook may be left null.
-struct WindowHooks {
-    // Handle at most one queued event: 0 none queued, 1 one handled, -1 the queue has ended.
-    int (*pump_one)();
-    // Block until one event has been handled: 1 handled, -1 no event can ever come.
-    int (*wait_one)();
-    void (*invalidate)();                     // repaint the whole client area
-    void (*set_title)(const char* title);
-    void (*beep)();
-    // Present a stop message; 0 for OK, -1 for cancel.
-    int (*show_stop_message)(int flags, const char* text);
-    void (*show_temporary_message)(const char* text);
-    void (*discard_input)();                  // drop queued key input (batch saves)
-};
-extern WindowHooks window;
-void install_window_hooks(const WindowHooks& hooks);
 
 // The flag sum: returns at once with wait false (handling at most one event, and entering
 // the front end only when a few milliseconds have passed); with wait true, handles events

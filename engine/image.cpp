@@ -64,10 +64,7 @@ void put_pixel(int x, int y, int colour) {
         image.put_count = 0;
         long now = (long)std::time(nullptr);
         if ((now > image.last_refresh + 2 || image.pixel_by_pixel) && !image.zoom_dragging) {
-            if (window.invalidate) {
-                sync_display();
-                window.invalidate();
-            }
+            if (front_end.repaint) show_changed_rows();
             image.last_refresh = now;
         }
     }
@@ -137,15 +134,30 @@ static void convert_row(int y, const uint8_t (*shown)[4]) {
     else display_colour(cell[last], bgr);
 }
 
-void sync_display() {
+// Converts the stale rows; the first and last converted row, or -1 and -1 when none was.
+static void convert_stale_rows(int& first, int& last) {
+    first = last = -1;
     if (!image.any_stale) return;
     const uint8_t(*shown)[4] = shown_table();
     for (int y = 0; y < image.height; y++)
         if (image.stale_rows[y]) {
             convert_row(y, shown);
             image.stale_rows[y] = 0;
+            if (first < 0) first = y;
+            last = y;
         }
     image.any_stale = false;
+}
+
+void sync_display() {
+    int first, last;
+    convert_stale_rows(first, last);
+}
+
+void show_changed_rows() {
+    int first, last;
+    convert_stale_rows(first, last);
+    if (first >= 0) repaint_image(0, first, image.width - 1, last);
 }
 
 const uint8_t* display_bitmap() {

@@ -46,6 +46,8 @@ void put_run(int row, int first, int last, int colour);
 void get_row(int row, int first, int last, uint16_t* out);
 // Bring the display bitmap up to date with the store: the rows written since the last time.
 void sync_display();
+// sync_display, then ask the front end to repaint the rows it brought up to date.
+void show_changed_rows();
 // The display bitmap, up to date: what painting, the clipboard, printing and export show.
 const uint8_t* display_bitmap();
 // Recompute the whole display bitmap from the store (after a palette change).

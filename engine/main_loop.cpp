@@ -178,7 +178,7 @@ static void image_start() {
 
     flags.restore_is_3d = flags.restore_is_overlay = 0;
     if (poll_events(false) == 0) {
-        if (window.invalidate) window.invalidate();
+        repaint_whole_image();
         beep();
         set_title_state(0);
     }
@@ -238,8 +238,9 @@ static void idle_loop() {
     for (;;) {
         set_title_state(0);
         if (flags.command_pending) {
-            // The command handler belongs to the front end; without one there is nothing to run.
+            // The command handler belongs to the front end; without one the command is dropped.
             flags.command_pending = 0;
+            if (front_end.handle_command) front_end.handle_command(flags.command_number, flags.command_extra);
             if (poll_events(false) == 0) flags.resume_wanted = 1;
         }
         if (flags.quit_requested) {

@@ -1,10 +1,9 @@
 // The message layer. Every stop message is logged to "stopmsg.txt" in batch or debug use;
-// in batch mode it ends batch processing and reads as "cancel". Presentation is a hook;
-// the screen stack keeps what a message or prompt covers (the status-line text).
+// in batch mode it ends batch processing and reads as "cancel". Presentation is the front
+// end's; the screen stack keeps what a message or prompt covers (the status-line text).
 #include "engine/messages.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -36,7 +35,7 @@ MessageState messages;
 
 void show_status(const char* text) {
     std::snprintf(messages.status, sizeof messages.status, "%s", text);
-    if (window.show_temporary_message) window.show_temporary_message(messages.status);
+    if (front_end.temporary_message) front_end.temporary_message(messages.status);
 }
 
 void log_stop_message(const char* text) {
@@ -51,18 +50,18 @@ void log_stop_message(const char* text) {
 // Shown without touching the screen stack (it is the stack that failed), then the end.
 [[noreturn]] void fatal_screen_error(const char* text) {
     if (run_opts.debugflag != 0 || run_opts.batch >= BATCH_ON) log_stop_message(text);
-    if (window.show_stop_message && run_opts.batch < BATCH_ON)
-        window.show_stop_message(0, text);
+    if (front_end.message_box && run_opts.batch < BATCH_ON)
+        front_end.message_box(0, text);
     else
-        std::fprintf(stderr, "%s\n", text);
-    std::exit(1);
+        report_diagnostic(text);
+    report_fatal(1, text);
 }
 
 // Queued key input must not answer the message. Only the front end can drop it: the
 // deferred commands are the user's and stay pending, and nothing here waits for an event
 // (an event source that has ended would read as a request to quit).
 void drain_pending_input() {
-    if (window.discard_input) window.discard_input();
+    if (front_end.discard_input) front_end.discard_input();
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ int stop_message(int flags_, const char* text) {
     if (run_opts.batch >= BATCH_ON || run_opts.stopped_mark) {
         run_opts.batch = BATCH_STOPPED;
         run_opts.stopped_mark = true;
-        std::fprintf(stderr, "%s\n", text);  // batch runs report on the terminal, never wait
+        report_diagnostic(text);  // batch runs report on the terminal, never wait
         return -1;
     }
     const bool own_screen = !(flags_ & STOP_LOWER_HALF);
@@ -83,10 +82,10 @@ int stop_message(int flags_, const char* text) {
     if (!(flags_ & STOP_NO_BEEP)) beep();
     drain_pending_input();
     int answer = -1;
-    if (window.show_stop_message)
-        answer = window.show_stop_message(flags_, text) < 0 ? -1 : 0;
+    if (front_end.message_box)
+        answer = front_end.message_box(flags_, text) < 0 ? -1 : 0;
     else
-        std::fprintf(stderr, "%s\n", text);  // no front end: the text must not be lost
+        report_diagnostic(text);  // no message box: the text must not be lost
     if (answer < 0 && run_opts.debugflag == 324) answer = 0;
     if (own_screen) restore_screen();
     return answer;
@@ -106,6 +105,7 @@ int busy_indicator(bool on, const char* text) {
     if (!on) {
         if (m.busy_counter >= 0) {
             m.busy_counter = -1;
+            if (front_end.busy_mark) front_end.busy_mark(false, "", 0);
             restore_screen();
         }
         return 0;
@@ -116,17 +116,19 @@ int busy_indicator(bool on, const char* text) {
         char shown[STATUS_TEXT_SIZE];
         std::snprintf(shown, sizeof shown, "%s    ", text ? text : "");
         show_status(shown);
+        if (front_end.busy_mark) front_end.busy_mark(true, text ? text : "", m.busy_mark);
     }
     if (m.busy_counter >= 100) {
         m.busy_counter = 0;
         m.busy_mark = (m.busy_mark + 1) % 4;
+        if (front_end.busy_mark) front_end.busy_mark(true, text ? text : "", m.busy_mark);
         return poll_events(false);
     }
     m.busy_counter++;
     return 0;
 }
 
-int read_key() { return 27; }
+int read_key() { return ask_front_end_key(); }
 
 void save_screen() {
     auto& m = messages;

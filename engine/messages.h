@@ -21,7 +21,7 @@ int temporary_message(const char* text);
 void clear_temporary_message();
 // The poll result every 101st call while on, else 0; off clears the indicator.
 int busy_indicator(bool on, const char* text);
-// The key reader: there is no text screen, so it answers Esc (27) at once.
+// The key reader: a key from the front end's key source; Esc (27) at once when it has none.
 int read_key();
 
 // The screen stack brackets every prompt and message; it is 3 deep. Overflowing it, or

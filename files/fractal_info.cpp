@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/front_end.h"
+
 namespace files {
 
 namespace {
@@ -121,8 +123,12 @@ void walk(Packer& p, FractalInfo& i) {
 
 int check_count(int count) {
     if (count != FRACTAL_INFO_SIZE) {
-        std::fprintf(stderr, "Warning: loadfile miscount on fractal_info structure.\n");
-        std::fprintf(stderr, "Components add up to %d bytes, but FRACTAL_INFO_SIZE = %d\n", count, FRACTAL_INFO_SIZE);
+        char text[120];
+        std::snprintf(text, sizeof text,
+                      "Warning: loadfile miscount on fractal_info structure.\n"
+                      "Components add up to %d bytes, but FRACTAL_INFO_SIZE = %d",
+                      count, FRACTAL_INFO_SIZE);
+        engine::report_diagnostic(text);
     }
     return count;
 }

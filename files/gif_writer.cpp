@@ -156,8 +156,8 @@ static int widen(int v) { return (v * 4) | (v / 16); }
 int encode_gif(FILE* out) {
     const auto& image = engine::image;
     if (!image_exists()) return 1;
-    if (engine::run_opts.batch >= engine::BATCH_ON && engine::window.discard_input)
-        engine::window.discard_input();
+    if (engine::run_opts.batch >= engine::BATCH_ON && engine::front_end.discard_input)
+        engine::front_end.discard_input();
 
     const bool two_colours = image.colours == 2;
     const int bits_per_pixel = two_colours ? 1 : 8;

@@ -163,7 +163,7 @@ void display_handle(int handle) {
     std::snprintf(text, sizeof text, "Handle %u, type %s, size %li", (unsigned)handle, kind_name(handle_kind(handle)),
                   handle_size(handle));
     if (engine::stop_message(engine::STOP_CANCEL | engine::STOP_NO_BEEP, text) == -1 &&
-        engine::run_opts.batch == engine::BATCH_OFF && engine::window.show_stop_message != nullptr)
+        engine::run_opts.batch == engine::BATCH_OFF && engine::front_end.message_box != nullptr)
         engine::end_of_run();
     showing = false;
 }

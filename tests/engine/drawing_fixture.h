@@ -36,7 +36,7 @@ struct Interrupter {
     static int wait_one() { return -1; }
     static inline std::string last_message;
     static inline int messages = 0;
-    static int show_stop_message(int, const char* text) {
+    static int message_box(int, const char* text) {
         last_message = text;
         messages++;
         return 0;
@@ -45,11 +45,11 @@ struct Interrupter {
         polls = 0, interval = every < 1 ? 1 : every, raised = 0, limit = times;
         last_message.clear();
         messages = 0;
-        engine::WindowHooks hooks{};
+        engine::FrontEnd hooks = test_support::console_front_end();
         hooks.pump_one = pump_one;
         hooks.wait_one = wait_one;
-        hooks.show_stop_message = show_stop_message;
-        engine::install_window_hooks(hooks);
+        hooks.message_box = message_box;
+        engine::install_front_end(hooks);
     }
 };
 

@@ -54,10 +54,10 @@ TEST(MainLoop, SavingAnUnfinishedImageContinuesItAfterwards) {
     test_support::reset_engine(96, 72);
     SaveOnce::polls = 0;
     SaveOnce::target = dir + "/partial.gif";
-    WindowHooks hooks{};
+    FrontEnd hooks = test_support::console_front_end();
     hooks.pump_one = SaveOnce::pump_one;
     hooks.wait_one = SaveOnce::wait_one;
-    install_window_hooks(hooks);
+    install_front_end(hooks);
     test_support::run_main_loop_with({"passes=1", "maxiter=400", "debugflag=90"});
 
     EXPECT_GE(SaveOnce::polls, 40);
@@ -65,6 +65,47 @@ TEST(MainLoop, SavingAnUnfinishedImageContinuesItAfterwards) {
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
     EXPECT_EQ(test_support::image_cells(), whole);
     test_support::remove_tree(dir);
+}
+
+// A command arriving during a calculation: the front end's command handler runs from the idle
+// loop with the stored number, and with nothing else pending the calculation resumes.
+struct CommandOnce {
+    static inline int polls = 0, handled = 0, number = 0, extra = 0, completions = 0;
+    static int pump_one() {
+        if (++polls == 40) {
+            flags.command_pending = 1;
+            flags.command_number = 177;
+            flags.command_extra = 1;
+            return 1;
+        }
+        return 0;
+    }
+    static int wait_one() { return -1; }
+    static void handle_command(int n, int x) {
+        handled++, number = n, extra = x;
+        if (loop.calc_state == CALC_RESUMABLE) completions++;  // interrupted, not finished
+    }
+};
+
+TEST(MainLoop, APendingCommandRunsTheFrontEndsHandlerAndTheImageResumes) {
+    test_support::reset_engine(96, 72);
+    test_support::run_main_loop_with({"passes=1", "maxiter=400", "debugflag=90"});
+    const std::vector<uint16_t> whole = test_support::image_cells();
+
+    test_support::reset_engine(96, 72);
+    FrontEnd entries = test_support::console_front_end();
+    entries.pump_one = CommandOnce::pump_one;
+    entries.wait_one = CommandOnce::wait_one;
+    entries.handle_command = CommandOnce::handle_command;
+    install_front_end(entries);
+    test_support::run_main_loop_with({"passes=1", "maxiter=400", "debugflag=90"});
+
+    EXPECT_EQ(CommandOnce::handled, 1);
+    EXPECT_EQ(CommandOnce::number, 177);
+    EXPECT_EQ(CommandOnce::extra, 1);
+    EXPECT_EQ(CommandOnce::completions, 1) << "the command ran while the image was interrupted";
+    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_EQ(test_support::image_cells(), whole);
 }
 
 }  // namespace

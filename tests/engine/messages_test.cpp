@@ -19,7 +19,7 @@ namespace {
 using namespace engine;
 
 // A front end that records what it was asked to show and answers as told.
-struct FrontEnd {
+struct RecordingFrontEnd {
     static inline std::vector<std::string> shown, status;
     static inline int answer = -1, depth_when_shown = -1, discarded = 0, waits = 0;
     static int show_stop(int, const char* text) {
@@ -37,13 +37,13 @@ struct FrontEnd {
     static void install(int answer_) {
         shown.clear(), status.clear();
         answer = answer_, depth_when_shown = -1, discarded = 0, waits = 0;
-        WindowHooks hooks{};
+        FrontEnd hooks = test_support::console_front_end();
         hooks.pump_one = pump_one;
         hooks.wait_one = wait_one;
-        hooks.show_stop_message = show_stop;
-        hooks.show_temporary_message = show_status;
+        hooks.message_box = show_stop;
+        hooks.temporary_message = show_status;
         hooks.discard_input = discard_input;
-        install_window_hooks(hooks);
+        install_front_end(hooks);
     }
 };
 
@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         test_support::reset_engine();
         busy_indicator(false, "");
-        FrontEnd::install(-1);
+        RecordingFrontEnd::install(-1);
     }
     void TearDown() override {
         busy_indicator(false, "");
@@ -77,13 +77,13 @@ TEST_F(MessagesTest, StopMessageAnswers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FrontEnd::install(c.front_end_answer);
-        if (!c.front_end) install_window_hooks(WindowHooks{});
+        RecordingFrontEnd::install(c.front_end_answer);
+        if (!c.front_end) install_front_end(test_support::console_front_end());
         run_opts.debugflag = c.debugflag;
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(stop_message(STOP_CANCEL | STOP_NO_BEEP, "Escape to cancel"), c.result);
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(FrontEnd::shown.size(), c.front_end ? 1u : 0u);
+        EXPECT_EQ(RecordingFrontEnd::shown.size(), c.front_end ? 1u : 0u);
         if (!c.front_end) {
             EXPECT_NE(err.find("Escape to cancel"), std::string::npos) << "the text was lost";
         }
@@ -94,9 +94,9 @@ TEST_F(MessagesTest, StopMessageAnswers) {
 
 TEST_F(MessagesTest, StopMessageBracketsItsScreenUnlessShownOverIt) {
     stop_message(STOP_NO_BEEP, "own screen");
-    EXPECT_EQ(FrontEnd::depth_when_shown, 1);
+    EXPECT_EQ(RecordingFrontEnd::depth_when_shown, 1);
     stop_message(STOP_NO_BEEP | STOP_LOWER_HALF, "over the screen");
-    EXPECT_EQ(FrontEnd::depth_when_shown, 0);
+    EXPECT_EQ(RecordingFrontEnd::depth_when_shown, 0);
     EXPECT_EQ(screen_stack_depth(), 0);
 }
 
@@ -106,11 +106,11 @@ TEST_F(MessagesTest, StopMessageNeverWaitsNorQuits) {
     flags.command_pending = 1;
     flags.command_number = 42;
     EXPECT_EQ(stop_message(STOP_NO_BEEP, "with a command pending"), -1);
-    EXPECT_EQ(FrontEnd::waits, 0);
+    EXPECT_EQ(RecordingFrontEnd::waits, 0);
     EXPECT_EQ(flags.quit_requested, 0);
     EXPECT_EQ(flags.command_pending, 1);
     EXPECT_EQ(flags.command_number, 42);
-    EXPECT_EQ(FrontEnd::discarded, 1) << "queued key input must not answer the message";
+    EXPECT_EQ(RecordingFrontEnd::discarded, 1) << "queued key input must not answer the message";
 }
 
 TEST_F(MessagesTest, BatchModeEndsTheBatch) {
@@ -120,16 +120,16 @@ TEST_F(MessagesTest, BatchModeEndsTheBatch) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Can't write fract001.gif"), std::string::npos);
     EXPECT_EQ(run_opts.batch, BATCH_STOPPED);
     EXPECT_TRUE(run_opts.stopped_mark);
-    EXPECT_TRUE(FrontEnd::shown.empty()) << "a batch run never waits for an answer";
+    EXPECT_TRUE(RecordingFrontEnd::shown.empty()) << "a batch run never waits for an answer";
 
     // Once stopped, later messages read as cancel even after the batch state changed.
     run_opts.batch = BATCH_OFF;
-    FrontEnd::install(0);
+    RecordingFrontEnd::install(0);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(stop_message(0, "later"), -1);
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(run_opts.batch, BATCH_STOPPED);
-    EXPECT_TRUE(FrontEnd::shown.empty());
+    EXPECT_TRUE(RecordingFrontEnd::shown.empty());
 }
 
 // The log is written in the current directory; each test has its own.
@@ -206,7 +206,7 @@ TEST_F(MessagesTest, BusyIndicatorShowsItsTextAndRestoresTheStatusLine) {
     busy_indicator(false, "");
     EXPECT_EQ(screen_stack_depth(), 0);
     const std::vector<std::string> want{"Zooming", "Saving    ", "Zooming"};
-    EXPECT_EQ(FrontEnd::status, want);
+    EXPECT_EQ(RecordingFrontEnd::status, want);
     busy_indicator(false, "");  // off twice: nothing more to restore
     EXPECT_EQ(screen_stack_depth(), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(MessagesTest, TemporaryMessagesAreNeverShownToCallers) {
     clear_temporary_message();
     clear_temporary_message();  // nothing drawn: nothing to clear
     const std::vector<std::string> want{" File saved as fract001 ", ""};
-    EXPECT_EQ(FrontEnd::status, want);
+    EXPECT_EQ(RecordingFrontEnd::status, want);
 }
 
 TEST_F(MessagesTest, KeyReaderAnswersEscape) { EXPECT_EQ(read_key(), 27); }
@@ -233,7 +233,7 @@ TEST_F(MessagesTest, ScreenStackHoldsThree) {
 
 TEST_F(MessagesTest, ScreenStackOverflowEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    install_window_hooks(WindowHooks{});  // the message then goes to standard error
+    install_front_end(test_support::console_front_end());  // the message then goes to standard error
     EXPECT_EXIT(
         {
             for (int i = 0; i <= SCREEN_STACK_DEPTH; i++) save_screen();
@@ -244,7 +244,7 @@ TEST_F(MessagesTest, ScreenStackOverflowEndsTheProgram) {
 
 TEST_F(MessagesTest, NoMemoryForAScreenEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    install_window_hooks(WindowHooks{});
+    install_front_end(test_support::console_front_end());
     screen_simulate_no_memory = true;
     EXPECT_EXIT(save_screen(), ::testing::ExitedWithCode(1), "insufficient memory, aborting");
     screen_simulate_no_memory = false;

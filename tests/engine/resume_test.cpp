@@ -33,10 +33,10 @@ struct Interrupter {
     static int wait_one() { return -1; }
     static void install(int every, int times) {
         polls = 0, interval = every, raised = 0, limit = times;
-        WindowHooks hooks{};
+        FrontEnd hooks = test_support::console_front_end();
         hooks.pump_one = pump_one;
         hooks.wait_one = wait_one;
-        install_window_hooks(hooks);
+        install_front_end(hooks);
     }
 };
 

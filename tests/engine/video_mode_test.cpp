@@ -61,9 +61,9 @@ int show(int, const char* text) {
 
 TEST(VideoMode, AnOddShapeWarnsOutsideBatchRuns) {
     test_support::reset_engine();
-    WindowHooks hooks{};
-    hooks.show_stop_message = show;
-    install_window_hooks(hooks);
+    FrontEnd hooks = test_support::console_front_end();
+    hooks.message_box = show;
+    install_front_end(hooks);
     shown.clear();
     VideoChoice v;
     v.width = 1024, v.height = 768, v.aspect = 0.75;
@@ -79,7 +79,7 @@ TEST(VideoMode, AnOddShapeWarnsOutsideBatchRuns) {
     v.width = 300, v.height = 300, v.aspect = 1.0;
     choose_video_mode(v);
     EXPECT_EQ(shown, "");  // batch runs are not stopped by it
-    install_window_hooks(WindowHooks{});
+    install_front_end(test_support::console_front_end());
 }
 
 }  // namespace

@@ -51,12 +51,12 @@ protected:
     void SetUp() override {
         test_support::reset_engine();
         Shown::stops.clear();
-        WindowHooks hooks{};
-        hooks.show_stop_message = Shown::show_stop;
-        install_window_hooks(hooks);
+        FrontEnd hooks = test_support::console_front_end();
+        hooks.message_box = Shown::show_stop;
+        install_front_end(hooks);
     }
     void TearDown() override {
-        install_window_hooks(WindowHooks{});
+        install_front_end(test_support::console_front_end());
         run_opts.debugflag = 0;
     }
 };

@@ -192,14 +192,14 @@ int raise_command() {
 int cancel_message(int, const char*) { return -1; }
 
 TEST_F(DiskVideo, InterruptedClearingEndsTheStore) {
-    engine::WindowHooks hooks{};
+    engine::FrontEnd hooks = test_support::console_front_end();
     hooks.pump_one = raise_command;
-    hooks.show_stop_message = cancel_message;
-    engine::install_window_hooks(hooks);
+    hooks.message_box = cancel_message;
+    engine::install_front_end(hooks);
     EXPECT_EQ(start_disk(2048, 50, 256), -2);
     EXPECT_FALSE(disk_active());
     EXPECT_EQ(handles_in_use(), 0);
-    engine::install_window_hooks(engine::WindowHooks{});
+    engine::install_front_end(test_support::console_front_end());
     engine::flags = engine::DeferredFlags{};
 }
 

@@ -47,10 +47,10 @@ class EntryFilesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::reset_engine();
-        engine::WindowHooks hooks{};
-        hooks.show_stop_message = capture_stop_message;
-        hooks.show_temporary_message = capture_temporary;
-        engine::install_window_hooks(hooks);
+        engine::FrontEnd hooks = test_support::console_front_end();
+        hooks.message_box = capture_stop_message;
+        hooks.temporary_message = capture_temporary;
+        engine::install_front_end(hooks);
         shown.clear();
         temporary.clear();
         dir = test_support::make_temp_dir();
@@ -62,7 +62,7 @@ protected:
         }
     }
     void TearDown() override {
-        engine::install_window_hooks(engine::WindowHooks{});
+        engine::install_front_end(test_support::console_front_end());
         load_formula_hook = nullptr;
         test_support::remove_tree(dir);
     }

@@ -46,11 +46,11 @@ struct Shown {
     static void beep() { beeps++; }
     static void install() {
         stops.clear(), temporaries.clear(), answer = 0, beeps = 0, on_stop = nullptr;
-        WindowHooks hooks{};
-        hooks.show_stop_message = show_stop;
-        hooks.show_temporary_message = show_temporary;
+        FrontEnd hooks = test_support::console_front_end();
+        hooks.message_box = show_stop;
+        hooks.temporary_message = show_temporary;
         hooks.beep = beep;
-        install_window_hooks(hooks);
+        install_front_end(hooks);
     }
 };
 
@@ -179,7 +179,7 @@ protected:
     void TearDown() override {
         fs::current_path(old_cwd);
         test_support::remove_tree(dir);
-        install_window_hooks(WindowHooks{});
+        install_front_end(test_support::console_front_end());
         flags = DeferredFlags{};
         files::save_series = files::SaveSeries{};
     }

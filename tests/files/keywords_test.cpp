@@ -38,12 +38,12 @@ protected:
         fractal_opts.orbitsave = 0;  // kept by every reset, as it is for the run
         for (int k = 0; k < 4; ++k) entry_kinds[k].entry_name.clear();
         entry_kinds[ENTRY_PAR].file_name = "morvalen.par";
-        engine::WindowHooks hooks{};
-        hooks.show_stop_message = capture_stop_message;
-        engine::install_window_hooks(hooks);
+        engine::FrontEnd hooks = test_support::console_front_end();
+        hooks.message_box = capture_stop_message;
+        engine::install_front_end(hooks);
         shown.clear();
     }
-    void TearDown() override { engine::install_window_hooks(engine::WindowHooks{}); }
+    void TearDown() override { engine::install_front_end(test_support::console_front_end()); }
 };
 
 // One row: the argument, the result it gives, and a setting with the value expected after it

@@ -34,16 +34,16 @@ class MemoryHandles : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::reset_engine();
-        engine::WindowHooks hooks{};
-        hooks.show_stop_message = record_message;
-        engine::install_window_hooks(hooks);
+        engine::FrontEnd hooks = test_support::console_front_end();
+        hooks.message_box = record_message;
+        engine::install_front_end(hooks);
         messages.clear();
         dir = test_support::make_temp_dir();
         engine::run_opts.temp_dir = dir;
         memory_trial_fails = false;
     }
     void TearDown() override {
-        engine::install_window_hooks(engine::WindowHooks{});
+        engine::install_front_end(test_support::console_front_end());
         for (int h = 1; h < MAX_HANDLES; h++) memory_release(h);
         memory_trial_fails = false;
         engine::run_opts = engine::RunOptions{};

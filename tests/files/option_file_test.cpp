@@ -45,9 +45,9 @@ class OptionFileFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::reset_engine();
-        engine::WindowHooks hooks{};
-        hooks.show_stop_message = capture_stop_message;
-        engine::install_window_hooks(hooks);
+        engine::FrontEnd hooks = test_support::console_front_end();
+        hooks.message_box = capture_stop_message;
+        engine::install_front_end(hooks);
         shown.clear();
         for (std::string& slot : run_opts.entry_comments) slot.clear();
         for (int k = 0; k < 4; ++k) entry_kinds[k].entry_name.clear();
@@ -55,7 +55,7 @@ protected:
         dir = test_support::make_temp_dir();
     }
     void TearDown() override {
-        engine::install_window_hooks(engine::WindowHooks{});
+        engine::install_front_end(test_support::console_front_end());
         option_hooks = OptionHooks{};
         test_support::remove_tree(dir);
     }

@@ -40,12 +40,12 @@ class OptionsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::reset_engine();
-        engine::WindowHooks hooks{};
-        hooks.show_stop_message = capture_stop_message;
-        engine::install_window_hooks(hooks);
+        engine::FrontEnd hooks = test_support::console_front_end();
+        hooks.message_box = capture_stop_message;
+        engine::install_front_end(hooks);
         shown.clear();
     }
-    void TearDown() override { engine::install_window_hooks(engine::WindowHooks{}); }
+    void TearDown() override { engine::install_front_end(test_support::console_front_end()); }
 };
 
 // ---- Letter case and the keyword/value split ---------------------------------------------

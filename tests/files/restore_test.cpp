@@ -93,9 +93,9 @@ int interrupt_once() {
 std::string Restore::save_unfinished(const std::vector<std::string>& options, const char* name) {
     test_support::reset_engine(96, 72);
     polls = 0;
-    WindowHooks hooks{};
+    FrontEnd hooks = test_support::console_front_end();
     hooks.pump_one = interrupt_once;
-    install_window_hooks(hooks);
+    install_front_end(hooks);
     std::vector<const char*> argv{"morvalen"};
     for (const std::string& w : options) argv.push_back(w.c_str());
     set_command_line((int)argv.size(), argv.data());

@@ -21,9 +21,9 @@ inline int capture_message(int, const char* text) {
 // The engine at start-up with the stop messages captured.
 inline void reset_with_capture(int width = 64, int height = 48) {
     test_support::reset_engine(width, height);
-    engine::WindowHooks hooks{};
-    hooks.show_stop_message = capture_message;
-    engine::install_window_hooks(hooks);
+    engine::FrontEnd hooks = test_support::console_front_end();
+    hooks.message_box = capture_message;
+    engine::install_front_end(hooks);
     messages.clear();
 }
 

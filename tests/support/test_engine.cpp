@@ -1,6 +1,7 @@
 // Test support: engine reset, small renders and temporary directories.
 #include "tests/support/test_engine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,8 +17,18 @@
 
 namespace test_support {
 
+static void print_diagnostic(const char* text) { std::fprintf(stderr, "%s\n", text); }
+static void end_process(int exit_code, const char*) { std::exit(exit_code); }
+
+engine::FrontEnd console_front_end() {
+    engine::FrontEnd entries{};
+    entries.diagnostic = print_diagnostic;
+    entries.fatal = end_process;
+    return entries;
+}
+
 void reset_engine(int width, int height) {
-    engine::install_window_hooks(engine::WindowHooks{});
+    engine::install_front_end(console_front_end());
     engine::set_pump_interval(0);
     engine::flags = engine::DeferredFlags{};
     engine::loop = engine::MainLoop{};

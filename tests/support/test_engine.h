@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/front_end.h"
+
 namespace test_support {
 
-// Start-up state: no front end (unless hooks are installed afterwards), every option at its
+// A front end with no window: diagnostics go to standard error and a fatal error ends the
+// process with its exit code, as in morvalen. Tests fill in the entries they watch.
+engine::FrontEnd console_front_end();
+
+// Start-up state: the console front end (unless another is installed afterwards), every option at its
 // default, a width x height image with the default palette, polls entering the hooks every time.
 void reset_engine(int width = 64, int height = 48);
 
