@@ -1,5 +1,7 @@
-// The two tables through which the front-end logic reaches the window and the settings, and
+// The display state, the two tables through which the front-end logic reaches the window and
+// the settings, and
 // the settings helpers over them.
+#include "win/display.h"
 #include "win/main_view.h"
 #include "win/settings_access.h"
 
@@ -8,6 +10,7 @@
 namespace win {
 
 MainView main_view = {};
+Display display;
 SettingsAccess settings_access = {};
 
 std::string read_setting(const char* key, const char* fallback) {
