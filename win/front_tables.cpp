@@ -1,6 +1,5 @@
 // The display state, the two tables through which the front-end logic reaches the window and
-// the settings, and
-// the settings helpers over them.
+// the settings, and the settings helpers over them.
 #include "win/display.h"
 #include "win/main_view.h"
 #include "win/settings_access.h"
