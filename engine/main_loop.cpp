@@ -40,14 +40,10 @@ void set_command_line(int argc, const char* const* argv) {
 }
 
 void process_command_line() {
-    // At most 460 characters and 10 words, the first being the program name.
+    // Every word is read, however many and however long: each argument only obeys the
+    // option language's own limits.
     std::vector<const char*> words;
-    size_t chars = 0;
-    for (const std::string& w : command_words) {
-        if (words.size() >= 10 || chars + w.size() > 460) break;
-        chars += w.size() + 1;
-        words.push_back(w.c_str());
-    }
+    for (const std::string& w : command_words) words.push_back(w.c_str());
     if (words.empty()) words.push_back("tellorin");
     files::read_startup_options((int)words.size(), words.data());
 }
