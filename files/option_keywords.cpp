@@ -21,6 +21,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/main_loop.h"
+#include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
@@ -212,8 +213,11 @@ int opt_makepar(Argument& a) {
     } else if (!map_base.empty()) {
         colours_only = true;
     }
+    // Without the writer the run would end as if the set had been written.
     if (option_hooks.write_parameter_set)
         option_hooks.write_parameter_set(file.c_str(), entry.c_str(), colours_only);
+    else
+        engine::stop_message(0, "Can't write a parameter set: this program has no parameter-set writer yet.");
     engine::flags.quit_requested = 1;  // the argument is the whole run
     return RESULT_NONE;
 }
@@ -328,7 +332,10 @@ int opt_release(Argument& a) { return set_int_in_range(a, 0, INT_MAX, fractal_op
 // Join x by y saved pieces into one image; the argument is the whole run.
 int opt_makemig(Argument& a) {
     if (a.parts.total_parts < 2) return RESULT_BAD;
-    if (option_hooks.join_pieces) option_hooks.join_pieces(a.parts.ints[0], a.parts.ints[1]);
+    if (option_hooks.join_pieces)
+        option_hooks.join_pieces(a.parts.ints[0], a.parts.ints[1]);
+    else
+        engine::stop_message(0, "Can't join the pieces: this program has no multiple-image writer yet.");
     engine::flags.quit_requested = 1;
     return RESULT_NONE;
 }

@@ -176,6 +176,25 @@ TEST_F(MorvalenCli, ATypeNotBuiltYetIsAStopMessage) {
     EXPECT_NE(types.out.find("\n" + name + "  (not built yet)\n"), std::string::npos);
 }
 
+// makepar and makemig keep their own jobs: a run that ends with 0 wrote its file; one that
+// could not ends with 2 and a message.
+TEST_F(MorvalenCli, MakeparAndMakemigNeverEndQuietlyWithoutTheirFile) {
+    ASSERT_EQ(morvalen(dir, "video=80x60 maxiter=50 savename=a.gif").exit_code, 0);
+    const CliRun par = morvalen(dir, "filename=a.gif makepar=set.par/Entry");
+    if (par.exit_code == 0) {
+        EXPECT_TRUE(fs::exists(dir + "/set.par"));
+    } else {
+        EXPECT_EQ(par.exit_code, 2);
+        EXPECT_NE(par.err.find("parameter set"), std::string::npos) << par.err;
+    }
+    const CliRun mig = morvalen(dir, "makemig=2/2");
+    if (mig.exit_code != 0) {
+        EXPECT_EQ(mig.exit_code, 2);
+        EXPECT_FALSE(mig.err.empty());
+    }
+    EXPECT_TRUE(par.out.empty() && mig.out.empty());  // neither saves an image
+}
+
 // The words before the option language: help, version and the two lists.
 TEST_F(MorvalenCli, HelpVersionAndListsComeBeforeTheOptions) {
     for (const char* word : {"--help", "-h", "help"}) {
