@@ -499,9 +499,10 @@ TEST_F(OptionsStartupPass, WordsAreTakenInOrderUpToAComment) {
     EXPECT_EQ(engine::current_type, engine::T_JULIA);
     EXPECT_EQ(fractal_opts.maxit, 300);
     EXPECT_FALSE(run_opts.overwrite);
-    // The entry is not found anywhere: said, then the word is a bad argument; the pass goes on.
+    // Neither the file nor the entry is found: said, then the word is a bad argument; the
+    // pass goes on.
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], "'entry' file entry item not found");
+    EXPECT_EQ(shown[0], "Can't find the file my.par (to look in it for 'entry')");
     EXPECT_NE(shown[1].find("@my.par/entry"), std::string::npos);
 
     startup({});
