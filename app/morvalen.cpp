@@ -4,6 +4,7 @@
 // Standard output gets one line naming the saved file; messages and progress go to standard
 // error. With MORVALEN_PIXEL_COUNT in the environment it also reports the pixels computed
 // and the calculation time on stderr.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,9 @@ std::vector<const char*> batch_command_line(int argc, char** argv) {
     words.push_back(argc > 0 ? argv[0] : "morvalen");
     words.push_back("batch=yes");
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "batch=n", 7) == 0 || std::strncmp(argv[i], "batch:=n", 8) == 0) {
+        std::string word = argv[i];
+        for (char& ch : word) ch = (char)std::tolower((unsigned char)ch);
+        if (word.rfind("batch=n", 0) == 0 || word.rfind("batch:=n", 0) == 0) {
             std::fprintf(stderr, "morvalen has no window and always runs in batch mode: %s is ignored\n", argv[i]);
             continue;
         }

@@ -92,6 +92,12 @@ TEST_F(MorvalenCli, RendersAndSavesWithoutBatchYesAndNamesTheFileOnStdout) {
     const CliRun named = morvalen(dir, "batch=yes video=80x60 maxiter=50 savename=sub.gif");
     EXPECT_EQ(named.exit_code, 0) << named.err;
     EXPECT_EQ(named.out.rfind("sub.gif: 80 x 60 pixels, ", 0), 0u) << named.out;
+
+    // Even asked not to, it renders and saves (and says that the word was ignored).
+    const CliRun no = morvalen(dir, "Batch=No video=80x60 maxiter=50 savename=no.gif");
+    EXPECT_EQ(no.exit_code, 0) << no.err;
+    EXPECT_TRUE(fs::exists(dir + "/no.gif"));
+    EXPECT_NE(no.err.find("Batch=No is ignored"), std::string::npos) << no.err;
 }
 
 // Every failure of a restore has its message and exit code 2; no image is written.
