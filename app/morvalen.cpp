@@ -1,23 +1,68 @@
 // morvalen: the engine without a window. It takes the same command line as the desktop
-// program and runs the same main loop; batch=yes renders and saves an image.
-// Exit codes: 0 done, 1 interrupted, 2 an error ended the batch run. With MORVALEN_PIXEL_COUNT
-// in the environment it reports the pixels computed and the calculation time on stderr.
+// program and runs the same main loop, always as in batch mode: it renders, saves the image
+// and ends. Exit codes: 0 done, 1 interrupted (the image saved resumable), 2 an error.
+// Standard output gets one line naming the saved file; messages and progress go to standard
+// error. With MORVALEN_PIXEL_COUNT in the environment it also reports the pixels computed
+// and the calculation time on stderr.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/help.h"
 #include "app/null_window.h"
+#include "app/progress_line.h"
 #include "engine/calc.h"
 #include "engine/image.h"
 #include "engine/main_loop.h"
 #include "engine/palette.h"
+#include "files/gif_writer.h"
+
+namespace {
+
+// Without a window nobody could answer a prompt: batch mode is implied, so "batch=yes" goes
+// first (its errors end the run) and a "batch=no" of the command line is dropped.
+std::vector<const char*> batch_command_line(int argc, char** argv) {
+    std::vector<const char*> words;
+    words.push_back(argc > 0 ? argv[0] : "morvalen");
+    words.push_back("batch=yes");
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        for (char& ch : word) ch = (char)std::tolower((unsigned char)ch);
+        if (word.rfind("batch=n", 0) == 0 || word.rfind("batch:=n", 0) == 0) {
+            std::fprintf(stderr, "morvalen has no window and always runs in batch mode: %s is ignored\n", argv[i]);
+            continue;
+        }
+        words.push_back(argv[i]);
+    }
+    return words;
+}
+
+// The one line of standard output: the saved file, its size and the calculation time.
+void report_saved_file() {
+    if (files::saved_file.empty()) return;
+    std::string name = files::saved_file;
+    if (name.rfind("./", 0) == 0) name.erase(0, 2);
+    std::printf("%s: %d x %d pixels, %.2f s of calculation\n", name.c_str(), engine::image.width,
+                engine::image.height, engine::calc.calc_time_total / 100.0);
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (app::answer_info_word(argc, argv, stdout)) return 0;
     app::install_null_window();
     engine::allocate_image(800, 600);
     engine::image.colours = 256;
     engine::load_default_palette();
-    engine::set_command_line(argc, argv);
+    const std::vector<const char*> words = batch_command_line(argc, argv);
+    engine::set_command_line((int)words.size(), words.data());
     engine::run_main_loop();
+    app::clear_progress_line();
+    report_saved_file();
     // Diagnostics: MORVALEN_PIXEL_COUNT set prints how many pixels the drawing mode computed
     // and how long drawing the work list took.
     if (std::getenv("MORVALEN_PIXEL_COUNT"))

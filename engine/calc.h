@@ -57,6 +57,8 @@ struct Calc {
     int yybegin = 0, xxbegin = 0;  // where drawing of this work resumes
     int work_pass = 0;
     int work_sym = 0;              // symmetry flags of the work entry
+    int progress_pass = 0;         // the pass the drawing mode is in, of progress_passes
+    int progress_passes = 1;       // (for the progress estimate only)
     int cur_col = 0, cur_row = 0;  // the pixel being computed
     void (*symmetry_plot)(int, int, int) = nullptr;
     int symmetry_code = 0;         // the type's code, as the per-image set-up changed it

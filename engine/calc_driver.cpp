@@ -2,6 +2,7 @@
 // through the drawing modes (escape-time types) or hands the image to the type's generator.
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "engine/bailout.h"
 #include "engine/calc.h"
@@ -84,6 +85,7 @@ static int run_work_list() {
         set_period_tolerance();
         c.poll_countdown = POLL_RELOAD;
         setup_symmetry(c.symmetry_code, true);
+        c.progress_pass = 0, c.progress_passes = 1;  // the multi-pass modes say otherwise
         if (!c.is_resuming && (std::abs(fractal_opts.logmap) == 2 || fractal_opts.logmap_auto)) automatic_logmap();
         run_drawing_mode();
         if (check_interrupt() != 0) break;
@@ -125,6 +127,14 @@ static void run_generator() {
 int calculate_image() {
     Calc& c = calc;
     const FractalOptions& o = fractal_opts;
+    // A type whose routines are still stand-ins would draw a blank image and call it done.
+    if (!type_is_built(current_type)) {
+        const std::string text = std::string("The fractal type ") + display_name(current_type) +
+                                 " is not built yet in this release: it cannot be drawn.";
+        stop_message(0, text.c_str());
+        loop.calc_state = CALC_NO_IMAGE;
+        return -1;
+    }
     c.attractor_count = 0;
     c.plot = put_pixel;
     select_bailout_test();

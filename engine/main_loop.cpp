@@ -40,14 +40,10 @@ void set_command_line(int argc, const char* const* argv) {
 }
 
 void process_command_line() {
-    // At most 460 characters and 10 words, the first being the program name.
+    // Every word is read, however many and however long: each argument only obeys the
+    // option language's own limits.
     std::vector<const char*> words;
-    size_t chars = 0;
-    for (const std::string& w : command_words) {
-        if (words.size() >= 10 || chars + w.size() > 460) break;
-        chars += w.size() + 1;
-        words.push_back(w.c_str());
-    }
+    for (const std::string& w : command_words) words.push_back(w.c_str());
     if (words.empty()) words.push_back("tellorin");
     files::read_startup_options((int)words.size(), words.data());
 }
@@ -149,9 +145,15 @@ static void image_start() {
             if (!resumable) loop.calc_state = files::restore.saved_state == CALC_COMPLETE ? CALC_COMPLETE : CALC_CHANGED;
         } else {
             loop.calc_state = CALC_NO_IMAGE;
+            // Stopped by the user, the rows so far stay; otherwise the file itself failed.
+            if (!input_pending() && !flags.quit_requested)
+                stop_message(0, ("Sorry, the picture in " + files::decode.image_file +
+                                 " is damaged or cut short: it could not be read to its end.").c_str());
         }
         loop.showing_file = false;
-        calculate = resumable;
+        // A batch run has no one to look at the picture: settings that were never computed
+        // (a plain GIF, a record without a state, an image stopped unresumable) are computed.
+        calculate = resumable || (run_opts.batch != BATCH_OFF && loop.calc_state == CALC_CHANGED);
     }
     if (calculate) {
         loop.calculating = true;

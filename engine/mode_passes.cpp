@@ -72,6 +72,8 @@ static int full_pass(bool skip_coarse, int put_back_pass) {
 
 int draw_one_or_two_pass(bool two_pass) {
     Calc& c = calc;
+    c.progress_passes = two_pass ? 2 : 1;
+    c.progress_pass = two_pass && c.work_pass == 0 ? 0 : c.progress_passes - 1;
     if (two_pass && c.work_pass == 0) {
         if (coarse_pass() < 0) return -1;
         if (work.count > 0) {
@@ -81,6 +83,7 @@ int draw_one_or_two_pass(bool two_pass) {
         }
         c.yybegin = c.yystart;
         c.xxbegin = c.xxstart;
+        c.progress_pass = 1;
     }
     return full_pass(two_pass, two_pass ? 1 : c.work_pass);
 }

@@ -388,6 +388,8 @@ int draw_solid_guess() {
     const int block = block_size();
     int passes = 1;
     for (int b = block; b > 2; b /= 2) passes++;
+    c.progress_passes = passes;
+    c.progress_pass = c.work_pass;
 
     g.block = block;
     g.first_col = c.xxstart;
@@ -470,6 +472,7 @@ int draw_solid_guess() {
     g.rows_direct = plotter_writes_rows();
     for (; pass < passes; pass++) {
         if (fractal_opts.stop_pass >= 1 && pass >= fractal_opts.stop_pass) break;
+        c.progress_pass = pass;
         const int half = block >> (pass + 1);
         const int side = 2 * half;
         int y = g.y0;

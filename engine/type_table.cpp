@@ -563,6 +563,14 @@ const char* display_name(int type) {
     return name[0] == '*' ? name + 1 : name;
 }
 
+bool type_is_built(int type) {
+    if (!valid_type(type)) return false;
+    const TypeRecord& r = type_table[type];
+    return r.orbit_step != fractals::unbuilt_step && r.pixel_setup != fractals::unbuilt_start &&
+           r.image_setup != fractals::unbuilt_setup && r.image_setup != fractals::unbuilt_generator_setup &&
+           r.draw_routine != fractals::unbuilt_generator;
+}
+
 void build_selectable_type_list() {
     selectable_types.clear();
     // Every offered type is listed: a cap would hide the last offered types of the table.

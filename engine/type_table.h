@@ -98,6 +98,9 @@ double param_default(int type, int i);
 int function_count(int type);
 // The type's name as shown to the user: without a leading '*'.
 const char* display_name(int type);
+// False while the record still runs the stand-in routines of a type whose generator or
+// orbit function is not built yet (they would draw a blank image).
+bool type_is_built(int type);
 
 // Types offered in the fractal-type dialog, sorted by name (at most 100).
 extern std::vector<int> selectable_types;

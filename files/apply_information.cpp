@@ -108,6 +108,10 @@ int apply_information() {
     if (split_file_name(name).ext.empty()) name += ".gif";
     FractalInfo info;
     InfoHolders held;
+    if (!file_exists(name)) {
+        stop_message(0, ("Sorry, " + name + " does not exist.").c_str());
+        return -1;
+    }
     if (find_information(name, info, held, restore.file) != 0) {
         stop_message(0, ("Sorry, " + name + " isn't a file I can decode.").c_str());
         return -1;

@@ -316,7 +316,11 @@ int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, 
     if (!data.empty() && try_file(data + parts.base + parts.ext, entry, opened))
         return found(data + parts.base + parts.ext);
 
-    const std::string message = "'" + entry + "' file entry item not found";
+    // Say which is missing: the entry, or the file that was to hold it.
+    const bool file_somewhere = file_exists(name) || file_exists(in_search_dir) ||
+                                (!data.empty() && file_exists(data + parts.base + parts.ext));
+    const std::string message = file_somewhere ? "'" + entry + "' file entry item not found"
+                                               : "Can't find the file " + name + " (to look in it for '" + entry + "')";
     engine::stop_message(0, message.c_str());
     return -1;
 }

@@ -39,6 +39,8 @@ static bool image_exists() {
 static FILE* timed_target = nullptr;  // the stream for the benchmark-timed encode
 static int encode_timed_target() { return encode_gif(timed_target); }
 
+std::string saved_file;
+
 int save_image(std::string& name) {
     auto& series = save_series;
     auto& opts = engine::run_opts;
@@ -112,6 +114,7 @@ int save_image(std::string& name) {
         if (opts.batch >= engine::BATCH_ON) opts.batch = engine::BATCH_SAVE_INTERRUPTED;
         return -1;
     }
+    saved_file = target;
     if (series.kind == SAVE_NORMAL) {
         engine::beep();
         if (opts.batch == engine::BATCH_OFF)

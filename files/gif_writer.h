@@ -19,6 +19,9 @@ struct SaveSeries {
 };
 extern SaveSeries save_series;
 
+// The file the last complete save wrote, "" before the first.
+extern std::string saved_file;
+
 // Save the current image. The name is in-out: it advances to the next free name.
 // 0 saved, -1 nothing saved or interrupted.
 int save_image(std::string& name);

@@ -83,6 +83,12 @@ const Keyword* find_keyword(const std::string& keyword, int mode) {
 
 }  // namespace
 
+const Keyword* keyword_by_name(const std::string& name) {
+    for (int i = 0; i < keyword_count; ++i)
+        if (name == keyword_table[i].name) return &keyword_table[i];
+    return nullptr;
+}
+
 // Keywords whose value names a file or directory: file names are case-sensitive here, so
 // their values keep their case.
 static const char* const path_keywords[] = {
@@ -206,7 +212,17 @@ int interpret_argument(char* text, int mode) {
 
 void report_bad_argument(const char* text) {
     std::string message = "Oops. I couldn't understand the argument:\n  ";
-    message += std::string_view(text ? text : "").substr(0, BAD_ARGUMENT_SHOWN);
+    const std::string_view argument(text ? text : "");
+    message += argument.substr(0, BAD_ARGUMENT_SHOWN);
+    // A known keyword also says what it accepts.
+    size_t keyword_end = argument.size() > 1 ? argument.find('=', 1) : std::string_view::npos;
+    if (keyword_end != std::string_view::npos && keyword_end > 1 && argument[keyword_end - 1] == ':') --keyword_end;
+    if (const Keyword* k = keyword_by_name(std::string(argument.substr(0, keyword_end)))) {
+        message += "\n";
+        message += k->name;
+        message += " accepts: ";
+        message += k->accepts;
+    }
     // Read before the message: in batch mode the message itself may change the state.
     const bool batch = engine::run_opts.batch != engine::BATCH_OFF;
     engine::stop_message(0, message.c_str());

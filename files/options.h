@@ -58,10 +58,13 @@ struct Keyword {
     const char* name;
     int (*handler)(Argument& arg);
     bool startup_only;           // tried only outside mode 2 (or with debug value 110)
+    const char* accepts;         // the form of value it takes, as told to the user
 };
 
 extern const Keyword keyword_table[];
 extern const int keyword_count;
+// The row of a keyword (any mode), nullptr when there is none.
+const Keyword* keyword_by_name(const std::string& name);
 
 // Interpret one argument in a source mode: result flags, or -1 after reporting it.
 int interpret_argument(char* text, int mode);

@@ -73,8 +73,9 @@ const bool hook_installed = (files::load_formula_hook = load_current_formula, tr
 int load_formula_entry(const std::string& file_name, const char* formula_name, EntryText& entry) {
     std::string name = file_name;
     FILE* f = nullptr;
-    if (files::locate_entry(name, formula_name, &f, files::ENTRY_FORMULA) != 0 || f == nullptr) {
-        if (f) std::fclose(f);
+    // A failed search has said what is missing, the file or the entry.
+    if (files::locate_entry(name, formula_name, &f, files::ENTRY_FORMULA) != 0) return -1;
+    if (f == nullptr) {
         show(error_message(13));
         return -1;
     }

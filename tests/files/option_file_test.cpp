@@ -101,7 +101,8 @@ TEST_F(OptionFile, ABadArgumentEndsTheReadingAndKeepsWhatCameBefore) {
     EXPECT_EQ(fractal_opts.maxit, 300);
     EXPECT_EQ(fractal_opts.bailout, 0);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Oops. I couldn't understand the argument:\n  maxiter=1");
+    EXPECT_EQ(shown[0], "Oops. I couldn't understand the argument:\n  maxiter=1\n"
+                        "maxiter accepts: a whole number, 2 or more");
 }
 
 TEST_F(OptionFile, ArgumentsOfTenThousandCharactersAreRefused) {
@@ -115,7 +116,8 @@ TEST_F(OptionFile, ArgumentsOfTenThousandCharactersAreRefused) {
     EXPECT_EQ(read_option_file(text_file(too_long + " maxiter=400"), MODE_COMMAND_LINE), 0);
     EXPECT_EQ(fractal_opts.maxit, 200);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Oops. I couldn't understand the argument:\n  comment=" + std::string(62, 'c'));
+    EXPECT_EQ(shown[0], "Oops. I couldn't understand the argument:\n  comment=" + std::string(62, 'c') +
+                            "\ncomment accepts: TEXT[/TEXT[/TEXT[/TEXT]]]");
 }
 
 TEST_F(OptionFile, LongLinesAreReadWhole) {

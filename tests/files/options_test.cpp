@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,33 @@ TEST_F(OptionsReports, BadArgumentIsShownCutAt70Characters) {
     EXPECT_EQ(run_opts.batch, engine::BATCH_OFF);
 }
 
+TEST_F(OptionsReports, BadArgumentOfAKnownKeywordSaysWhatItAccepts) {
+    struct Case {
+        const char* argument;
+        const char* hint;  // "" when no line is added
+    } cases[] = {
+        {"maxiter=1", "\nmaxiter accepts: a whole number, 2 or more"},
+        {"MaxIter:=1", "\nmaxiter accepts: a whole number, 2 or more"},
+        {"passes=q", "\npasses accepts: 1, 2, 3, g (g0 to g6: stop guessing after that pass), b, t, s or d"},
+        {"nosuchkeyword=3", ""},
+        {"=3", ""},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        EXPECT_EQ(interpret(c.argument), RESULT_BAD) << c.argument;
+        ASSERT_EQ(shown.size(), 1u) << c.argument;
+        const std::string shown_argument = std::string(c.argument) == "MaxIter:=1" ? "maxiter:=1" : c.argument;
+        EXPECT_EQ(shown[0], "Oops. I couldn't understand the argument:\n  " + shown_argument + c.hint);
+    }
+}
+
+TEST(OptionKeywords, EveryKeywordSaysWhatItAccepts) {
+    for (int i = 0; i < keyword_count; ++i) {
+        ASSERT_NE(keyword_table[i].accepts, nullptr) << keyword_table[i].name;
+        EXPECT_GT(std::strlen(keyword_table[i].accepts), 2u) << keyword_table[i].name;
+    }
+}
+
 TEST_F(OptionsReports, BadArgumentEndsABatchRun) {
     // In batch mode the message goes to "stopmsg.txt" in the current directory.
     const std::string dir = test_support::make_temp_dir();
@@ -471,9 +499,10 @@ TEST_F(OptionsStartupPass, WordsAreTakenInOrderUpToAComment) {
     EXPECT_EQ(engine::current_type, engine::T_JULIA);
     EXPECT_EQ(fractal_opts.maxit, 300);
     EXPECT_FALSE(run_opts.overwrite);
-    // The entry is not found anywhere: said, then the word is a bad argument; the pass goes on.
+    // Neither the file nor the entry is found: said, then the word is a bad argument; the
+    // pass goes on.
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], "'entry' file entry item not found");
+    EXPECT_EQ(shown[0], "Can't find the file my.par (to look in it for 'entry')");
     EXPECT_NE(shown[1].find("@my.par/entry"), std::string::npos);
 
     startup({});

@@ -94,10 +94,21 @@ TEST_F(FormulaRender, FormulaWithAMistakeShowsTheReportAndDrawsNothing) {
     EXPECT_EQ(std::set<uint16_t>(cells.begin(), cells.end()), std::set<uint16_t>{1});
 }
 
+// The message says which is missing: the entry in a file that exists, or the file.
 TEST_F(FormulaRender, UnknownFormulaNameIsReported) {
     render({"type=formula", "formulafile=" + file_, "formulaname=NoSuchOne", "passes=1"});
     ASSERT_FALSE(formula_test::messages.empty());
-    EXPECT_EQ(formula_test::messages.back(), "Could not open file where formula located");
+    EXPECT_EQ(formula_test::messages.back(), "'nosuchone' file entry item not found");
+}
+
+TEST_F(FormulaRender, MissingFormulaFileIsReportedAsTheFile) {
+    // An empty directory: no other formula file there holds the entry.
+    const std::string dir = test_support::make_temp_dir();
+    const std::string missing = dir + "/gone.frm";
+    render({"type=formula", "formulafile=" + missing, "formulaname=Mandel", "passes=1"});
+    test_support::remove_tree(dir);
+    ASSERT_FALSE(formula_test::messages.empty());
+    EXPECT_EQ(formula_test::messages.back(), "Can't find the file " + missing + " (to look in it for 'mandel')");
 }
 
 TEST_F(FormulaRender, UsageScanAndItsDebugTrace) {

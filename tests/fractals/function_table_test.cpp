@@ -186,7 +186,8 @@ TEST_P(FunctionTableFixed, AgreesWithTheFloatingForm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FunctionTableShifts, FunctionTableFixed, ::testing::Values(16, 24));
+INSTANTIATE_TEST_SUITE_P(FunctionTableShifts, FunctionTableFixed, ::testing::Values(16, 24),
+                         [](const auto& info) { return "Shift" + std::to_string(info.param); });
 
 TEST_F(FunctionTableTest, IntegerRoundingFunctions) {
     engine::geom.fixed_shift = 16;

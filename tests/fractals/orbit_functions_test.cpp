@@ -3,6 +3,7 @@
 // attractors with their periods and phase colouring, and a render of every escape-time type.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -507,7 +508,16 @@ const SymmetryCase symmetry_cases[] = {
     {T_HYPERCOMPLEXJ, {"sqr"}, {-0.745, 0, 0.113, 0.05}, ORIGIN},
 };
 
-INSTANTIATE_TEST_SUITE_P(Setups, OrbitFunctionsSymmetry, ::testing::ValuesIn(symmetry_cases));
+// Named by the type and its functions, with the case number to keep equal names apart.
+std::string symmetry_case_name(const ::testing::TestParamInfo<SymmetryCase>& info) {
+    std::string name = engine::display_name(info.param.type);
+    for (const std::string& f : info.param.functions) name += "_" + f;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setups, OrbitFunctionsSymmetry, ::testing::ValuesIn(symmetry_cases), symmetry_case_name);
 
 //-----------------------------------------------------------------------------
 // Newton set-up: the hidden record, the root table and the cut to 16
