@@ -1,17 +1,29 @@
 // morvalen's event source: no window, no events. A signal ends the event queue, which the
-// engine sees at its next checkpoint as a request to quit.
+// engine sees at its next checkpoint as a request to quit; a second one ends the run at once.
 #include "app/null_window.h"
 
 #include <csignal>
 #include <cstdio>
 
 #include "engine/events.h"
+#include "files/safe_write.h"
 
 namespace app {
 
 static volatile std::sig_atomic_t signalled = 0;
 
-static void on_signal(int) { signalled = 1; }
+// The first signal lets the run finish what it is doing (a save in progress completes, an
+// unfinished image is saved resumable). A second one means now: the file being written is
+// removed, and the run ends by the signal.
+static void on_signal(int number) {
+    if (!signalled) {
+        signalled = 1;
+        return;
+    }
+    files::remove_open_temporaries();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
 
 static int pump_one() { return signalled ? -1 : 0; }
 
