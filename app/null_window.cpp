@@ -2,6 +2,8 @@
 // engine sees at its next checkpoint as a request to quit; a second one ends the run at once.
 #include "app/null_window.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -36,8 +38,14 @@ static int show_stop_message(int, const char* text) {
 }
 
 void install_null_window() {
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
+    // The two signals never interrupt each other's handler, so that one of them is the first.
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     engine::WindowHooks hooks = {};
     hooks.pump_one = pump_one;
     hooks.wait_one = wait_one;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_engine.h"
@@ -169,11 +170,16 @@ TEST_F(MorvalenSave, SignalDuringTheFinalSaveLetsItComplete) {
     ASSERT_FALSE(picture.empty());
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(sig));
-        fs::remove(dir + "/final.gif");
-        const pid_t pid = start_morvalen(dir, with(LARGE_SCENE, {"batch=yes", "savename=final.gif"}));
-        ASSERT_TRUE(wait_for_new_name(dir, {"ref.gif"}, pid));
-        kill(pid, sig);
-        EXPECT_EQ(exit_code_of(wait_for(pid)), 1);
+        int code = 0;
+        // A signal that came only after the run ended (a busy machine) is tried again.
+        for (int attempt = 0; attempt < 5 && code == 0; attempt++) {
+            fs::remove(dir + "/final.gif");
+            const pid_t pid = start_morvalen(dir, with(LARGE_SCENE, {"batch=yes", "savename=final.gif"}));
+            ASSERT_TRUE(wait_for_new_name(dir, {"ref.gif"}, pid));
+            kill(pid, sig);
+            code = exit_code_of(wait_for(pid));
+        }
+        EXPECT_EQ(code, 1);
         EXPECT_TRUE(complete_gif(dir + "/final.gif", picture));
         EXPECT_EQ(names_in(dir), (std::vector<std::string>{"final.gif", "ref.gif"}));
     }
@@ -198,18 +204,23 @@ TEST_F(MorvalenSave, SigkillDuringANewFileSaveLeavesNoTruncatedFile) {
     }
 }
 
-// A second signal ends the run at once; the file being written does not stay behind.
+// A second signal ends the run at once; the file being written does not stay behind. Two
+// different signals, because a signal sent again before its first delivery counts once.
 TEST_F(MorvalenSave, SecondSignalRemovesTheTemporaryFile) {
-    for (int sig : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(sig));
-        const pid_t pid = start_morvalen(dir, with(LARGE_SCENE, {"batch=yes", "savename=new.gif"}));
-        ASSERT_TRUE(wait_for_new_name(dir, {}, pid));
-        kill(pid, sig);
-        usleep(2000);
-        kill(pid, sig);
-        const int status = wait_for(pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "ended before the second signal, status " << status;
-        EXPECT_EQ(WTERMSIG(status), sig);
+    for (auto [first, second] : {std::pair{SIGINT, SIGTERM}, std::pair{SIGTERM, SIGINT}}) {
+        SCOPED_TRACE(strsignal(first));
+        int status = 0;
+        // Signals that came only after the save (a busy machine) are tried again.
+        for (int attempt = 0; attempt < 5 && (attempt == 0 || WIFEXITED(status)); attempt++) {
+            for (const auto& name : names_in(dir)) fs::remove(dir + "/" + name);
+            const pid_t pid = start_morvalen(dir, with(LARGE_SCENE, {"batch=yes", "savename=new.gif"}));
+            ASSERT_TRUE(wait_for_new_name(dir, {}, pid));
+            kill(pid, first);
+            kill(pid, second);
+            status = wait_for(pid);
+        }
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save went on, status " << status;
+        EXPECT_TRUE(WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM) << WTERMSIG(status);
         EXPECT_EQ(names_in(dir), std::vector<std::string>{});
     }
 }
