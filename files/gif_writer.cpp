@@ -39,6 +39,42 @@ static bool image_exists() {
 
 // ---- Saving ----
 
+// The file a save writes: the given name, or the next free one when it is taken and may not be
+// replaced. The name advances for the next save (automatic saves keep theirs).
+static std::string choose_target(std::string& name, bool& replacing) {
+    const auto& series = save_series;
+    const auto& opts = engine::run_opts;
+    for (;;) {
+        std::string target = with_default_extension(name, potential_output() ? ".pot" : ".gif");
+        if (series.kind != SAVE_AUTOMATIC) next_file_name(name);
+        replacing = file_exists(target);
+        if (!replacing) return target;
+        if (!opts.overwrite && series.kind == SAVE_NORMAL) continue;
+        if (!opts.overwrite && !series.started) {
+            if (series.kind == SAVE_AUTOMATIC) next_file_name(name);
+            continue;
+        }
+        return target;
+    }
+}
+
+// Give the finished file its name. A name that was free when chosen may have been taken since
+// (another run saving in the same folder): unless files may be replaced, the file then goes to
+// the next free name instead.
+static int commit_target(SafeFile& out, std::string& target, std::string& name, bool replacing) {
+    if (replacing || engine::run_opts.overwrite) return safe_commit(out);
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        if (safe_commit(out, true) == 0) return 0;
+        if (errno != EEXIST) return -1;
+        bool taken = false;
+        out.target = target = choose_target(name, taken);
+        if (taken) return safe_commit(out);
+    }
+    safe_abandon(out);
+    errno = EEXIST;
+    return -1;
+}
+
 // A write that failed (a full disk, most often): what happened, and that an older file of the
 // name is still there.
 static void report_write_error(const std::string& target, bool replacing, int err) {
@@ -57,21 +93,8 @@ int save_image(std::string& name) {
     if (!image_exists()) return -1;
     normalise_separators(name);
 
-    std::string target;
     bool replacing = false;
-    for (;;) {
-        target = with_default_extension(name, potential_output() ? ".pot" : ".gif");
-        // Automatic saves keep their name so that each one replaces the last.
-        if (series.kind != SAVE_AUTOMATIC) next_file_name(name);
-        if (!file_exists(target)) break;
-        if (!opts.overwrite && series.kind == SAVE_NORMAL) continue;
-        if (!opts.overwrite && !series.started) {
-            if (series.kind == SAVE_AUTOMATIC) next_file_name(name);
-            continue;
-        }
-        replacing = true;
-        break;
-    }
+    std::string target = choose_target(name, replacing);
     if (replacing && access(target.c_str(), W_OK) != 0) {
         engine::stop_message(0, ("Can't write " + target + ": " + std::strerror(errno)).c_str());
         return -1;
@@ -108,7 +131,7 @@ int save_image(std::string& name) {
         kept = engine::stop_message(engine::STOP_CANCEL, text.c_str()) >= 0;
     }
     int failure = result == GIF_WRITE_ERROR ? (errno != 0 ? errno : EIO) : 0;
-    if (kept && failure == 0 && safe_commit(out) != 0) failure = errno;
+    if (kept && failure == 0 && commit_target(out, target, name, replacing) != 0) failure = errno;
     if (!kept || failure != 0) safe_abandon(out);
     if (failure != 0) {
         report_write_error(target, replacing, failure);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -118,11 +119,8 @@ int safe_open(SafeFile& f, const std::string& target) {
     return -1;
 }
 
-int safe_commit(SafeFile& f) {
-    if (f.stream == nullptr) {
-        errno = EBADF;
-        return -1;
-    }
+// Flush the temporary file to disk and close it; a replaced file's permissions carry over.
+static int finish_temporary(SafeFile& f) {
     int err = 0;
     if (std::fflush(f.stream) != 0 || std::ferror(f.stream)) err = errno ? errno : EIO;
     // On disk before it takes the name: a crash leaves the old file or the new, never half.
@@ -132,9 +130,44 @@ int safe_commit(SafeFile& f) {
         fchmod(fileno(f.stream), old.st_mode & 07777);
     if (std::fclose(f.stream) != 0 && err == 0) err = errno ? errno : EIO;
     f.stream = nullptr;
-    if (err == 0 && std::rename(f.temporary.c_str(), f.target.c_str()) != 0) err = errno;
-    if (err != 0) {
+    errno = err;
+    return err == 0 ? 0 : -1;
+}
+
+// Give the temporary file the target's name without replacing a file that has it: where the
+// file system cannot rename that way, a hard link does the same; where it has neither, the
+// check and the rename are two steps.
+static int place_without_replacing(const SafeFile& f) {
+    if (renameat2(AT_FDCWD, f.temporary.c_str(), AT_FDCWD, f.target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
+    if (link(f.temporary.c_str(), f.target.c_str()) == 0) {
+        unlink(f.temporary.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return -1;
+    struct stat st{};
+    if (lstat(f.target.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(f.temporary.c_str(), f.target.c_str());
+}
+
+int safe_commit(SafeFile& f, bool keep_existing) {
+    if (f.temporary.empty()) {
+        errno = EBADF;
+        return -1;
+    }
+    if (f.stream != nullptr && finish_temporary(f) != 0) {
+        const int err = errno;
         safe_abandon(f);
+        errno = err;
+        return -1;
+    }
+    const int placed = keep_existing ? place_without_replacing(f) : std::rename(f.temporary.c_str(), f.target.c_str());
+    if (placed != 0) {
+        const int err = errno;
+        if (err != EEXIST || !keep_existing) safe_abandon(f);  // a taken name: the file waits for another
         errno = err;
         return -1;
     }

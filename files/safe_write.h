@@ -22,7 +22,10 @@ struct SafeFile {
 int safe_open(SafeFile& f, const std::string& target);
 // Flush, close and rename the temporary file over the target (a replaced file keeps its
 // permissions). 0, or -1 with errno set: the temporary file is removed, the target untouched.
-int safe_commit(SafeFile& f);
+// With keep_existing a file that has the target's name is never replaced: then -1 with errno
+// EEXIST, and the finished temporary file stays, to be committed again under another target
+// (set f.target) or abandoned.
+int safe_commit(SafeFile& f, bool keep_existing = false);
 // Close and remove the temporary file; the target is untouched. Harmless when nothing is open.
 void safe_abandon(SafeFile& f);
 

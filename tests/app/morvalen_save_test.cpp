@@ -128,6 +128,34 @@ TEST_F(MorvalenSave, ConcurrentSavesInOneFolderKeepTheirOwnPictures) {
     }
 }
 
+// Runs started together without a save name all find "fract001.gif" free; each picture still
+// gets a file of its own.
+TEST_F(MorvalenSave, ConcurrentRunsWithTheDefaultNameEachKeepTheirPicture) {
+    const std::vector<std::string> insides = {"inside=0", "inside=60", "inside=120", "inside=200"};
+    fs::create_directory(dir + "/ref");
+    std::vector<std::string> expected;
+    for (const auto& inside : insides) {
+        const std::string name = "ref/" + inside.substr(7) + ".gif";
+        expected.push_back(reference(with(LARGE_SCENE, {inside}), name));
+    }
+    std::sort(expected.begin(), expected.end());
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        for (const auto& name : names_in(dir))
+            if (name != "ref") fs::remove(dir + "/" + name);
+        std::vector<pid_t> runs;
+        for (const auto& inside : insides)
+            runs.push_back(start_morvalen(dir, with(LARGE_SCENE, {"batch=yes", inside})));
+        for (pid_t pid : runs) EXPECT_EQ(exit_code_of(wait_for(pid)), 0);
+        ASSERT_EQ(names_in(dir),
+                  (std::vector<std::string>{"fract001.gif", "fract002.gif", "fract003.gif", "fract004.gif", "ref"}));
+        std::vector<std::string> saved;
+        for (int i = 1; i <= 4; i++) saved.push_back(picture_of(dir + "/fract00" + std::to_string(i) + ".gif"));
+        std::sort(saved.begin(), saved.end());
+        ASSERT_TRUE(saved == expected) << "a picture was lost or saved twice";
+    }
+}
+
 TEST_F(MorvalenSave, SaveNameInAMissingFolderIsAnError) {
     const std::string target = dir + "/missing/x.gif";
     const int status =

@@ -87,6 +87,22 @@ TEST_F(SafeWrite, FailuresLeaveNothing) {
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"folder"});
 }
 
+// A new file's name taken meanwhile by another writer is not replaced: the finished file waits
+// for another name.
+TEST_F(SafeWrite, KeepingAnExistingFileLeavesTheTemporaryForAnotherName) {
+    files::SafeFile f;
+    ASSERT_EQ(files::safe_open(f, dir + "/fract001.gif"), 0);
+    std::fputs("mine", f.stream);
+    std::ofstream(dir + "/fract001.gif") << "theirs";
+    EXPECT_EQ(files::safe_commit(f, true), -1);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(read_text(dir + "/fract001.gif"), "theirs");
+    f.target = dir + "/fract002.gif";
+    ASSERT_EQ(files::safe_commit(f, true), 0);
+    EXPECT_EQ(read_text(dir + "/fract002.gif"), "mine");
+    EXPECT_EQ(names_in(dir).size(), 2u);
+}
+
 // What the signal handlers call: the open temporary files go, committed files stay.
 TEST_F(SafeWrite, OpenTemporariesAreRemovedOnRequest) {
     files::SafeFile done, open1, open2;
