@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -52,12 +54,21 @@ std::vector<std::string> names_in(const std::string& dir) {
     return names;
 }
 
-// Start morvalen in a folder; its standard error goes to the named file there.
-pid_t start_morvalen(const std::string& dir, std::vector<std::string> args, const std::string& err = "") {
+// Start morvalen in a folder; its standard error goes to the named file there. A file size
+// limit makes its writes fail part-way, as a full disk would.
+pid_t start_morvalen(const std::string& dir, std::vector<std::string> args, const std::string& err = "",
+                     rlim_t size_limit = RLIM_INFINITY) {
     args.insert(args.begin(), "morvalen");
     const pid_t pid = fork();
     if (pid != 0) return pid;
     if (chdir(dir.c_str()) != 0) _exit(99);
+    if (size_limit != RLIM_INFINITY) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = size_limit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (!err.empty()) {
         if (!std::freopen(err.c_str(), "w", stderr)) _exit(97);
     }
@@ -189,6 +200,22 @@ TEST_F(MorvalenSave, FailedSaveSaysWhyAndKeepsTheOlderFile) {
         if (existing) left.insert(left.begin() + 1, "pic.gif");
         EXPECT_EQ(names_in(dir), left);
     }
+}
+
+// A run stopped part-way keeps its image resumable and ends with 1; when that save fails too,
+// the run says why and ends with 2, and the older file stays.
+TEST_F(MorvalenSave, StoppedRunWhoseSaveFailsEndsWithAnError) {
+    std::ofstream(dir + "/stopped.gif") << "old";
+    const pid_t pid = start_morvalen(
+        dir, {"batch=yes", "overwrite=yes", "video=100x75", "maxiter=300000", "passes=1", "savename=stopped.gif"},
+        "err.txt", 1000);
+    usleep(300 * 1000);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(exit_code_of(wait_for(pid)), 2);
+    const std::string err = read_text(dir + "/err.txt");
+    EXPECT_NE(err.find("stopped.gif was not saved: " + std::string(std::strerror(EFBIG))), std::string::npos) << err;
+    EXPECT_EQ(read_text(dir + "/stopped.gif"), "old");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"err.txt", "stopmsg.txt", "stopped.gif"}));
 }
 
 // SIGINT or SIGTERM while the finished image is being saved: the save completes, then the
