@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     if (std::getenv("MORVALEN_PIXEL_COUNT"))
         std::fprintf(stderr, "pixels computed: %ld\ncalculation time: %ld us\n", engine::calc.pixels_computed,
                      engine::calc.calc_microseconds);
-    if (app::interrupted_by_signal()) return 1;
+    // Interrupted, unless an error (a save that failed) ended the run.
+    if (app::interrupted_by_signal() && engine::loop.exit_code != 2) return 1;
     return engine::loop.exit_code;
 }

@@ -1,6 +1,9 @@
 // morvalen's event source: no window, no events. A signal ends the event queue, which the
-// engine sees at its next checkpoint as a request to quit. Each poll redraws the progress line.
+// engine sees at its next checkpoint as a request to quit; a second one ends the run at once.
+// Each poll redraws the progress line.
 #include "app/null_window.h"
+
+#include <signal.h>
 
 #include <csignal>
 #include <cstdio>
@@ -8,12 +11,24 @@
 
 #include "app/progress_line.h"
 #include "engine/events.h"
+#include "files/safe_write.h"
 
 namespace app {
 
 static volatile std::sig_atomic_t signalled = 0;
 
-static void on_signal(int) { signalled = 1; }
+// The first signal lets the run finish what it is doing (a save in progress completes, an
+// unfinished image is saved resumable). A second one means now: the file being written is
+// removed, and the run ends by the signal.
+static void on_signal(int number) {
+    if (!signalled) {
+        signalled = 1;
+        return;
+    }
+    files::remove_open_temporaries();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
 
 static int pump_one() {
     update_progress_line();
@@ -40,8 +55,14 @@ static void diagnostic(const char* text) {
 static void fatal(int exit_code, const char*) { std::exit(exit_code); }
 
 void install_null_window() {
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
+    // The two signals never interrupt each other's handler, so that one of them is the first.
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     engine::FrontEnd entries = {};
     entries.pump_one = pump_one;
     entries.wait_one = wait_one;

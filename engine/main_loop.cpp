@@ -216,9 +216,9 @@ static void restore_image_file() {
 static void save_stopped_batch_image() {
     if (loop.calc_state != CALC_RESUMABLE || run_opts.stopped_mark) return;
     loop.saving_at_exit = true;  // the quit that is pending must not interrupt this save
-    files::save_image(run_opts.savename);
+    const int saved = files::save_image(run_opts.savename);
     loop.saving_at_exit = false;
-    loop.exit_code = 1;
+    loop.exit_code = saved == 0 ? 1 : 2;  // 1 only when the image was kept resumable
 }
 
 // A batch run saves a finished image and ends; an error or an interruption ends it too.

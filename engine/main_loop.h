@@ -37,7 +37,7 @@ struct MainLoop {
     std::string title_base = "Tellorin";
     std::string title_suffix;      // remembered by set_title_state(1)
     int exit_code = 0;             // what the program should end with
-    bool saving_at_exit = false;   // the last save of a stopped run: nothing interrupts it
+    bool saving_at_exit = false;   // a save nothing interrupts (any save of a batch run)
 };
 extern MainLoop loop;
 

@@ -2,8 +2,10 @@
 // drive the sound, when its frequency goes to the sound file.
 #include "engine/orbit_sound.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/events.h"
 #include "engine/image.h"
@@ -11,21 +13,28 @@
 #include "engine/messages.h"
 #include "engine/settings.h"
 #include "files/gif_writer.h"
+#include "files/safe_write.h"
 
 namespace engine {
 
 std::string sound_file_name = "sound001";
 
 struct OrbitSound {
-    FILE* file = nullptr;
+    files::SafeFile out;           // the sound file, written under a temporary name until closed
+    FILE* file = nullptr;          // its stream while open
     bool open_failed = false;      // reported once per image
     long last_time = -1;           // clock of the last "time=" line
     long loops_per_unit = 0;       // busy-loop count of 0.1 ms, 0 before calibration
 };
 static OrbitSound sound;
 
+// The file takes its name when the image ends: an older file of the name stays whole until then,
+// and stays as it was when the new one cannot be written whole.
 void close_sound_file() {
-    if (sound.file != nullptr) std::fclose(sound.file);
+    if (sound.file != nullptr && files::safe_commit(sound.out) != 0) {
+        const std::string text = "Can't write " + sound.out.target + ": " + std::strerror(errno);
+        stop_message(0, text.c_str());
+    }
     sound.file = nullptr;
     sound.open_failed = false;
     sound.last_time = -1;
@@ -34,7 +43,7 @@ void close_sound_file() {
 static void write_sound(int value) {
     if (sound.file == nullptr && !sound.open_failed) {
         const std::string name = sound_file_name + ".txt";
-        sound.file = std::fopen(name.c_str(), "w");
+        sound.file = files::safe_open(sound.out, name) == 0 ? sound.out.stream : nullptr;
         if (sound.file == nullptr) {
             sound.open_failed = true;
             stop_message(0, "Can't open SOUND*.TXT");

@@ -1,10 +1,12 @@
-// Saving the current image as a GIF file: choosing the name, writing through "morvalen.tmp"
-// when a file is replaced, the questions after an interruption, and the GIF stream itself.
+// Saving the current image as a GIF file: choosing the name, writing through a temporary file
+// beside the target, the questions after an interruption, and the GIF stream itself.
 #include "files/gif_writer.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/events.h"
 #include "engine/geometry.h"
@@ -18,6 +20,7 @@
 #include "files/file_names.h"
 #include "files/gif_extensions.h"
 #include "files/lzw_encode.h"
+#include "files/safe_write.h"
 
 namespace files {
 
@@ -36,6 +39,51 @@ static bool image_exists() {
 
 // ---- Saving ----
 
+// The file a save writes: the given name, or the next free one when it is taken and may not be
+// replaced. The name advances for the next save (automatic saves keep theirs).
+static std::string choose_target(std::string& name, bool& replacing) {
+    const auto& series = save_series;
+    const auto& opts = engine::run_opts;
+    for (;;) {
+        std::string target = with_default_extension(name, potential_output() ? ".pot" : ".gif");
+        if (series.kind != SAVE_AUTOMATIC) next_file_name(name);
+        replacing = file_exists(target);
+        if (!replacing) return target;
+        if (!opts.overwrite && series.kind == SAVE_NORMAL) continue;
+        if (!opts.overwrite && !series.started) {
+            if (series.kind == SAVE_AUTOMATIC) next_file_name(name);
+            continue;
+        }
+        return target;
+    }
+}
+
+// Give the finished file its name. A name that was free when chosen may have been taken since
+// (another run saving in the same folder): unless files may be replaced, the file then goes to
+// the next free name instead.
+static int commit_target(SafeFile& out, std::string& target, std::string& name, bool replacing) {
+    if (replacing || engine::run_opts.overwrite) return safe_commit(out);
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        if (safe_commit(out, true) == 0) return 0;
+        if (errno != EEXIST) return -1;
+        bool taken = false;
+        out.target = target = choose_target(name, taken);
+        if (taken) return safe_commit(out);
+    }
+    safe_abandon(out);
+    errno = EEXIST;
+    return -1;
+}
+
+// A write that failed (a full disk, most often): what happened, and that an older file of the
+// name is still there.
+static void report_write_error(const std::string& target, bool replacing, int err) {
+    std::string text = "Error Writing to disk (Disk full?)\n" + target + " was not saved: ";
+    text += err != 0 ? std::strerror(err) : "write error";
+    text += replacing ? "; the older file is kept." : ".";
+    engine::stop_message(0, text.c_str());
+}
+
 static FILE* timed_target = nullptr;  // the stream for the benchmark-timed encode
 static int encode_timed_target() { return encode_gif(timed_target); }
 
@@ -47,60 +95,49 @@ int save_image(std::string& name) {
     if (!image_exists()) return -1;
     normalise_separators(name);
 
-    std::string target;
     bool replacing = false;
-    for (;;) {
-        target = with_default_extension(name, potential_output() ? ".pot" : ".gif");
-        // Automatic saves keep their name so that each one replaces the last.
-        if (series.kind != SAVE_AUTOMATIC) next_file_name(name);
-        if (!file_exists(target)) break;
-        if (!opts.overwrite && series.kind == SAVE_NORMAL) continue;
-        if (!opts.overwrite && !series.started) {
-            if (series.kind == SAVE_AUTOMATIC) next_file_name(name);
-            continue;
-        }
-        replacing = true;
-        break;
-    }
+    std::string target = choose_target(name, replacing);
     if (replacing && access(target.c_str(), W_OK) != 0) {
-        engine::stop_message(0, ("Can't write " + target).c_str());
+        engine::stop_message(0, ("Can't write " + target + ": " + std::strerror(errno)).c_str());
         return -1;
     }
 
-    // A replaced file stays whole until the new one is complete.
-    const std::string written = replacing ? split_file_name(target).dir + "morvalen.tmp" : target;
-    FILE* out = std::fopen(written.c_str(), "wb");
-    if (!out) {
-        engine::stop_message(0, ("Can't create " + written).c_str());
+    // Written under a temporary name beside the target, which it replaces only when complete:
+    // an older file stays whole, and no half-written file ever carries the target's name.
+    SafeFile out;
+    if (safe_open(out, target) != 0) {
+        engine::stop_message(0, ("Can't create " + target + ": " + std::strerror(errno)).c_str());
         return -1;
     }
-    int interrupted;
+    // Nobody can answer a question in a batch run, so nothing interrupts its saves: a signal
+    // that arrives meanwhile is acted on once the file is complete.
+    const bool uninterruptible = engine::loop.saving_at_exit;
+    if (opts.batch != engine::BATCH_OFF) engine::loop.saving_at_exit = true;
+    int result;
+    errno = 0;
     if (opts.debugflag == 200) {
-        timed_target = out;
-        interrupted = engine::timed_run(engine::TIMED_ENCODE, encode_timed_target);
+        timed_target = out.stream;
+        result = engine::timed_run(engine::TIMED_ENCODE, encode_timed_target);
         timed_target = nullptr;
     } else {
-        interrupted = encode_gif(out);
+        result = encode_gif(out.stream);
     }
-    if (std::fclose(out) != 0 && !interrupted) {
-        engine::stop_message(0, "Error Writing to disk (Disk full?)");
-        interrupted = 1;
-    }
+    engine::loop.saving_at_exit = uninterruptible;
+    const bool interrupted = result == GIF_INTERRUPTED;
 
-    bool cancelled = false;
+    bool kept = result == GIF_COMPLETE;
     if (interrupted) {
         std::string text = "Save of " + target + " interrupted.\nCancel to ";
         text += replacing ? "retain the original file,\ncontinue to replace original with new partial image."
                           : "delete the file,\ncontinue to keep the partial image.";
-        // In batch mode the answer is always cancel, so no partial file is left behind.
-        if (engine::stop_message(engine::STOP_CANCEL, text.c_str()) < 0) {
-            cancelled = true;
-            std::remove(written.c_str());
-        }
+        kept = engine::stop_message(engine::STOP_CANCEL, text.c_str()) >= 0;
     }
-    if (replacing && !cancelled && std::rename(written.c_str(), target.c_str()) != 0) {
-        std::remove(written.c_str());
-        engine::stop_message(0, ("Can't write " + target).c_str());
+    int failure = result == GIF_WRITE_ERROR ? (errno != 0 ? errno : EIO) : 0;
+    if (kept && failure == 0 && commit_target(out, target, name, replacing) != 0) failure = errno;
+    if (!kept || failure != 0) safe_abandon(out);
+    if (failure != 0) {
+        report_write_error(target, replacing, failure);
+        if (opts.batch >= engine::BATCH_ON) opts.batch = engine::BATCH_SAVE_INTERRUPTED;
         return -1;
     }
 
@@ -158,7 +195,7 @@ static int widen(int v) { return (v * 4) | (v / 16); }
 
 int encode_gif(FILE* out) {
     const auto& image = engine::image;
-    if (!image_exists()) return 1;
+    if (!image_exists()) return GIF_INTERRUPTED;
     if (engine::run_opts.batch >= engine::BATCH_ON && engine::front_end.discard_input)
         engine::front_end.discard_input();
 
@@ -198,11 +235,8 @@ int encode_gif(FILE* out) {
     g.byte(';');
     if (g.ok && std::fflush(out) != 0) g.ok = false;
 
-    if (!g.ok) {
-        engine::stop_message(0, "Error Writing to disk (Disk full?)");
-        return 1;
-    }
-    return lzw == LZW_INTERRUPTED ? 1 : 0;
+    if (!g.ok) return GIF_WRITE_ERROR;  // errno tells why; the saver reports it
+    return lzw == LZW_INTERRUPTED ? GIF_INTERRUPTED : GIF_COMPLETE;
 }
 
 }  // namespace files

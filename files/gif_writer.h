@@ -1,4 +1,4 @@
-// Saving images as GIF files: naming, the temporary file, the GIF stream and LZW.
+// Saving images as GIF files: naming, the temporary file beside the target, the GIF stream and LZW.
 #pragma once
 
 #include <cstdio>
@@ -25,8 +25,9 @@ extern std::string saved_file;
 // Save the current image. The name is in-out: it advances to the next free name.
 // 0 saved, -1 nothing saved or interrupted.
 int save_image(std::string& name);
-// Write the GIF stream of the current image to an open file: 0 complete, 1 interrupted or
-// a write error.
+// Write the GIF stream of the current image to an open file. A write error leaves errno set
+// and shows nothing: the caller knows the file's name and reports it.
+enum GifResult : int { GIF_COMPLETE = 0, GIF_INTERRUPTED = 1, GIF_WRITE_ERROR = 2 };
 int encode_gif(FILE* out);
 // Advance the number at the end of a file's base name ("fract001" -> "fract002").
 void next_file_name(std::string& name);

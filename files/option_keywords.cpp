@@ -282,7 +282,13 @@ int opt_comment(Argument& a) {
 int opt_savename(Argument& a) {
     if (a.value.size() > MAX_PATH_VALUE) return RESULT_BAD;
     if (!first_start_or_loaded_set(a)) return RESULT_NONE;
-    return merge_value(a, run_opts.savename, RESULT_NONE);
+    // A name in a folder that does not exist is kept as given: the save then says why it
+    // cannot create the file, rather than the image going silently to another name.
+    if (merge_path(run_opts.savename, a.value, a.mode) < 0) {
+        run_opts.savename = a.value;
+        normalise_separators(run_opts.savename);
+    }
+    return RESULT_NONE;
 }
 
 int opt_savetime(Argument& a) {

@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "files/entry_files.h"
 #include "files/file_names.h"
+#include "files/safe_write.h"
 
 namespace files {
 
@@ -58,17 +59,16 @@ int load_map_option(const std::string& name) {
     return 0;
 }
 
+// Through a temporary file: a palette that cannot be written whole leaves the old file as it was.
 int write_palette_file(const std::string& name) {
-    FILE* f = std::fopen(with_default_extension(name, ".map").c_str(), "w");
-    if (!f) return -1;
-    std::fprintf(f, "  0   0   0\n");
+    SafeFile out;
+    if (safe_open(out, with_default_extension(name, ".map")) != 0) return -1;
+    std::fprintf(out.stream, "  0   0   0\n");
     for (int i = 1; i < 256; i++) {
         const unsigned char* c = engine::palette.dac[i];
-        std::fprintf(f, "%3d %3d %3d\n", c[0] * 4, c[1] * 4, c[2] * 4);
+        std::fprintf(out.stream, "%3d %3d %3d\n", c[0] * 4, c[1] * 4, c[2] * 4);
     }
-    int failed = std::ferror(f);
-    failed |= std::fclose(f);
-    return failed ? -1 : 0;
+    return safe_commit(out);
 }
 
 }  // namespace files

@@ -17,7 +17,8 @@ extern MapColours map_colours;
 int load_palette_file(const std::string& name);
 // load_palette_file, then keep a copy as the map colours: 0 or 1.
 int load_map_option(const std::string& name);
-// Write the palette table (entry 0 always black): 0, or -1 when the file cannot be created.
+// Write the palette table (entry 0 always black): 0, or -1 with errno set when the file cannot
+// be written whole (an older file of the name is then left as it was).
 int write_palette_file(const std::string& name);
 
 }  // namespace files

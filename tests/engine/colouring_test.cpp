@@ -3,17 +3,26 @@
 // angle of the final orbit value, and the logarithmic palette and ranges tables.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <complex>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/calc.h"
 #include "engine/colouring.h"
+#include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/main_loop.h"
@@ -444,6 +453,57 @@ TEST(ColouringSound, OrbitsDrivingTheSoundGoToTheSoundFile) {
     EXPECT_GT(tones, 100);
     EXPECT_GE(times, 1);
     EXPECT_EQ(sound_file_name, "sound002");  // the next image does not overwrite this file
+    ASSERT_EQ(chdir(old_dir), 0);
+    test_support::remove_tree(dir);
+}
+
+// A sound file that cannot be written whole (the file size limit stops it, as a full disk
+// would) leaves an older file of its name as it was, says so, and leaves nothing else.
+TEST(ColouringSound, FailedSoundFileKeepsTheOlderFile) {
+    const std::string dir = test_support::make_temp_dir();
+    char old_dir[4096];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    std::ofstream("sound001.txt") << "old\n";
+    test_support::reset_engine(50, 50);
+    std::vector<std::string> stops;
+    static std::vector<std::string>* shown = nullptr;
+    shown = &stops;
+    FrontEnd hooks = test_support::console_front_end();
+    hooks.message_box = [](int, const char* text) {
+        shown->push_back(text);
+        return -1;
+    };
+    install_front_end(hooks);
+    set_current_type(T_MANDEL_FP);
+    for (double& p : fractal_opts.params) p = 0;
+    fractal_opts.passes = '1';
+    fractal_opts.maxit = 20;
+    fractal_opts.sound = 2;
+    fractal_opts.orbitsave = 2;
+    run_opts.showorbit = true;
+    sound_file_name = "sound001";
+    setup_image_geometry();
+    loop.calc_state = CALC_CHANGED;
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;  // the tones of one image take several kilobytes
+    setrlimit(RLIMIT_FSIZE, &small);
+    calculate_image();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    orbit_display_on = false;
+    install_front_end(test_support::console_front_end());
+
+    std::ifstream in("sound001.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "old\n");
+    EXPECT_EQ(stops, std::vector<std::string>{std::string("Can't write sound001.txt: ") + std::strerror(EFBIG)});
+    int names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) names++;
+    EXPECT_EQ(names, 1);
     ASSERT_EQ(chdir(old_dir), 0);
     test_support::remove_tree(dir);
 }

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +165,30 @@ std::vector<int> image_pixels() {
 
 int widened(int v) { return (v << 2) | (v >> 4); }
 
+// Every name in a folder but the given ones: temporary files left behind show up here.
+std::vector<std::string> other_files(const std::string& folder, const std::vector<std::string>& known) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(known.begin(), known.end(), name) == known.end()) found.push_back(name);
+    }
+    return found;
+}
+
+// Runs a save with the file size limited, so that its writes fail part-way (as on a full disk).
+int save_with_size_limit(std::string& name, rlim_t limit) {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int result = files::save_image(name);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    return result;
+}
+
 // Each test runs in its own temporary directory with the engine at its start-up state.
 class GifWriterTest : public ::testing::Test {
 protected:
@@ -290,13 +317,15 @@ TEST_F(GifWriterHeader, Gif87aEndsRightAfterTheImageData) {
     EXPECT_EQ(gif[end], ';');
 }
 
-TEST_F(GifWriterHeader, WriteErrorIsReported) {
+TEST_F(GifWriterHeader, WriteErrorIsToldApartFromAnInterruption) {
     make_full_colour_image();
     FILE* f = std::fopen("/dev/full", "wb");
     if (!f) GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(files::encode_gif(f), 1);
+    errno = 0;
+    EXPECT_EQ(files::encode_gif(f), files::GIF_WRITE_ERROR);
+    EXPECT_EQ(errno, ENOSPC);
     std::fclose(f);
-    EXPECT_EQ(Shown::stops, (std::vector<std::string>{"Error Writing to disk (Disk full?)"}));
+    EXPECT_TRUE(Shown::stops.empty()) << "the saver reports it, naming the file";
 }
 
 TEST(GifWriterNames, NextFileName) {
@@ -347,16 +376,17 @@ TEST_F(GifWriterSave, OverwriteReplacesThroughTheTemporaryFile) {
     ASSERT_GT(gif.size(), 20u);
     EXPECT_EQ(as_text(Bytes(gif.begin(), gif.begin() + 6)), "GIF89a");
     EXPECT_EQ(gif.back(), ';');
-    EXPECT_FALSE(fs::exists("sub/morvalen.tmp"));
-    EXPECT_FALSE(fs::exists("morvalen.tmp"));
+    EXPECT_EQ(other_files("sub", {"pic.gif"}), std::vector<std::string>{});
     EXPECT_EQ(name, "sub/pi1");
 }
 
-TEST_F(GifWriterSave, CannotCreate) {
+TEST_F(GifWriterSave, CannotCreateSaysWhy) {
     make_two_colour_image();
     std::string name = "missing/fract001";
     EXPECT_EQ(files::save_image(name), -1);
-    EXPECT_EQ(Shown::stops, (std::vector<std::string>{"Can't create missing/fract001.gif"}));
+    EXPECT_EQ(Shown::stops,
+              (std::vector<std::string>{"Can't create missing/fract001.gif: No such file or directory"}));
+    EXPECT_FALSE(fs::exists("missing"));
 }
 
 TEST_F(GifWriterSave, CannotWriteExistingFile) {
@@ -367,14 +397,18 @@ TEST_F(GifWriterSave, CannotWriteExistingFile) {
     run_opts.overwrite = true;
     std::string name = "locked";
     EXPECT_EQ(files::save_image(name), -1);
-    EXPECT_EQ(Shown::stops, (std::vector<std::string>{"Can't write locked.gif"}));
+    EXPECT_EQ(Shown::stops, (std::vector<std::string>{"Can't write locked.gif: Permission denied"}));
     EXPECT_EQ(as_text(read_file("locked.gif")), "old");
-    EXPECT_FALSE(fs::exists("morvalen.tmp"));
+    EXPECT_EQ(other_files(".", {"locked.gif"}), std::vector<std::string>{});
 }
 
-// Where the temporary file was while the question was asked.
+// Where the temporary file was while the question was asked: beside the target, and the
+// target not yet touched.
 bool tmp_in_sub_when_asked = false;
-void note_tmp_location() { tmp_in_sub_when_asked = fs::exists("sub/morvalen.tmp") && !fs::exists("morvalen.tmp"); }
+void note_tmp_location() {
+    tmp_in_sub_when_asked = other_files("sub", {"img.gif"}).size() == 1 && other_files(".", {"sub"}).empty() &&
+                            (!fs::exists("sub/img.gif") || as_text(read_file("sub/img.gif")) == "old");
+}
 
 TEST_F(GifWriterSave, InterruptedSaveKeepsOrRemovesAsAnswered) {
     struct Case {
@@ -407,60 +441,107 @@ TEST_F(GifWriterSave, InterruptedSaveKeepsOrRemovesAsAnswered) {
         ASSERT_EQ(Shown::stops.size(), 1u);
         EXPECT_EQ(Shown::stops[0], std::string("Save of sub/img.gif interrupted.\nCancel to ") + c.tail);
         EXPECT_EQ(Shown::temporaries, (std::vector<std::string>{" *interrupted* save "}));
-        if (c.existing) {
-            EXPECT_TRUE(tmp_in_sub_when_asked) << "the temporary file belongs beside the target";
-        }
+        EXPECT_TRUE(tmp_in_sub_when_asked) << "the temporary file belongs beside the target";
         std::string left = fs::exists("sub/img.gif") ? as_text(read_file("sub/img.gif")) : "";
         EXPECT_EQ(left.substr(0, 3), c.left[0] == 'g' ? "GIF" : c.left);
         if (c.left[0] == 'g') {
             EXPECT_EQ(left.back(), ';');  // a short image, but a whole file
         }
-        EXPECT_FALSE(fs::exists("sub/morvalen.tmp"));
+        EXPECT_EQ(other_files("sub", {"img.gif"}), std::vector<std::string>{});
         EXPECT_EQ(name, "sub/im1");
     }
 }
 
-TEST_F(GifWriterSave, BatchLeavesNoPartialFile) {
+// Nobody answers questions in a batch run: pending input does not interrupt its save.
+TEST_F(GifWriterSave, BatchSaveIsNotInterrupted) {
+    make_full_colour_image();
+    for (bool existing : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "existing " << existing);
+        fs::remove("batch.gif");
+        if (existing) write_file("batch.gif", "old");
+        run_opts.batch = BATCH_ON;
+        run_opts.overwrite = true;
+        flags.command_pending = 1;
+        std::string name = "batch";
+        EXPECT_EQ(files::save_image(name), 0);
+        EXPECT_EQ(run_opts.batch, BATCH_ON);
+        const Bytes gif = read_file("batch.gif");
+        ASSERT_GT(gif.size(), 1000u);
+        EXPECT_EQ(as_text(Bytes(gif.begin(), gif.begin() + 6)), "GIF89a");
+        EXPECT_EQ(gif.back(), ';');
+        EXPECT_EQ(flags.command_pending, 1) << "the input stays for after the save";
+        EXPECT_EQ(other_files(".", {"batch.gif"}), std::vector<std::string>{});
+    }
+}
+
+// A write that fails part-way (a full disk) leaves an older file whole and no new one, asks
+// nothing, and says what happened.
+TEST_F(GifWriterSave, WriteErrorKeepsTheOlderFileAndSaysWhy) {
     struct Case {
         bool existing;
-        bool write_error;   // else an interruption
+        bool batch;
+        bool near_end;  // the writes fail in the last bytes of the file, else in the image data
     };
-    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const Case cases[] = {{false, false, false}, {true, false, false}, {false, true, false},
+                          {true, true, false},   {true, false, true},  {true, true, true}};
     make_full_colour_image();
+    size_t whole = 0;
+    {
+        std::string name = "whole";
+        ASSERT_EQ(files::save_image(name), 0);
+        whole = read_file("whole.gif").size();
+        fs::remove("whole.gif");
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "existing " << c.existing << " write error " << c.write_error);
+        SCOPED_TRACE(testing::Message() << "existing " << c.existing << " batch " << c.batch << " near end " << c.near_end);
+        const rlim_t limit = c.near_end ? whole - 3 : 2000;
+        Shown::install();
         fs::remove("batch.gif");
+        fs::remove("stopmsg.txt");
         if (c.existing) write_file("batch.gif", "old");
-        run_opts.batch = BATCH_ON;
+        run_opts.batch = c.batch ? BATCH_ON : BATCH_OFF;
         run_opts.stopped_mark = false;
         run_opts.overwrite = true;
-        flags.command_pending = c.write_error ? 0 : 1;
-        // A small file size limit makes the writes fail part way through.
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        if (c.write_error) {
-            rlimit small = saved;
-            small.rlim_cur = 2000;
-            setrlimit(RLIMIT_FSIZE, &small);
-        }
         std::string name = "batch";
-        int result = files::save_image(name);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, old_handler);
+        EXPECT_EQ(save_with_size_limit(name, limit), -1);
 
-        EXPECT_EQ(result, -1);
-        EXPECT_EQ(run_opts.batch, BATCH_SAVE_INTERRUPTED);
+        const std::string expected = std::string("Error Writing to disk (Disk full?)\nbatch.gif was not saved: ") +
+                                     std::strerror(EFBIG) + (c.existing ? "; the older file is kept." : ".");
+        if (c.batch) {
+            EXPECT_EQ(run_opts.batch, BATCH_SAVE_INTERRUPTED);
+            EXPECT_EQ(as_text(read_file("stopmsg.txt")), expected + "\n");
+        } else {
+            EXPECT_EQ(Shown::stops, std::vector<std::string>{expected});
+        }
         if (c.existing) {
             EXPECT_EQ(as_text(read_file("batch.gif")), "old");
         } else {
             EXPECT_FALSE(fs::exists("batch.gif"));
         }
-        EXPECT_FALSE(fs::exists("morvalen.tmp"));
-        if (c.write_error) {
-            EXPECT_NE(as_text(read_file("stopmsg.txt")).find("Error Writing to disk"), std::string::npos);
-        }
+        EXPECT_EQ(other_files(".", {"batch.gif", "stopmsg.txt"}), std::vector<std::string>{});
     }
+}
+
+// The old fixed temporary name is only a name like any other: a symlink or a user's own file
+// under it is left alone.
+TEST_F(GifWriterSave, FileNamedLikeTheTemporaryFileIsLeftAlone) {
+    make_two_colour_image();
+    fs::create_directory("sub");
+    fs::create_directory("elsewhere");
+    write_file("elsewhere/victim", "victim");
+    fs::create_symlink("../elsewhere/victim", "sub/morvalen.tmp");
+    write_file("morvalen.tmp", "mine");
+    run_opts.overwrite = true;
+    for (const char* target : {"sub/pic", "pic"}) {
+        SCOPED_TRACE(target);
+        write_file(std::string(target) + ".gif", "old");
+        std::string name = target;
+        ASSERT_EQ(files::save_image(name), 0);
+        EXPECT_EQ(as_text(read_file(std::string(target) + ".gif")).substr(0, 6), "GIF89a");
+    }
+    EXPECT_EQ(as_text(read_file("elsewhere/victim")), "victim");
+    EXPECT_TRUE(fs::is_symlink("sub/morvalen.tmp"));
+    EXPECT_EQ(as_text(read_file("morvalen.tmp")), "mine");
 }
 
 TEST_F(GifWriterSave, AutomaticSeriesReusesItsFile) {
@@ -485,7 +566,7 @@ TEST_F(GifWriterSave, AutomaticSeriesReusesItsFile) {
     EXPECT_EQ(as_text(read_file("fract002.gif")).substr(0, 6), "GIF89a");
     EXPECT_FALSE(fs::exists("fract003.gif"));
     EXPECT_EQ(as_text(read_file("fract001.gif")), "old");
-    EXPECT_FALSE(fs::exists("morvalen.tmp"));
+    EXPECT_EQ(other_files(".", {"fract001.gif", "fract002.gif"}), std::vector<std::string>{});
     EXPECT_EQ(Shown::beeps, 0);
     EXPECT_TRUE(Shown::temporaries.empty());
 }

@@ -1,8 +1,14 @@
-// Palette files: loading with the 0..255 to 6-bit rule, short files, comments, and writing.
+// Palette files: loading with the 0..255 to 6-bit rule, short files, comments, and writing
+// (a failed write keeps the file it was to replace).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/palette.h"
@@ -60,6 +66,29 @@ TEST_F(PaletteFiles, WrittenFilesLoadBackWithEntryZeroBlack) {
     EXPECT_EQ(palette.dac[0][0], 0);
     for (int i = 1; i < 256; i++)
         for (int k = 0; k < 3; k++) ASSERT_EQ(palette.dac[i][k], written[i][k]) << i;
+}
+
+// A palette that cannot be written whole (here the file size limit stops it part-way, as a
+// full disk would) leaves the file it was to replace as it was, and nothing else behind.
+TEST_F(PaletteFiles, FailedWriteKeepsTheOldFile) {
+    std::ofstream(dir + "/mine.map") << "1 2 3\n";
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;  // a palette file takes about 3 KB
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int result = files::write_palette_file(dir + "/mine");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(result, -1);
+    std::ifstream in(dir + "/mine.map");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "1 2 3\n");
+    int files_left = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) files_left++;
+    EXPECT_EQ(files_left, 1);
 }
 
 TEST_F(PaletteFiles, OtherExtensionsAreUsedAsGiven) {
