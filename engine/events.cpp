@@ -51,6 +51,14 @@ static bool pump_once() {
 int poll_events(bool wait) {
     if (!wait) {
         bool handled = pump_once();
+        // A zoom box being dragged holds the calculation until its button is released.
+        while (image.zoom_dragging) {
+            if (!front_end.wait_one || front_end.wait_one() < 0) {
+                flags.quit_requested = 1;
+                break;
+            }
+            handled = true;
+        }
         return flag_sum(!handled);
     }
     while (flag_sum(true) == 0 || image.zoom_dragging) {

@@ -32,7 +32,8 @@ constexpr int ORBIT_TOGGLE_CODE = 111;
 
 // The flag sum: returns at once with wait false (handling at most one event, and entering
 // the front end only when a few milliseconds have passed); with wait true, handles events
-// until the sum is non-zero.
+// until the sum is non-zero. Either way, while a zoom box is being dragged
+// (image.zoom_dragging) it goes on handling events until the drag ends.
 int poll_events(bool wait);
 // How often the poll enters the front end (default 5 ms; tests use 0 for every call).
 void set_pump_interval(long microseconds);
