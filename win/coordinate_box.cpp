@@ -7,7 +7,7 @@
 
 #include "engine/geometry.h"
 #include "win/main_view.h"
-#include "win/settings_access.h"
+#include "win/window_settings.h"
 #include "win/tool_windows.h"
 #include "win/tools.h"
 

@@ -15,6 +15,7 @@ struct SettingsAccess {
     int (*write)(const char* key, const char* value);
 };
 extern SettingsAccess settings_access;
+extern const SettingsAccess settings_file_access;  // the settings file: the store at start
 
 // The stored text, or fallback when the key is not stored.
 std::string read_setting(const char* key, const char* fallback);

@@ -8,7 +8,7 @@
 
 #include "win/coordinate_box.h"
 #include "win/main_view.h"
-#include "win/settings_access.h"
+#include "win/window_settings.h"
 #include "win/tool_windows.h"
 #include "win/zoom_bar.h"
 

@@ -111,7 +111,8 @@ static int file_write(const char* key, const char* text) {
     return write_profile_string(file, SETTINGS_SECTION, key, text);
 }
 
-SettingsAccess settings_access = {file_read, file_write};
+const SettingsAccess settings_file_access = {file_read, file_write};
+SettingsAccess settings_access = settings_file_access;
 
 std::string read_setting(const char* key) {
     std::string value = settings_access.read ? settings_access.read(key, SETTING_NONE) : SETTING_NONE;

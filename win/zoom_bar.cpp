@@ -10,7 +10,7 @@
 #include "engine/image.h"
 #include "engine/main_loop.h"
 #include "win/main_view.h"
-#include "win/settings_access.h"
+#include "win/window_settings.h"
 #include "win/tool_windows.h"
 #include "win/tools.h"
 

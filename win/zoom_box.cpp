@@ -11,7 +11,7 @@
 #include "engine/main_loop.h"
 #include "engine/palette.h"
 #include "win/main_view.h"
-#include "win/settings_access.h"
+#include "win/window_settings.h"
 
 namespace win {
 
@@ -127,8 +127,5 @@ void finish_zoom_out(int, int y) {
     start_zoomed_image();
 }
 
-void remember_zoom_direction(bool out) { zoom_drag.zoom_out = out; }
-
-void store_zoom_direction() { write_setting_flag("ZoomOut", zoom_drag.zoom_out); }
 
 }  // namespace win

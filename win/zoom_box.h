@@ -12,7 +12,6 @@ struct ZoomDrag {
     // Window pixels: left/top is the anchor, right/bottom the moving corner.
     int left = 0, top = 0, right = 0, bottom = 0;
     int draw_style = 2;          // the box is drawn by inverting the pixels inside it
-    bool zoom_out = false;       // the zoom direction remembered for the settings ("ZoomOut")
 };
 extern ZoomDrag zoom_drag;
 
@@ -24,9 +23,5 @@ void track_zoom_drag(int x, int y);
 void finish_zoom_in(int x, int y);
 void finish_zoom_out(int x, int y);
 bool zoom_drag_active();
-
-// The zoom direction read at start-up, and written as "ZoomOut" when the main window goes.
-void remember_zoom_direction(bool out);
-void store_zoom_direction();
 
 }  // namespace win

@@ -23,7 +23,7 @@
 #include "win/coordinate_box.h"
 #include "win/main_view.h"
 #include "win/qt/tool_windows.h"
-#include "win/settings_access.h"
+#include "win/window_settings.h"
 #include "win/tool_windows.h"
 #include "win/tools.h"
 #include "win/zoom_bar.h"
@@ -51,7 +51,10 @@ protected:
                 auto it = stored.find(key);
                 return it == stored.end() ? std::string(fallback) : it->second;
             },
-            [](const char* key, const char* value) { stored[key] = value; }};
+            [](const char* key, const char* value) {
+                stored[key] = value;
+                return 0;
+            }};
         win::main_view = win::MainView{};
         win::coordinate_box = win::CoordinateBox{};
         win::zoom_bar = win::ZoomBar{};
@@ -63,7 +66,7 @@ protected:
     void TearDown() override {
         main_window.reset();
         win::tool_windows = win::ToolWindows{};
-        win::settings_access = win::SettingsAccess{};
+        win::settings_access = win::settings_file_access;
     }
     QDialog* dialog(const char* name) { return main_window->findChild<QDialog*>(name); }
     static QString text(QWidget* window, int control) {

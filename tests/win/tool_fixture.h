@@ -19,7 +19,7 @@
 #include "win/coordinate_box.h"
 #include "win/display.h"
 #include "win/main_view.h"
-#include "win/settings_access.h"
+#include "win/window_settings.h"
 #include "win/tool_windows.h"
 #include "win/zoom_bar.h"
 #include "win/zoom_box.h"
@@ -126,7 +126,10 @@ inline std::string read_store(const char* key, const char* fallback) {
     auto it = stored.find(key);
     return it == stored.end() ? fallback : it->second;
 }
-inline void write_store(const char* key, const char* value) { stored[key] = value; }
+inline int write_store(const char* key, const char* value) {
+    stored[key] = value;
+    return 0;
+}
 
 // Every tool's state fresh, the engine at start-up with an image of the given size.
 class ToolFixture : public ::testing::Test {
@@ -156,7 +159,7 @@ protected:
     void SetUp() override { prepare(800, 600, 100); }
     void TearDown() override {
         win::main_view = win::MainView{};
-        win::settings_access = win::SettingsAccess{};
+        win::settings_access = win::settings_file_access;
         win::tool_windows = win::ToolWindows{};
         engine::image.zoom_dragging = false;
         engine::install_front_end(test_support::console_front_end());

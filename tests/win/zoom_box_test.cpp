@@ -207,14 +207,6 @@ TEST_F(ZoomDragTest, ASecondButtonDuringADragKeepsTheBox) {
     EXPECT_EQ(grid.count(), 0);
 }
 
-TEST_F(ZoomDragTest, TheZoomDirectionIsStored) {
-    win::store_zoom_direction();
-    EXPECT_EQ(stored["ZoomOut"], "False");
-    win::remember_zoom_direction(true);
-    win::store_zoom_direction();
-    EXPECT_EQ(stored["ZoomOut"], "True");
-}
-
 // --- The poll during a drag: scripted events stand for the window's messages.
 
 std::deque<std::function<void()>> events;
