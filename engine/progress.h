@@ -1,0 +1,3 @@
+// The share of the current image done, for the front end's progress display.
+#pragma once
+namespace engine { double image_progress(); }
