@@ -287,6 +287,9 @@ static void idle_loop() {
             batch_step();
             return;
         }
+        // Nothing to resume: a resume wish left over from a command must not end every wait
+        // at once (the idle loop would spin).
+        flags.resume_wanted = 0;
         wait_for_event();
     }
 }

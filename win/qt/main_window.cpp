@@ -249,6 +249,8 @@ void MainWindow::center_window() {
 }
 
 void MainWindow::follow_calculation() {
+    if (!following_) elapsed_.start();
+    following_ = true;
     if (!progress_timer_.isActive()) progress_timer_.start();
     update_progress();
 }
@@ -259,21 +261,18 @@ static QString minutes_seconds(qint64 ms) {
 }
 
 void MainWindow::update_progress() {
-    const bool calculating = engine::loop.calculating;
-    if (calculating && !was_calculating_) elapsed_.start();
-    if (calculating) {
-        last_elapsed_ms_ = elapsed_.elapsed();
-        const int percent = (int)(engine::image_progress() * 100 + 0.5);
-        progress_->setText(QString("%1% done  %2").arg(percent).arg(minutes_seconds(last_elapsed_ms_)));
-    } else {
-        if (was_calculating_ || progress_->text().isEmpty()) {
-            progress_->setText(engine::loop.calc_state == engine::CALC_COMPLETE
-                                   ? QString("Complete  %1").arg(minutes_seconds(last_elapsed_ms_))
-                                   : QString());
-        }
+    if (!following_) return;
+    const int percent = (int)(engine::image_progress() * 100 + 0.5);
+    const QString time = minutes_seconds(elapsed_.elapsed());
+    if (engine::loop.calculating) {
+        progress_->setText(QString("%1% done  %2").arg(percent).arg(time));
+    } else if (engine::loop.calc_state != engine::CALC_CHANGED) {
+        // The calculation ended: complete, or stopped with its share done.
+        progress_->setText(engine::loop.calc_state == engine::CALC_COMPLETE ? QString("Complete  %1").arg(time)
+                                                                             : QString("Stopped at %1%  %2").arg(percent).arg(time));
+        following_ = false;
         progress_timer_.stop();
     }
-    was_calculating_ = calculating;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

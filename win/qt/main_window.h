@@ -53,6 +53,7 @@ public:
     void center_window();
     // The progress display follows the calculation from now on.
     void follow_calculation();
+    bool following_calculation() const { return following_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,8 +74,7 @@ private:
     QHash<int, QAction*> actions_;
     QTimer progress_timer_;
     QElapsedTimer elapsed_;
-    bool was_calculating_ = false;
-    qint64 last_elapsed_ms_ = 0;
+    bool following_ = false;  // a calculation started since the last report of its end
 };
 
 // The key code of the key table for a key event, 0 when the window ignores the key.

@@ -15,6 +15,7 @@
 #include "engine/events.h"
 #include "engine/front_end.h"
 #include "engine/image.h"
+#include "engine/main_loop.h"
 #include "win/colour_cycling.h"
 #include "win/commands.h"
 #include "win/display.h"
@@ -37,6 +38,8 @@ MainWindow* main_window() { return window.data(); }
 
 static int pump_one() {
     if (!window) return -1;
+    // A resumed calculation has had no display reset: the progress display follows it too.
+    if (engine::loop.calculating && !window->following_calculation()) window->follow_calculation();
     QEventLoop loop;
     const bool handled = loop.processEvents(QEventLoop::AllEvents);
     close_pending_tools();
