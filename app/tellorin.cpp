@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("tellorin");
-    QApplication::setDesktopFileName("tellorin");
+    QApplication::setDesktopFileName("org.tellorin.Tellorin");
     // QApplication has taken its own arguments (-platform ...) out of argv.
     if (!win::qt::program_start(argc, argv)) return 1;
     return win::qt::run_program();
