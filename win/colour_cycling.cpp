@@ -60,8 +60,10 @@ void generate_palette(bool randomise) {
         c.seed = next_random();
     }
     const int maxit = engine::fractal_opts.maxit;
-    // Entries up to the maximum iteration count itself, so that any clamped colour has one.
-    c.true_table.assign((size_t)(maxit > 0 ? maxit + 1 : 1) * 3, 0);
+    // Entries up to the maximum iteration count itself, so that any clamped colour has one,
+    // and at least the 256 colour indices the display looks up.
+    const int entries = maxit + 1 > 256 ? maxit + 1 : 256;
+    c.true_table.assign((size_t)entries * 3, 0);
     if (maxit > 1) {
         const int n = engine::palette.true_colour || maxit < 256 ? maxit : 256;
         for (int i = 1; i < maxit; i++) {
