@@ -56,12 +56,31 @@ static int wait_one() {
     return window ? 1 : -1;
 }
 
+// Swallows keys and clicks while queued input is being dropped.
+class InputSwallower : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ShortcutOverride: return true;
+        default: return false;
+        }
+    }
+};
+
 static void discard_input() {
     // Queued keys and clicks must not answer a message: they are taken from the queue
-    // unhandled.
+    // unhandled, everything else is handled as usual.
     if (!window) return;
+    InputSwallower swallower;
+    qApp->installEventFilter(&swallower);
     QEventLoop loop;
-    loop.processEvents(QEventLoop::ExcludeUserInputEvents);
+    loop.processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&swallower);
 }
 
 // ---- The window
@@ -202,6 +221,7 @@ MainWindow* install_qt_front_end() {
 }
 
 void destroy_main_window() {
+    cancel_zoom();
     delete window.data();
     window = nullptr;
 }
