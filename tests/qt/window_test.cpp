@@ -157,7 +157,7 @@ TEST_F(Window, FirstImageIsPaintedAsTheDisplayBitmap) {
 }
 
 // A long calculation on the small image: deep iterations, no periodicity shortcut.
-const std::vector<const char*> SLOW = {"maxiter=3000", "periodicity=0", "passes=1"};
+const std::vector<const char*> SLOW = {"maxiter=30000", "periodicity=0", "passes=1"};
 
 static int reset_count = 0;
 static void (*qt_reset_display)(bool) = nullptr;
