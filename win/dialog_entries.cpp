@@ -31,7 +31,9 @@ int run_dialog(DialogId id) {
     if (id < 0 || id >= DIALOG_COUNT) return 0;
     if (dialog_routines[id]) return dialog_routines[id]() == 1 ? 1 : 0;
     char text[160];
-    std::snprintf(text, sizeof text, "The dialog \"%s\" is not available yet.", dialog_names[id]);
+    const bool help = id == DIALOG_HELP_INDEX || id == DIALOG_HELP_USING || id == DIALOG_HELP_REFERENCE;
+    std::snprintf(text, sizeof text, help ? "The help \"%s\" is not available yet." : "The dialog \"%s\" is not available yet.",
+                  dialog_names[id]);
     if (window_ops.message) window_ops.message(WINDOW_MESSAGE_INFO, text);
     return 0;
 }
