@@ -22,6 +22,7 @@
 #include "engine/front_end.h"
 #include "engine/image.h"
 #include "engine/main_loop.h"
+#include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/progress.h"
 #include "tests/support/test_engine.h"
@@ -196,6 +197,39 @@ TEST_F(Window, CommandDuringCalculationInterruptsItAndCancellingResumesIt) {
     EXPECT_EQ(reset_count, 1) << "the calculation started afresh instead of resuming";
 }
 
+// Finds the stop message once it is up and presses a key or button in it.
+void answer_stop_message(std::string& buttons, const std::function<void(QMessageBox*)>& answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=, &buttons] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer->stop();
+        timer->deleteLater();
+        QString shown = box->windowTitle() + ":";
+        for (QAbstractButton* b : box->buttons()) shown += " " + b->text().remove('&');
+        buttons = shown.toStdString();
+        answer(box);
+    });
+    timer->start(10);
+}
+
+TEST_F(Window, StopMessagesAreMessageBoxesWithTheUsersAnswer) {
+    start();
+    std::string buttons;
+    answer_stop_message(buttons, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    EXPECT_EQ(engine::stop_message(engine::STOP_CANCEL, "Go on?"), 0);
+    EXPECT_EQ(buttons, "Morvalen For Windows: OK Cancel");
+    answer_stop_message(buttons, [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+    EXPECT_EQ(engine::stop_message(engine::STOP_CANCEL, "Go on?"), -1);
+    // Escape reads as cancel even when OK is the only button.
+    answer_stop_message(buttons, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(engine::stop_message(0, "Noted."), -1);
+    EXPECT_EQ(buttons, "Morvalen For Windows: OK");
+    // Temporary messages show in the status bar.
+    engine::temporary_message("File saved as fract001");
+    EXPECT_EQ(window->status_text()->text().toStdString(), "File saved as fract001");
+}
+
 // Finds the quit question once it is up and answers it.
 void answer_quit_question(std::string& text, std::string& caption, bool& no_is_default, bool yes) {
     auto* timer = new QTimer;
@@ -228,16 +262,21 @@ TEST_F(Window, EscapeAsksToQuitWithNoAsTheDefault) {
     EXPECT_EQ(engine::flags.quit_requested, 1);
 }
 
+// Closed once the status bar shows the calculation's progress.
 TEST_F(Window, ClosingDuringACalculationEndsTheProgram) {
-    start(SLOW);
+    start({"maxiter=300000", "periodicity=0", "passes=1"});
     bool closed = false;
+    std::string progress;
     run([&] {
-        if (!closed && engine::loop.calculating) {
+        const std::string shown = window->progress_label()->text().toStdString();
+        if (!closed && engine::loop.calculating && shown.find("% done") != std::string::npos) {
+            progress = shown;
             window->close();
             closed = true;
         }
     });
     ASSERT_TRUE(closed);
+    EXPECT_NE(progress.find(":"), std::string::npos) << progress;  // the elapsed time follows
     EXPECT_EQ(engine::flags.quit_requested, 1);
     EXPECT_NE(engine::loop.calc_state, engine::CALC_COMPLETE);
     EXPECT_TRUE(window->isVisible()) << "the window goes only when the main loop has ended";
