@@ -53,6 +53,10 @@ struct FrontEnd {
     // The display bitmap changed in the image rectangle [left, right] x [top, bottom]
     // (inclusive pixel coordinates; right < left means the whole image): repaint it.
     void (*repaint)(int left, int top, int right, int bottom);
+    // A fresh image of the current size starts (neither resumed nor overlaid): the window
+    // prepares for it (colours, size, a black picture) and, with poll, polls the events once.
+    // Null: the events are polled once.
+    void (*reset_display)(bool poll);
     void (*set_title)(const char* title);
     void (*beep)();
 

@@ -112,7 +112,8 @@ static void image_start() {
         if (image.colours == 2) {
             for (int k = 0; k < 3; k++) palette.dac[0][k] = 0, palette.dac[1][k] = 63;
         }
-        poll_events(false);
+        if (front_end.reset_display) front_end.reset_display(true);
+        else poll_events(false);
     }
     // The mark is cleared once applied rather than at the outer cycle, which runs after the
     // options that set it: a palette given with them is the palette of this image.
@@ -288,6 +289,9 @@ static void idle_loop() {
             batch_step();
             return;
         }
+        // Nothing to resume: a resume wish left over from a command must not end every wait
+        // at once (the idle loop would spin).
+        flags.resume_wanted = 0;
         wait_for_event();
     }
 }

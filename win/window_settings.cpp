@@ -21,7 +21,7 @@ WindowSettings window_settings;
 
 namespace {
 
-SettingsWindowOps window_ops;
+static SettingsWindowOps settings_ops;
 
 bool same_text_any_case(const std::string& text, const char* word) {
     size_t i = 0;
@@ -81,7 +81,7 @@ bool read_position(const std::string& text, int* left, int* top) {
 
 }  // namespace
 
-void install_settings_window_ops(const SettingsWindowOps& ops) { window_ops = ops; }
+void install_settings_window_ops(const SettingsWindowOps& ops) { settings_ops = ops; }
 
 void locate_settings_file() {
     std::string found = files::find_on_search_path(SETTINGS_FILE_NAME);
@@ -172,13 +172,13 @@ void apply_window_position(SettingsWindow window, const char* key) {
     // restored, afterwards, so the writes that follow a stored main-window position at
     // creation do reach the file (with the values just read).
     window_settings.settings_applying = true;
-    if (window_ops.move_window) window_ops.move_window(window, left, top);
+    if (settings_ops.move_window) settings_ops.move_window(window, left, top);
     window_settings.settings_applying = false;
 }
 
 void store_window_position(SettingsWindow window, const char* key) {
     int left = 0, top = 0;
-    if (!window_ops.get_window_position || window_ops.get_window_position(window, &left, &top) != 0) return;
+    if (!settings_ops.get_window_position || settings_ops.get_window_position(window, &left, &top) != 0) return;
     write_position_setting(key, left, top);
 }
 
@@ -191,21 +191,21 @@ void apply_stored_settings() {
     engine::image.pixel_by_pixel = read_flag_setting(KEY_PIXEL_BY_PIXEL);
     apply_window_position(SETTINGS_MAIN_WINDOW, KEY_TELLORIN_POSITION);
 
-    const bool sizing_on = window_ops.window_sizing_on ? window_ops.window_sizing_on() : true;
-    if (read_flag_setting(KEY_WINDOW_SIZING) != sizing_on && window_ops.toggle_window_sizing)
-        window_ops.toggle_window_sizing();
+    const bool sizing_on = settings_ops.window_sizing_on ? settings_ops.window_sizing_on() : true;
+    if (read_flag_setting(KEY_WINDOW_SIZING) != sizing_on && settings_ops.toggle_window_sizing)
+        settings_ops.toggle_window_sizing();
 
-    const bool bar_open = window_ops.zoom_bar_open ? window_ops.zoom_bar_open() : false;
+    const bool bar_open = settings_ops.zoom_bar_open ? settings_ops.zoom_bar_open() : false;
     if (read_flag_setting(KEY_ZOOM_BOX_OPEN) != bar_open) {
-        if (window_ops.open_zoom_bar) window_ops.open_zoom_bar();
+        if (settings_ops.open_zoom_bar) settings_ops.open_zoom_bar();
     } else {
         // Items 1007 (out) and 1006 (in) are not in the main menu: no check mark to set.
         s.zoom_out = read_flag_setting(KEY_ZOOM_OUT);
     }
 
-    const bool box_open = window_ops.coordinate_box_open ? window_ops.coordinate_box_open() : false;
-    if (read_flag_setting(KEY_COORDINATE_BOX_OPEN) != box_open && window_ops.toggle_coordinate_box)
-        window_ops.toggle_coordinate_box();
+    const bool box_open = settings_ops.coordinate_box_open ? settings_ops.coordinate_box_open() : false;
+    if (read_flag_setting(KEY_COORDINATE_BOX_OPEN) != box_open && settings_ops.toggle_coordinate_box)
+        settings_ops.toggle_coordinate_box();
     s.settings_applying = false;
 }
 

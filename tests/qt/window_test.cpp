@@ -1,0 +1,334 @@
+// The main window on Qt (offscreen): start-up title and menu, the first image painted, a
+// command during a calculation, the quit question, closing during a calculation and colour
+// cycling, each driven through the real main loop with a timer standing in for the user.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/events.h"
+#include "engine/front_end.h"
+#include "engine/image.h"
+#include "engine/main_loop.h"
+#include "engine/messages.h"
+#include "engine/palette.h"
+#include "engine/progress.h"
+#include "tests/support/test_engine.h"
+#include "win/colour_cycling.h"
+#include "win/dialog_entries.h"
+#include "win/display.h"
+#include "win/menu_table.h"
+#include "win/qt/main_window.h"
+#include "win/qt/program_start.h"
+#include "win/window_settings.h"
+#include "win/qt/qt_front_end.h"
+
+namespace {
+
+QApplication* application() {
+    static int argc = 1;
+    static char name[] = "window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
+}
+
+constexpr const char* TITLE = "Morvalen for Windows - Vers: 20.02";
+
+// The window's stored settings, kept in memory so that a test never writes the user's file.
+// A fresh store holds WindowSizing as "True", as a settings file of a user who never turned
+// it off would.
+std::map<std::string, std::string> stored_settings;
+
+std::string read_stored(const char* key, const char* fallback) {
+    auto it = stored_settings.find(key);
+    return it == stored_settings.end() ? std::string(fallback) : it->second;
+}
+
+int write_stored(const char* key, const char* value) {
+    stored_settings[key] = value;
+    return 0;
+}
+
+class Window : public ::testing::Test {
+protected:
+    win::qt::MainWindow* window = nullptr;
+
+    // Start the program with these options on a 160 x 120 image.
+    void start(std::vector<const char*> words = {}) {
+        application();
+        test_support::reset_engine(160, 120);
+        engine::set_pump_interval(5000);
+        win::display = win::Display{};
+        win::colour_controls = win::ColourControls{};
+        for (int i = 0; i < win::DIALOG_COUNT; i++)
+            if (i != win::DIALOG_SAVE_AS) win::dialog_routines[i] = nullptr;
+        stored_settings = {{"WindowSizing", "True"}};
+        win::settings_access = win::SettingsAccess{read_stored, write_stored};
+        words.insert(words.begin(), "tellorin");
+        ASSERT_EQ(win::qt::program_start((int)words.size(), words.data(), 160, 120), 1);
+        window = win::qt::main_window();
+        ASSERT_NE(window, nullptr);
+    }
+
+    // Run the main loop; every 10 ms `step` looks at the program and may act like a user. The
+    // loop must end (by the quit the step asks for) within a minute.
+    void run(const std::function<void()>& step) {
+        QTimer timer;
+        QElapsedTimer clock;
+        clock.start();
+        bool overdue = false;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (clock.elapsed() > 60000) {
+                overdue = true;
+                engine::flags.quit_requested = 1;
+                return;
+            }
+            step();
+        });
+        timer.start(10);
+        engine::run_main_loop();
+        timer.stop();
+        EXPECT_FALSE(overdue) << "the main loop did not end";
+    }
+
+    bool idle_with_image() const { return engine::loop.calc_state == engine::CALC_COMPLETE && !engine::loop.calculating; }
+
+    void TearDown() override {
+        engine::flags = engine::DeferredFlags{};
+        win::settings_access = win::settings_file_access;
+    }
+};
+
+// The menu as the bar shows it: "popup text", "end", "-" for a separator, "item text [x]".
+void walk_menu(const QList<QAction*>& actions, std::vector<std::string>& out) {
+    for (QAction* a : actions) {
+        if (a->menu()) {
+            out.push_back("popup " + a->text().toStdString());
+            walk_menu(a->menu()->actions(), out);
+            out.push_back("end");
+        } else if (a->isSeparator()) {
+            out.push_back("-");
+        } else {
+            out.push_back("item " + a->text().toStdString() + (a->isChecked() ? " [x]" : ""));
+        }
+    }
+}
+
+TEST_F(Window, StartUpTitleAndEveryMenuItemFromTheTable) {
+    start();
+    EXPECT_EQ(window->windowTitle().toStdString(), TITLE);
+    std::vector<std::string> expected, shown;
+    for (size_t i = 0; i < win::main_menu_size; i++) {
+        const win::MenuRow& row = win::main_menu[i];
+        switch (row.kind) {
+        case win::MENU_POPUP: {
+            std::string text = row.text;
+            expected.push_back("popup " + (text[0] == '\b' ? text.substr(1) : text));
+            break;
+        }
+        case win::MENU_END: expected.push_back("end"); break;
+        case win::MENU_SEPARATOR: expected.push_back("-"); break;
+        case win::MENU_ITEM: expected.push_back(std::string("item ") + row.text + (row.checked ? " [x]" : "")); break;
+        }
+    }
+    walk_menu(window->menuBar()->actions(), shown);
+    // The help menu stands at the right end of the bar.
+    auto* right = qobject_cast<QMenuBar*>(window->menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(right, nullptr);
+    walk_menu(right->actions(), shown);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(right->actions().value(0)->text().toStdString(), "&Help");
+}
+
+TEST_F(Window, FirstImageIsPaintedAsTheDisplayBitmap) {
+    start();
+    QImage grabbed;
+    run([&] {
+        if (!idle_with_image()) return;
+        grabbed = window->picture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        engine::flags.quit_requested = 1;
+    });
+    ASSERT_GE(grabbed.width(), 160);
+    ASSERT_GE(grabbed.height(), 120);
+    const uint8_t* bitmap = engine::display_bitmap();
+    const auto& img = engine::image;
+    int mismatches = 0;
+    QList<QRgb> colours;
+    for (int y = 0; y < 120; y++)
+        for (int x = 0; x < 160; x++) {
+            const uint8_t* bgr = bitmap + (size_t)(img.rows - 1 - y) * img.bitmap_row_bytes + (size_t)x * 3;
+            const QRgb shown = grabbed.pixel(x, y);
+            if (qRed(shown) != bgr[2] || qGreen(shown) != bgr[1] || qBlue(shown) != bgr[0]) mismatches++;
+            if (!colours.contains(shown)) colours.append(shown);
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(colours.size(), 10) << "the picture shows no image";
+}
+
+// A long calculation on the small image: deep iterations, no periodicity shortcut.
+const std::vector<const char*> SLOW = {"maxiter=30000", "periodicity=0", "passes=1"};
+
+static int reset_count = 0;
+static void (*qt_reset_display)(bool) = nullptr;
+static void counting_reset(bool poll) {
+    reset_count++;
+    qt_reset_display(poll);
+}
+
+TEST_F(Window, CommandDuringCalculationInterruptsItAndCancellingResumesIt) {
+    start(SLOW);
+    reset_count = 0;
+    qt_reset_display = engine::front_end.reset_display;
+    engine::FrontEnd entries = engine::front_end;
+    entries.reset_display = counting_reset;
+    engine::install_front_end(entries);
+    static int dialog_calls, state_in_dialog;
+    dialog_calls = 0, state_in_dialog = 0;
+    win::dialog_routines[win::DIALOG_SELECT_DOODADS] = [] {
+        dialog_calls++;
+        state_in_dialog = engine::loop.calc_state;
+        return 0;
+    };
+    bool sent = false;
+    run([&] {
+        if (!sent && engine::loop.calculating && engine::image_progress() > 0.05) {
+            window->action(174)->trigger();  // Basic Options
+            sent = true;
+        } else if (sent && idle_with_image()) {
+            engine::flags.quit_requested = 1;
+        }
+    });
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(dialog_calls, 1);
+    EXPECT_EQ(state_in_dialog, engine::CALC_RESUMABLE);
+    EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE);
+    EXPECT_EQ(reset_count, 1) << "the calculation started afresh instead of resuming";
+}
+
+// Finds the stop message once it is up and presses a key or button in it.
+void answer_stop_message(std::string& buttons, const std::function<void(QMessageBox*)>& answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=, &buttons] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer->stop();
+        timer->deleteLater();
+        QString shown = box->windowTitle() + ":";
+        for (QAbstractButton* b : box->buttons()) shown += " " + b->text().remove('&');
+        buttons = shown.toStdString();
+        answer(box);
+    });
+    timer->start(10);
+}
+
+TEST_F(Window, StopMessagesAreMessageBoxesWithTheUsersAnswer) {
+    start();
+    std::string buttons;
+    answer_stop_message(buttons, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    EXPECT_EQ(engine::stop_message(engine::STOP_CANCEL, "Go on?"), 0);
+    EXPECT_EQ(buttons, "Morvalen For Windows: OK Cancel");
+    answer_stop_message(buttons, [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+    EXPECT_EQ(engine::stop_message(engine::STOP_CANCEL, "Go on?"), -1);
+    // Escape reads as cancel even when OK is the only button.
+    answer_stop_message(buttons, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(engine::stop_message(0, "Noted."), -1);
+    EXPECT_EQ(buttons, "Morvalen For Windows: OK");
+    // Temporary messages show in the status bar.
+    engine::temporary_message("File saved as fract001");
+    EXPECT_EQ(window->status_text()->text().toStdString(), "File saved as fract001");
+}
+
+// Finds the quit question once it is up and answers it.
+void answer_quit_question(std::string& text, std::string& caption, bool& no_is_default, bool yes) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=, &text, &caption, &no_is_default] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer->stop();
+        timer->deleteLater();
+        text = box->text().toStdString();
+        caption = box->windowTitle().toStdString();
+        no_is_default = box->defaultButton() == box->button(QMessageBox::No);
+        if (yes) box->button(QMessageBox::Yes)->click();
+        else QTest::keyClick(box, Qt::Key_Return);  // Enter takes the default
+    });
+    timer->start(10);
+}
+
+TEST_F(Window, EscapeAsksToQuitWithNoAsTheDefault) {
+    start();
+    std::string text, caption;
+    bool no_default = false;
+    answer_quit_question(text, caption, no_default, false);
+    QTest::keyClick(window->picture(), Qt::Key_Escape);
+    EXPECT_EQ(text, "Do you want to Quit?");
+    EXPECT_EQ(caption, "Morvalen For Windows");
+    EXPECT_TRUE(no_default);
+    EXPECT_EQ(engine::flags.quit_requested, 0);
+    answer_quit_question(text, caption, no_default, true);
+    QTest::keyClick(window->picture(), Qt::Key_Return);
+    EXPECT_EQ(engine::flags.quit_requested, 1);
+}
+
+// Closed once the status bar shows the calculation's progress.
+TEST_F(Window, ClosingDuringACalculationEndsTheProgram) {
+    start({"maxiter=300000", "periodicity=0", "passes=1"});
+    bool closed = false;
+    std::string progress;
+    run([&] {
+        const std::string shown = window->progress_label()->text().toStdString();
+        if (!closed && engine::loop.calculating && shown.find("% done") != std::string::npos) {
+            progress = shown;
+            window->close();
+            closed = true;
+        }
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_NE(progress.find(":"), std::string::npos) << progress;  // the elapsed time follows
+    EXPECT_EQ(engine::flags.quit_requested, 1);
+    EXPECT_NE(engine::loop.calc_state, engine::CALC_COMPLETE);
+    EXPECT_TRUE(window->isVisible()) << "the window goes only when the main loop has ended";
+}
+
+TEST_F(Window, ColourCyclingRotatesThePaletteAndStopsOnAKey) {
+    start();
+    uint8_t before[256][3];
+    int stage = 0;
+    bool rotated_while_cycling = false, title_while_cycling = false;
+    run([&] {
+        const std::string title = window->windowTitle().toStdString();
+        if (stage == 0 && idle_with_image()) {
+            std::memcpy(before, engine::palette.dac, sizeof before);
+            QTest::keyClick(window->picture(), Qt::Key_Plus, Qt::KeypadModifier);
+            stage = 1;
+        } else if (stage == 1 && win::colour_controls.cycling) {
+            title_while_cycling = title == std::string(TITLE) + " (color-cycling)";
+            rotated_while_cycling = std::memcmp(before, engine::palette.dac, sizeof before) != 0;
+            QTest::keyClick(window->picture(), Qt::Key_P);  // any command stops it
+            stage = 2;
+        } else if (stage == 2 && !win::colour_controls.cycling && title == TITLE) {
+            engine::flags.quit_requested = 1;
+        }
+    });
+    EXPECT_TRUE(title_while_cycling);
+    EXPECT_TRUE(rotated_while_cycling);
+    EXPECT_FALSE(win::colour_controls.cycling);
+    EXPECT_EQ(std::memcmp(before[0], engine::palette.dac[0], 3), 0) << "entry 0 never moves";
+    EXPECT_NE(std::memcmp(before, engine::palette.dac, sizeof before), 0) << "the colours stay as rotated";
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+// The window-operations table, empty until the window binding fills it.
+#include "win/window_ops.h"
+
+namespace win {
+
+WindowOps window_ops = {};
+
+}  // namespace win
