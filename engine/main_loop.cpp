@@ -127,6 +127,10 @@ static void image_start() {
         loop.palette_with_params = false;
     }
 
+    // A fresh image follows the rules of the release its file will record, so that the file
+    // resumes and redraws as it was drawn; a resumed or restored one keeps the file's.
+    if (loop.calc_state != CALC_RESUMABLE && !loop.showing_file) fractal_opts.image_release = files::release_to_record();
+
     geom.width_span = image.width - 1;
     geom.height_span = image.height - 1;
     geom.aspect_ratio = (double)image.height / image.width;
