@@ -41,13 +41,15 @@ bool real_params() { return fractal_opts.params[1] == 0 && fractal_opts.params[3
 
 // Symmetry of fn1 x fn2, both among the first seven functions (sin, cosxx, sinh, cosh, exp,
 // log, sqr, in FunctionIndex order). 5 PI_SYM, 3 XYAXIS, 2 YAXIS, 1 XAXIS, 0 NOSYM.
+// Mirroring in the y axis needs a map that is even or odd: exp is neither, so a sum or
+// product with exp keeps only the x axis.
 constexpr int FN_TABLE_SIZE = 7;
 constexpr signed char fn_plus_fn_symmetry[FN_TABLE_SIZE][FN_TABLE_SIZE] = {
     {5, 1, 3, 1, 1, 1, 1},  // sin
     {1, 5, 1, 3, 1, 1, 1},  // cosxx
     {3, 1, 3, 1, 1, 1, 1},  // sinh
     {1, 3, 1, 3, 1, 1, 1},  // cosh
-    {1, 3, 1, 1, 3, 1, 1},  // exp
+    {1, 1, 1, 1, 1, 1, 1},  // exp
     {1, 1, 1, 1, 1, 1, 1},  // log
     {1, 1, 1, 1, 1, 1, 3},  // sqr
 };
@@ -56,9 +58,9 @@ constexpr signed char fn_times_fn_symmetry[FN_TABLE_SIZE][FN_TABLE_SIZE] = {
     {2, 5, 3, 3, 1, 0, 3},  // cosxx
     {3, 3, 3, 3, 1, 0, 3},  // sinh
     {3, 3, 3, 3, 1, 0, 3},  // cosh
-    {1, 1, 1, 1, 1, 0, 3},  // exp
+    {1, 1, 1, 1, 1, 0, 1},  // exp
     {0, 0, 0, 0, 0, 1, 0},  // log
-    {3, 3, 3, 3, 3, 0, 3},  // sqr
+    {3, 3, 3, 3, 1, 0, 3},  // sqr
 };
 static_assert(FN_SIN == 0 && FN_SQR == 6 && std::size(fn_plus_fn_symmetry) == FN_TABLE_SIZE);
 static_assert(std::size(fn_times_fn_symmetry) == FN_TABLE_SIZE);
