@@ -80,6 +80,7 @@ const RowCase row_cases[] = {
     {"fastrestore=x", RESULT_BAD, SETTING(run_opts.fastrestore), 0},
     {"parmfile=my.par", RESULT_FRACTAL, SETTING(entry_kinds[ENTRY_PAR].file_name == "my.par"), 1},
     {"formulaname=spiral", RESULT_FRACTAL, SETTING(entry_kinds[ENTRY_FORMULA].entry_name == "spiral"), 1},
+    {"formulaname=MySpiral", RESULT_FRACTAL, SETTING(entry_kinds[ENTRY_FORMULA].entry_name == "MySpiral"), 1},
     {"formulaname=nineteencharacters1", RESULT_BAD, SETTING(entry_kinds[ENTRY_FORMULA].entry_name.empty()), 1},
     {"lname=koch", RESULT_FRACTAL, SETTING(entry_kinds[ENTRY_LSYSTEM].entry_name == "koch"), 1},
     {"lname=nineteencharacters1", RESULT_BAD, SETTING(entry_kinds[ENTRY_LSYSTEM].entry_name.empty()), 1},
