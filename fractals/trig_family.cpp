@@ -67,6 +67,11 @@ static_assert(std::size(fn_times_fn_symmetry) == FN_TABLE_SIZE);
 
 bool in_fn_table(int f) { return f >= 0 && f < FN_TABLE_SIZE; }
 
+// Functions whose value at the mirror point z* is not the mirror of their value (floor and
+// ceil round both parts down or up, abs folds the lower half onto the upper, acos of z* is
+// -(acos z)*): a sum or product with one of them is not symmetric about the x axis.
+bool breaks_x_mirror(int f) { return f == FN_ABS || f == FN_FLOOR || f == FN_CEIL || f == FN_ACOS; }
+
 void set_fn_plus_fn_symmetry() {
     const int f1 = fn_index(0), f2 = fn_index(1);
     if (!real_params()) {
@@ -74,7 +79,7 @@ void set_fn_plus_fn_symmetry() {
         return;
     }
     if (in_fn_table(f1) && in_fn_table(f2)) calc.symmetry_code = fn_plus_fn_symmetry[f1][f2];
-    if (either_is(FN_FLIP)) calc.symmetry_code = NOSYM;
+    if (either_is(FN_FLIP) || breaks_x_mirror(f1) || breaks_x_mirror(f2)) calc.symmetry_code = NOSYM;
 }
 
 // The squared term of fn+fn and fn*z+z when fn2 is sqr.
@@ -225,7 +230,7 @@ int fn_times_fn_setup() {
     const int f1 = fn_index(0), f2 = fn_index(1);
     if (in_fn_table(f1) && in_fn_table(f2)) {
         calc.symmetry_code = fn_times_fn_symmetry[f1][f2];
-    } else if (either_is(FN_LOG)) {
+    } else if (either_is(FN_LOG) || breaks_x_mirror(f1) || breaks_x_mirror(f2)) {
         calc.symmetry_code = NOSYM;
     } else if ((f1 == FN_COS && (f2 == FN_SIN || f2 == FN_COSXX || f2 == FN_COS)) ||
                (f2 == FN_COS && (f1 == FN_SIN || f1 == FN_COSXX))) {

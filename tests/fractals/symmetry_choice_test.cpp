@@ -45,6 +45,20 @@ TEST(SymmetryChoice, EveryPairOfTheFunctionTablesHolds) {
             }
 }
 
+// Functions whose value at the mirror point is not the mirror of their value, with the
+// functions of the tables, themselves and a few others (both types are symmetric in fn1, fn2).
+TEST(SymmetryChoice, PairsWithFunctionsThatBreakTheMirrorHaveNone) {
+    const char* const breaking[] = {"abs", "floor", "ceil", "acos"};
+    const char* const partners[] = {"sin", "cosxx", "cosh", "exp", "sqr", "ident", "tan", "abs", "floor", "acos"};
+    for (const char* type : {"fn*fn", "fn+fn"})
+        for (const char* f1 : breaking)
+            for (const char* f2 : partners) {
+                const std::string functions = std::string("function=") + f1 + "/" + f2;
+                EXPECT_LT(share_differing({std::string("type=") + type, functions}), ROUNDING_SHARE)
+                    << type << " " << functions;
+            }
+}
+
 TEST(SymmetryChoice, HalleyKeepsOnlyTheSymmetryItsRelaxationAllows) {
     // Order, real and imaginary relaxation: a complex relaxation has no x-axis symmetry; an
     // even order keeps the symmetry about the origin.
