@@ -483,7 +483,8 @@ const SymmetryCase symmetry_cases[] = {
     {T_FN_TIMES_Z_PLUS_Z_FP, {"sin"}, {1, 0.2, 1, 0}, NOSYM},
     // The (fn||fn) types.
     {T_LAMBDA_FN_OR_FN_FP, {"exp", "sin"}, {1, 0.1, 1}, NOSYM},
-    {T_LAMBDA_FN_OR_FN_FP, {"exp", "log"}, {1, 0.1, 1}, XAXIS},
+    {T_LAMBDA_FN_OR_FN_FP, {"exp", "log"}, {1, 0, 1}, XAXIS},
+    {T_LAMBDA_FN_OR_FN_FP, {"exp", "log"}, {1, 0.1, 1}, NOSYM},  // a complex c has no x-axis mirror
     {T_MANLAM_FN_OR_FN_FP, {"sqr", "sin"}, {}, NOSYM},
     {T_JULIA_FN_OR_FN_FP, {"sin", "sqr"}, {0, 0.1, 1}, NOSYM},
     {T_MANDEL_FN_OR_FN_FP, {"sin", "flip"}, {}, NOSYM},

@@ -59,6 +59,35 @@ TEST(SymmetryChoice, PairsWithFunctionsThatBreakTheMirrorHaveNone) {
             }
 }
 
+// The other types built on the user functions: a function that breaks the x-axis mirror
+// (abs, floor, ceil, acos), or one that is neither even nor odd where the y axis or the
+// origin comes from the functions' parity, or a complex parameter where the x axis needs a
+// real one.
+TEST(SymmetryChoice, FunctionTypesKeepOnlyWhatTheirFunctionsAllow) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"type=fn*z+z", "function=acos"},
+        {"type=fn*z+z", "function=floor"},
+        {"type=sqr(fn)", "function=ceil"},
+        {"type=fn(z*z)", "function=floor"},
+        {"type=lambdafn", "function=floor"},
+        {"type=mandelfn", "function=sqrt"},
+        {"type=mandelfn", "function=acosh"},
+        {"type=manfn+zsqrd", "function=abs"},
+        {"type=julfn+zsqrd", "function=acos", "params=0.3/0/0.5/0"},
+        {"type=manfn+exp", "function=acos"},
+        {"type=julfn+exp", "function=abs"},
+        {"type=fn*fn", "function=flip/exp"},
+        {"type=lambda(fn||fn)", "function=log/sin"},
+        {"type=lambda(fn||fn)", "function=acosh/sin", "params=1/0/1/0"},
+        {"type=lambda(fn||fn)", "function=floor/sqr"},
+        {"type=julia(fn||fn)", "function=acos/exp"},
+        {"type=mandel(fn||fn)", "function=abs/sin"},
+        {"type=manlam(fn||fn)", "function=ceil/sin"},
+    };
+    for (const std::vector<std::string>& words : cases)
+        EXPECT_LT(share_differing(words), ROUNDING_SHARE) << words[0] << " " << words[1];
+}
+
 TEST(SymmetryChoice, HalleyKeepsOnlyTheSymmetryItsRelaxationAllows) {
     // Order, real and imaginary relaxation: a complex relaxation has no x-axis symmetry; an
     // even order keeps the symmetry about the origin.
@@ -68,3 +97,4 @@ TEST(SymmetryChoice, HalleyKeepsOnlyTheSymmetryItsRelaxationAllows) {
 }
 
 }  // namespace
+
