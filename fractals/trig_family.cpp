@@ -412,6 +412,7 @@ int julia_fnfn_step() {
 
 int marksmandelpwr_setup() {
     if (fn_index(0) == FN_FLIP) calc.symmetry_code = NOSYM;
+    keep_what_the_functions_allow();
     return 1;
 }
 

@@ -83,6 +83,9 @@ TEST(SymmetryChoice, FunctionTypesKeepOnlyWhatTheirFunctionsAllow) {
         {"type=julia(fn||fn)", "function=acos/exp"},
         {"type=mandel(fn||fn)", "function=abs/sin"},
         {"type=manlam(fn||fn)", "function=ceil/sin"},
+        {"type=marksmandelpwr", "function=acos"},
+        {"type=tim's_error", "function=abs"},
+        {"type=hypercomplex", "function=floor"},
     };
     for (const std::vector<std::string>& words : cases)
         EXPECT_LT(share_differing(words), ROUNDING_SHARE) << words[0] << " " << words[1];
