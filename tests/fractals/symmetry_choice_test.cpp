@@ -11,7 +11,8 @@ namespace {
 
 // The share of pixels where the mirrored image and the one computed throughout differ. A
 // symmetry that holds leaves only the odd pixel whose orbit rounds differently on its mirror
-// side (under 1 % here); one that does not hold gets a fifth of the image or more wrong.
+// side (under 1 % here); one that does not hold gets several per cent of the image wrong,
+// often a fifth or more.
 double share_differing(std::vector<std::string> words) {
     words.insert(words.end(), {"passes=1", "maxiter=100"});
     test_support::reset_engine(80, 60);
