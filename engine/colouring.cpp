@@ -291,8 +291,9 @@ int outside_colour() {
     const Complex z = final_z();
     double v;
     switch (o.outside) {
-        case OUTSIDE_REAL: v = c.iter + z.x + 7; break;
-        case OUTSIDE_IMAG: v = c.iter + z.y + 7; break;
+        // The coordinate is truncated before the sum, not the sum after it.
+        case OUTSIDE_REAL: v = c.iter + std::trunc(z.x) + 7; break;
+        case OUTSIDE_IMAG: v = c.iter + std::trunc(z.y) + 7; break;
         case OUTSIDE_MULT: v = z.y != 0 ? c.iter * z.x / z.y : c.iter; break;
         case OUTSIDE_SUMM: v = c.iter + z.x + z.y; break;
         case OUTSIDE_ATAN: v = std::fabs(std::atan2(z.y, z.x)) * DEGREES_PER_RADIAN; break;

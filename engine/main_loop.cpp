@@ -65,8 +65,9 @@ static void outer_cycle() {
     }
     for (int i = 0; i < 4; i++)
         if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
-    if (geom.xxmax < geom.xxmin) std::swap(geom.xxmin, geom.xxmax);
-    if (geom.yymax < geom.yymin) std::swap(geom.yymin, geom.yymax);
+    // Corners in falling order stay as given: they are a mirrored window. Swapping two of
+    // them would leave the third corner behind and collapse the window; the types that need
+    // an axis-aligned window order all three at image set-up.
     loop.zoom_left = 0, loop.zoom_right = image.width - 1;
     loop.zoom_top = 0, loop.zoom_bottom = image.height - 1;
     loop.file_width = image.width, loop.file_height = image.height, loop.file_colours = image.colours;
@@ -122,6 +123,10 @@ static void image_start() {
             for (int k = 0; k < 3; k++) palette.dac[i][k] = palette.saved[i][k];
         loop.palette_with_params = false;
     }
+
+    // A fresh image follows the rules of the release its file will record, so that the file
+    // resumes and redraws as it was drawn; a resumed or restored one keeps the file's.
+    if (loop.calc_state != CALC_RESUMABLE && !loop.showing_file) fractal_opts.image_release = files::release_to_record();
 
     geom.width_span = image.width - 1;
     geom.height_span = image.height - 1;

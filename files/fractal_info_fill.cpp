@@ -74,7 +74,7 @@ void fill_information_record(FractalInfo& info) {
     info.periodicity = (int16_t)o.periodicity;
     info.faspect = (float)geom.final_aspect_ratio;
     info.system = 0;
-    info.release = (int16_t)(release_is_old() ? std::min(THIS_RELEASE, o.release) : THIS_RELEASE);
+    info.release = (int16_t)release_to_record();
     info.rotate_lo = 1, info.rotate_hi = 255;
     info.fillcolor = (int16_t)o.fillcolor;
     info.stoppass = (int16_t)o.stop_pass;

@@ -479,9 +479,10 @@ int opt_aspectdrift(Argument& a) {
 int opt_invert(Argument& a) {
     const int n = a.parts.total_parts;
     if ((n != 1 && n != 3) || !all_parts_numeric(a)) return RESULT_BAD;
-    fractal_opts.inversion[0] = a.parts.floats[0];  // a radius of 0 turns inversion off
-    fractal_opts.inversion[1] = n == 3 ? a.parts.floats[1] : 0;
-    fractal_opts.inversion[2] = n == 3 ? a.parts.floats[2] : 0;
+    // A radius of 0 turns inversion off; a radius alone inverts about the window's centre.
+    fractal_opts.inversion[0] = a.parts.floats[0];
+    fractal_opts.inversion[1] = n == 3 ? a.parts.floats[1] : engine::AUTO_INVERSION;
+    fractal_opts.inversion[2] = n == 3 ? a.parts.floats[2] : engine::AUTO_INVERSION;
     return RESULT_FRACTAL;
 }
 

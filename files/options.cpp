@@ -94,6 +94,8 @@ const Keyword* keyword_by_name(const std::string& name) {
 static const char* const path_keywords[] = {
     "filename=", "map=",     "savename=", "parmfile=",    "formulafile=", "lfile=",    "ifsfile=",
     "orgfrmdir=", "tempdir=", "workdir=",  "autokeyname=", "printfile=",   "lightname=", "makepar=",
+    // A formula name's first character names its file in the organised formula directory.
+    "formulaname=",
 };
 
 void lower_case_argument(char* text) {

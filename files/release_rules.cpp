@@ -1,4 +1,6 @@
 // Which settings depend on the behaviour of an older release.
+#include <algorithm>
+
 #include "engine/colouring.h"
 #include "engine/compatibility.h"
 #include "engine/settings.h"
@@ -28,6 +30,10 @@ bool release_is_old() {
            (o.outside >= -6 && o.outside <= -2 && release <= 1960) ||
            (popcorn && release <= 1960) ||
            (o.inside == INSIDE_FMOD && release <= 2000);
+}
+
+int release_to_record() {
+    return release_is_old() ? std::min(THIS_RELEASE, fractal_opts.release) : THIS_RELEASE;
 }
 
 }  // namespace files

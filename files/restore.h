@@ -24,6 +24,9 @@ int apply_information();
 // Whether the current settings rely on the behaviour of an older release (the release a
 // saved file records is then the settings' own).
 bool release_is_old();
+// The release a saved file records for the current settings: theirs when they rely on an
+// older release, else this release. A fresh image follows the rules of this release too.
+int release_to_record();
 // The adjustments by the settings' release, after a restore or a parameter set that changed
 // fractal settings; they also set the compatibility marks of the engine.
 void adjust_for_release();

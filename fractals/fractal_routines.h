@@ -66,6 +66,7 @@ int fn_pix_step();
 int sqr_fn_setup();
 int sqr_fn_step();
 int sqr_recip_fn_step();
+int fn_zz_setup();
 int fn_zz_step();
 int fn_times_fn_setup();
 int fn_times_fn_step();

@@ -182,7 +182,11 @@ int halley_setup() {
     escape.relax = {fractal_opts.params[1], fractal_opts.params[3]};
     escape.epsilon = fractal_opts.params[2];
     calc.periodicity = 0;
-    calc.symmetry_code = (n & 1) ? XAXIS : XYAXIS;
+    // A complex relaxation loses the x axis; an even order still maps -z to -z'.
+    if (escape.relax.y == 0)
+        calc.symmetry_code = (n & 1) ? XAXIS : XYAXIS;
+    else
+        calc.symmetry_code = (n & 1) ? NOSYM : ORIGIN;
     return 1;
 }
 

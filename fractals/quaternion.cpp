@@ -35,7 +35,9 @@ int quat_setup() {
 
 int hypercomplex_setup() {
     quaternion_common();
-    if (fn_slots.index[0] == FN_FLIP) calc.symmetry_code = NOSYM;
+    // abs, floor and ceil do not take the mirror point to the mirror value.
+    const int f = fn_slots.index[0];
+    if (f == FN_FLIP || f == FN_ABS || f == FN_FLOOR || f == FN_CEIL) calc.symmetry_code = NOSYM;
     return 1;
 }
 

@@ -41,13 +41,15 @@ bool real_params() { return fractal_opts.params[1] == 0 && fractal_opts.params[3
 
 // Symmetry of fn1 x fn2, both among the first seven functions (sin, cosxx, sinh, cosh, exp,
 // log, sqr, in FunctionIndex order). 5 PI_SYM, 3 XYAXIS, 2 YAXIS, 1 XAXIS, 0 NOSYM.
+// Mirroring in the y axis needs a map that is even or odd: exp is neither, so a sum or
+// product with exp keeps only the x axis.
 constexpr int FN_TABLE_SIZE = 7;
 constexpr signed char fn_plus_fn_symmetry[FN_TABLE_SIZE][FN_TABLE_SIZE] = {
     {5, 1, 3, 1, 1, 1, 1},  // sin
     {1, 5, 1, 3, 1, 1, 1},  // cosxx
     {3, 1, 3, 1, 1, 1, 1},  // sinh
     {1, 3, 1, 3, 1, 1, 1},  // cosh
-    {1, 3, 1, 1, 3, 1, 1},  // exp
+    {1, 1, 1, 1, 1, 1, 1},  // exp
     {1, 1, 1, 1, 1, 1, 1},  // log
     {1, 1, 1, 1, 1, 1, 3},  // sqr
 };
@@ -56,14 +58,52 @@ constexpr signed char fn_times_fn_symmetry[FN_TABLE_SIZE][FN_TABLE_SIZE] = {
     {2, 5, 3, 3, 1, 0, 3},  // cosxx
     {3, 3, 3, 3, 1, 0, 3},  // sinh
     {3, 3, 3, 3, 1, 0, 3},  // cosh
-    {1, 1, 1, 1, 1, 0, 3},  // exp
+    {1, 1, 1, 1, 1, 0, 1},  // exp
     {0, 0, 0, 0, 0, 1, 0},  // log
-    {3, 3, 3, 3, 3, 0, 3},  // sqr
+    {3, 3, 3, 3, 1, 0, 3},  // sqr
 };
 static_assert(FN_SIN == 0 && FN_SQR == 6 && std::size(fn_plus_fn_symmetry) == FN_TABLE_SIZE);
 static_assert(std::size(fn_times_fn_symmetry) == FN_TABLE_SIZE);
 
 bool in_fn_table(int f) { return f >= 0 && f < FN_TABLE_SIZE; }
+
+// Functions whose value at the mirror point z* is not the mirror of their value (floor and
+// ceil round both parts down or up, abs folds the lower half onto the upper, acos of z* is
+// -(acos z)*): a sum or product with one of them is not symmetric about the x axis.
+bool breaks_x_mirror(int f) { return f == FN_ABS || f == FN_FLOOR || f == FN_CEIL || f == FN_ACOS; }
+
+// Functions that are neither even nor odd: a map built on one is in general not mirrored in
+// the y axis and not symmetric about the origin.
+bool lacks_parity(int f) {
+    return f == FN_EXP || f == FN_LOG || f == FN_ACOS || f == FN_ACOSH || f == FN_SQRT || f == FN_FLOOR ||
+           f == FN_CEIL;
+}
+
+bool has_x_mirror(int code) {
+    return code == XAXIS || code == XAXIS_NOPARM || code == XAXIS_NOREAL || code == XAXIS_NOIMAG ||
+           code == XYAXIS || code == XYAXIS_NOPARM || code == PI_SYM || code == PI_SYM_NOPARM;
+}
+bool has_y_mirror(int code) {
+    return code == YAXIS || code == YAXIS_NOPARM || code == XYAXIS || code == XYAXIS_NOPARM || code == ORIGIN ||
+           code == ORIGIN_NOPARM || code == PI_SYM || code == PI_SYM_NOPARM;
+}
+
+// Drops from the symmetry code the part that the type's user functions cannot give: the x
+// axis with a function that breaks its mirror, the y axis and the origin with one that is
+// neither even nor odd. What is left holds.
+void keep_what_the_functions_allow() {
+    const int used = (int)((current_record.flags & FUNCTION_BITS) >> 6);
+    bool x_holds = true, y_holds = true;
+    for (int i = 0; i < used && i < 4; i++) {
+        x_holds = x_holds && !breaks_x_mirror(fn_index(i));
+        y_holds = y_holds && !lacks_parity(fn_index(i));
+    }
+    int& code = calc.symmetry_code;
+    if (!x_holds && has_x_mirror(code))
+        code = code == XYAXIS ? YAXIS : code == XYAXIS_NOPARM ? YAXIS_NOPARM : NOSYM;
+    if (!y_holds && has_y_mirror(code))
+        code = code == XYAXIS ? XAXIS : code == XYAXIS_NOPARM ? XAXIS_NOPARM : NOSYM;
+}
 
 void set_fn_plus_fn_symmetry() {
     const int f1 = fn_index(0), f2 = fn_index(1);
@@ -72,7 +112,7 @@ void set_fn_plus_fn_symmetry() {
         return;
     }
     if (in_fn_table(f1) && in_fn_table(f2)) calc.symmetry_code = fn_plus_fn_symmetry[f1][f2];
-    if (either_is(FN_FLIP)) calc.symmetry_code = NOSYM;
+    if (either_is(FN_FLIP) || breaks_x_mirror(f1) || breaks_x_mirror(f2)) calc.symmetry_code = NOSYM;
 }
 
 // The squared term of fn+fn and fn*z+z when fn2 is sqr.
@@ -125,6 +165,7 @@ int mandelfn_setup() {
     current_record.orbit_step = f == FN_EXP                        ? lambda_exp_step
                                 : (f == FN_SIN || f == FN_COSXX) ? lambdafn_y_step
                                                                   : lambdafn_step;
+    keep_what_the_functions_allow();
     return 1;
 }
 
@@ -137,6 +178,7 @@ int lambdafn_setup() {
     else
         calc.symmetry_code = ORIGIN;
     current_record.orbit_step = f == FN_EXP ? lambda_exp_step : is_sin_like(f) ? lambdafn_y_step : lambdafn_step;
+    keep_what_the_functions_allow();
     return julia_type_setup();
 }
 
@@ -152,11 +194,13 @@ static void set_fn_plus_square_symmetry() {
 
 int manfn_zsqrd_setup() {
     set_fn_plus_square_symmetry();
+    keep_what_the_functions_allow();
     return 1;
 }
 
 int julfn_zsqrd_setup() {
     set_fn_plus_square_symmetry();
+    keep_what_the_functions_allow();
     return julia_type_setup();
 }
 
@@ -196,6 +240,7 @@ int fn_pix_step() {
 
 int sqr_fn_setup() {
     if (is_sin_like(fn_index(0))) calc.symmetry_code = PI_SYM;
+    keep_what_the_functions_allow();
     return julia_type_setup();
 }
 
@@ -213,6 +258,13 @@ int sqr_recip_fn_step() {
     return calc.bailout_test();
 }
 
+// fn1(z^2) is even whatever fn1 is, so the origin symmetry always holds; both mirrors take
+// z^2 to its conjugate, so they need a function that keeps the mirror.
+int fn_zz_setup() {
+    if (breaks_x_mirror(fn_index(0)) && calc.symmetry_code == XYAXIS) calc.symmetry_code = ORIGIN;
+    return julia_type_setup();
+}
+
 // fn1(z^2).
 int fn_zz_step() {
     calc.z_new = fn1({calc.z_re_sq - calc.z_im_sq, 2.0 * calc.z_old.x * calc.z_old.y});
@@ -223,12 +275,16 @@ int fn_times_fn_setup() {
     const int f1 = fn_index(0), f2 = fn_index(1);
     if (in_fn_table(f1) && in_fn_table(f2)) {
         calc.symmetry_code = fn_times_fn_symmetry[f1][f2];
-    } else if (either_is(FN_LOG)) {
+    } else if (either_is(FN_LOG) || breaks_x_mirror(f1) || breaks_x_mirror(f2) ||
+               (f1 == FN_FLIP && lacks_parity(f2)) || (f2 == FN_FLIP && lacks_parity(f1))) {
+        // flip(z*) = -(flip z)*: the mirror comes back only through a partner that is even
+        // or odd.
         calc.symmetry_code = NOSYM;
     } else if ((f1 == FN_COS && (f2 == FN_SIN || f2 == FN_COSXX || f2 == FN_COS)) ||
                (f2 == FN_COS && (f1 == FN_SIN || f1 == FN_COSXX))) {
         calc.symmetry_code = PI_SYM;
     }
+    keep_what_the_functions_allow();
     return julia_type_setup();
 }
 
@@ -269,6 +325,7 @@ int fn_plus_fn_setup() {
     current_record.orbit_step = special == 1 ? fn_plus_fn_sum_step
                                 : special == -1 ? fn_plus_fn_difference_step
                                                 : fn_plus_fn_step;
+    keep_what_the_functions_allow();
     return julia_type_setup();
 }
 
@@ -300,6 +357,7 @@ int fn_z_plus_z_setup() {
     current_record.orbit_step = special == 1 ? fn_z_plus_z_sum_step
                                 : special == -1 ? fn_z_plus_z_difference_step
                                                 : fn_z_plus_z_step;
+    keep_what_the_functions_allow();
     return julia_type_setup();
 }
 
@@ -314,12 +372,15 @@ static Complex either_fn(Complex z) {
 
 int lambda_fnfn_setup() {
     if (either_is(FN_EXP)) calc.symmetry_code = NOSYM;
-    if (either_is(FN_LOG)) calc.symmetry_code = XAXIS;
+    // The x axis needs a real parameter: c fn(z*) is the mirror of c fn(z) only then.
+    if (either_is(FN_LOG)) calc.symmetry_code = fractal_opts.params[1] == 0 ? XAXIS : NOSYM;
+    keep_what_the_functions_allow();
     return julia_type_setup();
 }
 
 int manlam_fnfn_setup() {
     if (fn_index(0) == FN_SQR || either_is(FN_LOG)) calc.symmetry_code = NOSYM;
+    keep_what_the_functions_allow();
     return 1;
 }
 
@@ -330,11 +391,13 @@ int lambda_fnfn_step() {
 
 int julia_fnfn_setup() {
     if (fractal_opts.params[1] != 0 || either_is(FN_FLIP)) calc.symmetry_code = NOSYM;
+    keep_what_the_functions_allow();
     return julia_type_setup();
 }
 
 int mandel_fnfn_setup() {
     if (either_is(FN_FLIP)) calc.symmetry_code = NOSYM;
+    keep_what_the_functions_allow();
     return 1;
 }
 
@@ -349,6 +412,7 @@ int julia_fnfn_step() {
 
 int marksmandelpwr_setup() {
     if (fn_index(0) == FN_FLIP) calc.symmetry_code = NOSYM;
+    keep_what_the_functions_allow();
     return 1;
 }
 

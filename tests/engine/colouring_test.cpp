@@ -100,9 +100,12 @@ struct ColourCase {
 //   0.35 + 0.35i stays: z_149 = -0.2219 + 0.4240i (|z|^2 = 0.2290).
 const ColourCase colour_cases[] = {
     {"OutsideIter", {0, 1.5}, [](FractalOptions&) {}, 1},
-    {"OutsideReal", {0, 1.5}, [](FractalOptions& o) { o.outside = OUTSIDE_REAL; }, 5},     // 1 - 2.25 + 7
-    {"OutsideRealFast", {0, 1.5}, [](FractalOptions& o) { o.outside = OUTSIDE_REAL; }, 5, T_MANDEL_FP, true},
-    {"OutsideImag", {0, 1.5}, [](FractalOptions& o) { o.outside = OUTSIDE_IMAG; }, 9},     // 1 + 1.5 + 7
+    // Outside real and imag truncate the coordinate before the sum: 1 + trunc(-2.25) + 7.
+    {"OutsideReal", {0, 1.5}, [](FractalOptions& o) { o.outside = OUTSIDE_REAL; }, 6},
+    {"OutsideRealFast", {0, 1.5}, [](FractalOptions& o) { o.outside = OUTSIDE_REAL; }, 6, T_MANDEL_FP, true},
+    {"OutsideImag", {0, 1.5}, [](FractalOptions& o) { o.outside = OUTSIDE_IMAG; }, 9},     // 1 + 1 + 7
+    {"OutsideImagNegative", {-1.9, 0.1}, [](FractalOptions& o) { o.outside = OUTSIDE_IMAG; }, 9},  // 3 - 1 + 7
+    {"OutsideImagNegativeFast", {-1.9, 0.1}, [](FractalOptions& o) { o.outside = OUTSIDE_IMAG; }, 9, T_MANDEL_FP, true},
     {"OutsideMultBelowOneRelease2002", {0, 1.5}, [](FractalOptions& o) { o.outside = OUTSIDE_MULT; }, 1},
     {"OutsideMultBelowOneRelease1960", {0, 1.5},
      [](FractalOptions& o) { o.outside = OUTSIDE_MULT, o.image_release = 1960; }, 0},  // 1 * -2.25 / 1.5
@@ -119,7 +122,7 @@ const ColourCase colour_cases[] = {
      [](FractalOptions& o) { o.outside = OUTSIDE_REAL, o.bailout = 100, o.image_release = 1960; }, 0},
     {"OutsideRealIterThreeRelease2002", {0, 1.5},
      [](FractalOptions& o) { o.outside = OUTSIDE_REAL, o.bailout = 100; }, 1},
-    {"JuliaOutsideReal", {1.5, 0}, [](FractalOptions& o) { o.outside = OUTSIDE_REAL; }, 10, T_JULIA_FP},  // 1 + 2.25 + 7
+    {"JuliaOutsideReal", {1.5, 0}, [](FractalOptions& o) { o.outside = OUTSIDE_REAL; }, 10, T_JULIA_FP},  // 1 + 2 + 7
 
     {"InsideMaxiter", {0.35, 0.35}, [](FractalOptions& o) { o.inside = INSIDE_MAXITER; }, 150},
     {"InsideColour", {0.35, 0.35}, [](FractalOptions& o) { o.inside = 9; }, 9},
@@ -373,6 +376,20 @@ TEST(ColouringInversion, AutomaticRadiusAndCentreComeFromTheWindow) {
     fractal_opts.inversion[0] = 0;
     setup_inversion();
     EXPECT_FALSE(colouring.invert);
+}
+
+// A radius alone inverts about the window's centre, the same image as a centre given as
+// automatic; about 0,0 (the default window's centre is -0.5) it is another image.
+TEST(ColouringInversion, MissingCentreIsTheWindowsCentre) {
+    auto render = [](const char* invert) {
+        test_support::reset_engine(60, 45);
+        test_support::run_main_loop_with({invert, "maxiter=60", "passes=1"});
+        return test_support::image_cells();
+    };
+    const std::vector<uint16_t> radius_only = render("invert=1");
+    EXPECT_DOUBLE_EQ(colouring.inv_cx, -0.5);
+    EXPECT_EQ(radius_only, render("invert=1/123456.789/123456.789"));
+    EXPECT_NE(radius_only, render("invert=1/0/0"));
 }
 
 }  // namespace

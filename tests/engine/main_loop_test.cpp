@@ -1,4 +1,4 @@
-// The main loop's outer cycle and idle loop: parameter markers, swapped corners, and a save
+// The main loop's outer cycle and idle loop: parameter markers, falling corners, and a save
 // that interrupts a calculation which then continues.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "engine/geometry.h"
 #include "engine/main_loop.h"
 #include "engine/settings.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -21,13 +23,54 @@ TEST(MainLoop, MarkedParametersTakeTheTypeDefaultsAtTheOuterCycle) {
     EXPECT_DOUBLE_EQ(fractal_opts.params[1], -0.2);
 }
 
-TEST(MainLoop, CornersGivenBackwardsAreSwapped) {
+// Corners in falling order are a mirrored window: the plane drawn with x decreasing left to
+// right (or y increasing downwards). Only types that need an axis-aligned window reorder them.
+struct MirrorCase {
+    const char* name;
+    const char* corners;
+    bool flip_columns, flip_rows;
+};
+void PrintTo(const MirrorCase& c, std::ostream* os) { *os << c.name; }
+
+class MainLoopMirror : public ::testing::TestWithParam<MirrorCase> {};
+
+TEST_P(MainLoopMirror, FallingCornersDrawTheMirroredWindow) {
+    const int width = 120, height = 90;
+    auto render = [&](const char* corners) {
+        test_support::reset_engine(width, height);
+        test_support::run_main_loop_with({"type=mandel", corners, "maxiter=60", "passes=1"});
+        return test_support::image_cells();
+    };
+    const std::vector<uint16_t> plain = render("corners=-2/1/-1.2/1.2");
+    const std::vector<uint16_t> mirrored = render(GetParam().corners);
+    ASSERT_EQ(plain.size(), mirrored.size());
+    int differ = 0;
+    for (int row = 0; row < height; row++)
+        for (int col = 0; col < width; col++) {
+            const int r = GetParam().flip_rows ? height - 1 - row : row;
+            const int c = GetParam().flip_columns ? width - 1 - col : col;
+            differ += mirrored[(size_t)row * width + col] != plain[(size_t)r * width + c];
+        }
+    EXPECT_EQ(differ, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, MainLoopMirror,
+    ::testing::Values(MirrorCase{"XFalling", "corners=1/-2/-1.2/1.2", true, false},
+                      MirrorCase{"YFalling", "corners=-2/1/1.2/-1.2", false, true},
+                      MirrorCase{"BothFalling", "corners=1/-2/1.2/-1.2", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainLoop, AxisAlignedTypesOrderFallingCorners) {
     test_support::reset_engine(60, 45);
-    test_support::run_main_loop_with({"corners=1.5/-2.5/1.5/-1.5", "maxiter=20"});
+    set_current_type(T_BIFURCATION);
+    geom.xxmin = 3, geom.xxmax = 1.9, geom.yymin = 1.34, geom.yymax = 0;
+    geom.xx3rd = 3, geom.yy3rd = 1.34;
+    setup_image_geometry();
     EXPECT_LT(geom.xxmin, geom.xxmax);
     EXPECT_LT(geom.yymin, geom.yymax);
-    EXPECT_NEAR(geom.xxmin, -2.5, 1e-12);
-    EXPECT_NEAR(geom.yymax, 1.5, 1e-12);
+    EXPECT_DOUBLE_EQ(geom.xx3rd, geom.xxmin);
+    EXPECT_DOUBLE_EQ(geom.yy3rd, geom.yymin);
 }
 
 // Raises a save request once, part-way through the calculation.

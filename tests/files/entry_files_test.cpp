@@ -12,6 +12,7 @@
 #include "engine/events.h"
 #include "engine/settings.h"
 #include "files/entry_files.h"
+#include "files/options.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
 
@@ -176,6 +177,18 @@ TEST_F(EntryFilesLocate, OrganisedFormulaDirectory) {
         EXPECT_EQ(file, dir + "/" + c.file);
         fs::remove(dir + "/" + c.file);
     }
+}
+
+// A formula name given as an option keeps the case of its first character for the file of the
+// organised directory, as file names keep theirs: "Mandy" is in "_M.frm", not "_m.frm".
+TEST_F(EntryFilesLocate, OrganisedFormulaDirectoryKeepsTheCaseOfTheNameAsWritten) {
+    engine::run_opts.orgfrmdir = dir + "/";
+    write_file(dir + "/_M.frm", "Mandy { z=z*z+c }\n");
+    char argument[] = "formulaname=Mandy";
+    ASSERT_NE(interpret_argument(argument, MODE_COMMAND_LINE), RESULT_BAD);
+    std::string file = "nothere.frm";
+    ASSERT_EQ(locate_entry(file, entry_kinds[ENTRY_FORMULA].entry_name.c_str(), nullptr, ENTRY_FORMULA), 0);
+    EXPECT_EQ(file, dir + "/_M.frm");
 }
 
 // ---- The entry text window -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/colouring.h"
 #include "engine/events.h"
 #include "engine/main_loop.h"
 #include "engine/settings.h"
@@ -79,6 +80,7 @@ const RowCase row_cases[] = {
     {"fastrestore=x", RESULT_BAD, SETTING(run_opts.fastrestore), 0},
     {"parmfile=my.par", RESULT_FRACTAL, SETTING(entry_kinds[ENTRY_PAR].file_name == "my.par"), 1},
     {"formulaname=spiral", RESULT_FRACTAL, SETTING(entry_kinds[ENTRY_FORMULA].entry_name == "spiral"), 1},
+    {"formulaname=MySpiral", RESULT_FRACTAL, SETTING(entry_kinds[ENTRY_FORMULA].entry_name == "MySpiral"), 1},
     {"formulaname=nineteencharacters1", RESULT_BAD, SETTING(entry_kinds[ENTRY_FORMULA].entry_name.empty()), 1},
     {"lname=koch", RESULT_FRACTAL, SETTING(entry_kinds[ENTRY_LSYSTEM].entry_name == "koch"), 1},
     {"lname=nineteencharacters1", RESULT_BAD, SETTING(entry_kinds[ENTRY_LSYSTEM].entry_name.empty()), 1},
@@ -113,6 +115,8 @@ const RowCase row_cases[] = {
     {"aspectdrift=-1", RESULT_BAD, SETTING(run_opts.aspectdrift), 0.02},
     {"aspectdrift=1/2", RESULT_BAD, SETTING(run_opts.aspectdrift), 0.02},
     {"invert=1/0.5/0.25", RESULT_FRACTAL, SETTING(fractal_opts.inversion[2]), 0.25},
+    {"invert=2", RESULT_FRACTAL,
+     SETTING(fractal_opts.inversion[1] == engine::AUTO_INVERSION && fractal_opts.inversion[2] == engine::AUTO_INVERSION), 1},
     {"invert=1/2", RESULT_BAD, SETTING(fractal_opts.inversion[0]), 0},
     {"initorbit=pixel", RESULT_FRACTAL, SETTING(fractal_opts.initorbit_mode), 2},
     {"initorbit=0.5/-0.25", RESULT_FRACTAL, SETTING(fractal_opts.initorbit_mode * 10 + fractal_opts.initorbit[1]), 9.75},

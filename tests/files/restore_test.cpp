@@ -243,6 +243,63 @@ TEST_F(Restore, BadTypesAndUnreadableFilesAreReported) {
 
 namespace {
 
+// Asks for a save of the image once, part-way through its calculation.
+struct SaveMidway {
+    static inline int polls = 0;
+    static inline std::string target;
+    static int pump_one() {
+        if (++polls == 40) {
+            loop.save_target = target;
+            flags.save_pending = 1;
+            return 1;
+        }
+        return 0;
+    }
+};
+
+// An option file of an older release: the image is drawn by that release's rules from its
+// first pixel (here the old distance estimator), the file records that release, and the image
+// resumed from the file is finished by the same rules.
+TEST_F(Restore, AnOlderReleaseIsDrawnSavedAndResumedByTheSameRules) {
+    const std::string options = dir + "/old.txt";
+    FILE* f = std::fopen(options.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("release=1826 distest=2 maxiter=200 passes=1 corners=-2/1/-1.2/1.2\n", f);
+    std::fclose(f);
+    const std::string at = "@" + options;
+
+    test_support::reset_engine(96, 72);
+    test_support::run_main_loop_with({"release=2002", "distest=2", "maxiter=200", "passes=1", "corners=-2/1/-1.2/1.2"});
+    const std::vector<uint16_t> new_estimator = test_support::image_cells();
+    test_support::reset_engine(96, 72);
+    test_support::run_main_loop_with({at});
+    ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
+    const std::vector<uint16_t> whole = test_support::image_cells();
+    EXPECT_NE(whole, new_estimator) << "the two estimators draw this window alike";
+
+    test_support::reset_engine(96, 72);
+    SaveMidway::polls = 0;
+    SaveMidway::target = dir + "/partial.gif";
+    WindowHooks hooks{};
+    hooks.pump_one = SaveMidway::pump_one;
+    install_window_hooks(hooks);
+    test_support::run_main_loop_with({at});
+    ASSERT_GE(SaveMidway::polls, 40);
+    EXPECT_EQ(test_support::image_cells(), whole);
+
+    files::FractalInfo info{};
+    files::InfoHolders holders;
+    files::GifFileInfo file;
+    ASSERT_EQ(files::find_information(SaveMidway::target, info, holders, file), 0);
+    EXPECT_EQ(info.release, 1826);
+    EXPECT_EQ(info.calc_status, CALC_RESUMABLE);
+
+    test_support::reset_engine(50, 50);
+    test_support::run_main_loop_with({SaveMidway::target});
+    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_EQ(test_support::image_cells(), whole);
+}
+
 TEST_F(Restore, AnImageNamedOnTheCommandLineIsShownAndAnUnfinishedOneContinues) {
     // A finished image: shown at its own size, not recalculated.
     test_support::reset_engine(120, 90);

@@ -432,7 +432,7 @@ const SymmetryCase symmetry_cases[] = {
     {T_FN_PLUS_FN_FP, {"sin", "sin"}, {1, 0, 1, 0}, PI_SYM},
     {T_FN_PLUS_FN_FP, {"sin", "sinh"}, {1, 0, 1, 0}, XYAXIS},
     {T_FN_PLUS_FN_FP, {"cosxx", "cosh"}, {1, 0, 1, 0}, XYAXIS},
-    {T_FN_PLUS_FN_FP, {"exp", "cosxx"}, {1, 0, 1, 0}, XYAXIS},
+    {T_FN_PLUS_FN_FP, {"exp", "cosxx"}, {1, 0, 1, 0}, XAXIS},  // exp is neither even nor odd
     {T_FN_PLUS_FN_FP, {"exp", "sin"}, {1, 0, 1, 0}, XAXIS},
     {T_FN_PLUS_FN_FP, {"sqr", "sqr"}, {1, 0, 1, 0}, XYAXIS},
     {T_FN_PLUS_FN_FP, {"log", "log"}, {1, 0, 1, 0}, XAXIS},
@@ -445,7 +445,7 @@ const SymmetryCase symmetry_cases[] = {
     {T_FN_TIMES_FN_FP, {"sin", "cosxx"}, {}, YAXIS},
     {T_FN_TIMES_FN_FP, {"cosxx", "cosxx"}, {}, PI_SYM},
     {T_FN_TIMES_FN_FP, {"sinh", "exp"}, {}, XAXIS},
-    {T_FN_TIMES_FN_FP, {"exp", "sqr"}, {}, XYAXIS},
+    {T_FN_TIMES_FN_FP, {"exp", "sqr"}, {}, XAXIS},  // exp is neither even nor odd
     {T_FN_TIMES_FN_FP, {"log", "sin"}, {}, NOSYM},
     {T_FN_TIMES_FN_FP, {"log", "log"}, {}, XAXIS},
     {T_FN_TIMES_FN_FP, {"sqr", "log"}, {}, NOSYM},
@@ -484,7 +484,8 @@ const SymmetryCase symmetry_cases[] = {
     {T_FN_TIMES_Z_PLUS_Z_FP, {"sin"}, {1, 0.2, 1, 0}, NOSYM},
     // The (fn||fn) types.
     {T_LAMBDA_FN_OR_FN_FP, {"exp", "sin"}, {1, 0.1, 1}, NOSYM},
-    {T_LAMBDA_FN_OR_FN_FP, {"exp", "log"}, {1, 0.1, 1}, XAXIS},
+    {T_LAMBDA_FN_OR_FN_FP, {"exp", "log"}, {1, 0, 1}, XAXIS},
+    {T_LAMBDA_FN_OR_FN_FP, {"exp", "log"}, {1, 0.1, 1}, NOSYM},  // a complex c has no x-axis mirror
     {T_MANLAM_FN_OR_FN_FP, {"sqr", "sin"}, {}, NOSYM},
     {T_JULIA_FN_OR_FN_FP, {"sin", "sqr"}, {0, 0.1, 1}, NOSYM},
     {T_MANDEL_FN_OR_FN_FP, {"sin", "flip"}, {}, NOSYM},
@@ -493,6 +494,8 @@ const SymmetryCase symmetry_cases[] = {
     {T_NEWTON_FP, {}, {5}, XAXIS},
     {T_HALLEY_FP, {}, {6, 1, 0.0001}, XYAXIS},
     {T_HALLEY_FP, {}, {5, 1, 0.0001}, XAXIS},
+    {T_HALLEY_FP, {}, {6, 0.9, 0.0001, 0.1}, ORIGIN},  // a complex relaxation loses the x axis
+    {T_HALLEY_FP, {}, {5, 0.9, 0.0001, 0.1}, NOSYM},
     {T_MARKSMANDEL_FP, {}, {0, 0, 2}, XYAXIS_NOPARM},
     {T_MARKSMANDEL_FP, {}, {0, 0, 3}, XAXIS_NOPARM},
     {T_MANZPOWER_FP, {}, {0, 0, 3}, XAXIS_NOPARM},
