@@ -280,9 +280,9 @@ TEST_F(Restore, AnOlderReleaseIsDrawnSavedAndResumedByTheSameRules) {
     test_support::reset_engine(96, 72);
     SaveMidway::polls = 0;
     SaveMidway::target = dir + "/partial.gif";
-    WindowHooks hooks{};
+    FrontEnd hooks = test_support::console_front_end();
     hooks.pump_one = SaveMidway::pump_one;
-    install_window_hooks(hooks);
+    install_front_end(hooks);
     test_support::run_main_loop_with({at});
     ASSERT_GE(SaveMidway::polls, 40);
     EXPECT_EQ(test_support::image_cells(), whole);

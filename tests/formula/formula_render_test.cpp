@@ -98,7 +98,7 @@ TEST_F(FormulaRender, FormulaWithAMistakeShowsTheReportAndDrawsNothing) {
 TEST_F(FormulaRender, UnknownFormulaNameIsReported) {
     render({"type=formula", "formulafile=" + file_, "formulaname=NoSuchOne", "passes=1"});
     ASSERT_FALSE(formula_test::messages.empty());
-    EXPECT_EQ(formula_test::messages.back(), "'nosuchone' file entry item not found");
+    EXPECT_EQ(formula_test::messages.back(), "'NoSuchOne' file entry item not found");
 }
 
 TEST_F(FormulaRender, MissingFormulaFileIsReportedAsTheFile) {
@@ -108,7 +108,7 @@ TEST_F(FormulaRender, MissingFormulaFileIsReportedAsTheFile) {
     render({"type=formula", "formulafile=" + missing, "formulaname=Mandel", "passes=1"});
     test_support::remove_tree(dir);
     ASSERT_FALSE(formula_test::messages.empty());
-    EXPECT_EQ(formula_test::messages.back(), "Can't find the file " + missing + " (to look in it for 'mandel')");
+    EXPECT_EQ(formula_test::messages.back(), "Can't find the file " + missing + " (to look in it for 'Mandel')");
 }
 
 TEST_F(FormulaRender, UsageScanAndItsDebugTrace) {
