@@ -17,7 +17,7 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/calc.h"
 #include "engine/front_end.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 
 namespace engine {
 

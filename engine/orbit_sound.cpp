@@ -7,7 +7,7 @@
 
 #include "engine/events.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 #include "files/gif_writer.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "files/options.h"

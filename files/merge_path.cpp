@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "files/file_names.h"
+#include "engine/file_names.h"
 #include "files/options.h"
 
 namespace files {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 

@@ -8,8 +8,8 @@
 #include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
-#include "files/entry_files.h"
-#include "files/file_names.h"
+#include "engine/entry_files.h"
+#include "engine/file_names.h"
 
 namespace files {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/settings.h"
-#include "files/entry_files.h"
-#include "files/file_names.h"
+#include "engine/entry_files.h"
+#include "engine/file_names.h"
 #include "files/options.h"
 
 namespace files {

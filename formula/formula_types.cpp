@@ -12,7 +12,7 @@
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 #include "engine/type_table.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "formula/formula.h"
 #include "formula/formula_reader.h"
 #include "formula/machine.h"

@@ -13,7 +13,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
 #include "files/options.h"

@@ -11,7 +11,7 @@
 
 #include "engine/events.h"
 #include "engine/settings.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "files/options.h"
 #include "fractals/function_table.h"
 #include "tests/support/option_support.h"

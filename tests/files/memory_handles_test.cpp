@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 #include "tests/support/test_engine.h"
 
 namespace {

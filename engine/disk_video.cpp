@@ -1,7 +1,7 @@
 // The disk-video store: block cache with hash buckets and clock replacement, packing of
 // pixels into the backing file by colour count, write-back in forward runs, and the start
 // operations of its three users.
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include "engine/image.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 
 namespace files {
 

@@ -1,7 +1,7 @@
 // Entry files: the entry scan that finds an entry by name, the places an entry is looked for,
 // the text window of an entry, the name lists of the selection dialogs, and the search for a
 // file along the search path (those are its sections, in that order).
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 
 #include <unistd.h>
 
@@ -14,7 +14,7 @@
 
 #include "engine/messages.h"
 #include "engine/settings.h"
-#include "files/file_names.h"
+#include "engine/file_names.h"
 #include "files/options.h"
 
 namespace files {

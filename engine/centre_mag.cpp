@@ -1,6 +1,6 @@
 // Conversions between the corner form of a window and its centre-and-magnification form, the
 // corner diagnostic, the calculation-time text and the two rounding operations.
-#include "files/centre_mag.h"
+#include "engine/centre_mag.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/geometry.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 

@@ -10,7 +10,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/orbit_sound.h"
 #include "engine/resume.h"
@@ -19,7 +19,7 @@
 #include "engine/timed_run.h"
 #include "engine/type_table.h"
 #include "engine/work_list.h"
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 #include "files/gif_writer.h"
 #include "formula/formula.h"
 

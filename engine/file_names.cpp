@@ -1,6 +1,6 @@
 // File names: the pieces of a name, the default extension, existence, and the rule that
 // advances the number at the end of a base name to give the next free name.
-#include "files/file_names.h"
+#include "engine/file_names.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The main loop: the outer cycle applies new parameters, the image start turns the zoom
 // rectangle into corners and calculates, and the idle loop services the deferred flags in a
 // fixed order. Nothing else starts, computes, loads or finishes an image.
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 
 #include <chrono>
 #include <string>
@@ -16,10 +16,10 @@
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 #include "files/restore.h"
 #include "files/options.h"
 

@@ -1,13 +1,13 @@
 // Memory handles: the handle table, allocation in memory or in a scratch file, the moves by
 // offset, the bounds checks of the debug value 10000, and the end-of-run report.
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 
