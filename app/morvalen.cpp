@@ -8,7 +8,7 @@
 #include "app/null_window.h"
 #include "engine/calc.h"
 #include "engine/image.h"
-#include "engine/loop_state.h"
+#include "control/main_loop.h"
 #include "engine/palette.h"
 
 int main(int argc, char** argv) {

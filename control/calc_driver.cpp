@@ -20,6 +20,7 @@
 #include "engine/type_table.h"
 #include "engine/work_list.h"
 #include "engine/disk_video.h"
+#include "engine/file_names.h"
 #include "files/gif_writer.h"
 #include "formula/formula.h"
 

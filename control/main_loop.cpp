@@ -1,9 +1,8 @@
 // The main loop: the outer cycle applies new parameters, the image start turns the zoom
 // rectangle into corners and calculates, and the idle loop services the deferred flags in a
 // fixed order. Nothing else starts, computes, loads or finishes an image.
-#include "engine/loop_state.h"
+#include "control/main_loop.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,15 +24,7 @@
 
 namespace engine {
 
-MainLoop loop;
-
 static std::vector<std::string> command_words;
-
-long clock_ticks() {
-    using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return (long)(ms * 182 / 10000);
-}
 
 void set_command_line(int argc, const char* const* argv) {
     command_words.assign(argv, argv + argc);
@@ -50,13 +41,6 @@ void process_command_line() {
     }
     if (words.empty()) words.push_back("tellorin");
     files::read_startup_options((int)words.size(), words.data());
-}
-
-void end_of_run() {
-    resume_close();
-    // Then every other handle and the disk-video store; any handle left is reported.
-    files::end_disk();
-    files::release_all_handles();
 }
 
 // Outer cycle: new parameters take effect.

@@ -23,6 +23,12 @@ static long now_us() {
     return (long)duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+long clock_ticks() {
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return (long)(ms * 182 / 10000);
+}
+
 static int command_sum() {
     const DeferredFlags& f = flags;
     return f.quit_requested + f.restart_level + f.start_image + f.command_pending + f.starfield_pending +

@@ -47,4 +47,7 @@ bool input_pending();
 void set_title_state(int n);
 void beep();
 
+// Clock ticks of 18.2 a second, from the steady clock.
+long clock_ticks();
+
 }  // namespace engine

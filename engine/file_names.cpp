@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "engine/settings.h"
-#include "files/gif_writer.h"
 
 namespace files {
 
@@ -45,6 +44,10 @@ static std::string increment_decimal(std::string digits) {
     if (i < 0) return "1" + digits;
     digits[i]++;
     return digits;
+}
+
+void add_trailing_slash(std::string& name) {
+    if (!name.empty() && name.back() != '/') name += '/';
 }
 
 void next_file_name(std::string& name) {

@@ -1,4 +1,5 @@
-// The main loop: the one place where images are started, computed, loaded and finished.
+// The main loop's state: calc_state, the zoom rectangle, the kept iteration count, the save and
+// restore targets. The loop itself is control/main_loop.cpp; everything below it reads this.
 #pragma once
 
 #include <string>
@@ -41,16 +42,8 @@ struct MainLoop {
 };
 extern MainLoop loop;
 
-// Entered once; returns 0 when quit_requested is set.
-int run_main_loop();
-// Split the program's command line into words and hand them to the option language.
-void process_command_line();
-// The command line kept for process_command_line (the program stores it at start).
-void set_command_line(int argc, const char* const* argv);
-// End-of-run clean-up: release what the run holds; the run itself goes on.
+// End-of-run clean-up: release what the run holds (resume data, the disk-video store, every
+// memory handle); the run itself goes on.
 void end_of_run();
-
-// Clock ticks of 18.2 a second, from the steady clock.
-long clock_ticks();
 
 }  // namespace engine

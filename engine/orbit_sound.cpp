@@ -10,7 +10,7 @@
 #include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
-#include "files/gif_writer.h"
+#include "engine/file_names.h"
 
 namespace engine {
 

@@ -25,7 +25,5 @@ int save_image(std::string& name);
 // Write the GIF stream of the current image to an open file: 0 complete, 1 interrupted or
 // a write error.
 int encode_gif(FILE* out);
-// Advance the number at the end of a file's base name ("fract001" -> "fract002").
-void next_file_name(std::string& name);
 
 }  // namespace files

@@ -35,10 +35,6 @@ bool is_existing_directory(const std::string& name) {
     return !name.empty() && fs::is_directory(fs::path(name), ec);
 }
 
-void add_trailing_slash(std::string& name) {
-    if (!name.empty() && name.back() != '/') name += '/';
-}
-
 int merge_path(std::string& current, std::string value, int mode) {
     normalise_separators(value);
     normalise_separators(current);

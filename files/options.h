@@ -86,8 +86,6 @@ int read_option_file(FILE* file, int mode);
 // current path is then unchanged).
 int merge_path(std::string& current, std::string value, int mode);
 bool is_existing_directory(const std::string& name);
-// Add the directory separator "/" when the name does not end in one.
-void add_trailing_slash(std::string& name);
 
 // The value of "colors=": colour codes or "@" and a palette file; 0, or -1 with nothing
 // changed.

@@ -54,7 +54,7 @@ void release_storage() {
 
 int formula_not_running() { return 1; }
 
-// The formula dialog's hook: the chosen entry must parse; its usage flags are then known.
+// The current formula entry must parse; its usage flags are then known (the formula dialog).
 int load_current_formula() {
     const files::EntryKindState& k = files::entry_kinds[files::ENTRY_FORMULA];
     EntryText entry;
@@ -64,10 +64,6 @@ int load_current_formula() {
     scan_formula_usage(k.file_name, k.entry_name.c_str());
     fractals::formula_function_count = usage.max_fn;
     return 0;
-}
-
-namespace {
-const bool hook_installed = (files::load_formula_hook = load_current_formula, true);
 }
 
 int load_formula_entry(const std::string& file_name, const char* formula_name, EntryText& entry) {

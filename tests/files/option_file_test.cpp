@@ -22,6 +22,7 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "engine/entry_files.h"
+#include "engine/file_names.h"
 #include "files/options.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"

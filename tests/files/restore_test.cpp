@@ -10,7 +10,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/loop_state.h"
+#include "control/main_loop.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"

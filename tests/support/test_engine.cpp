@@ -8,7 +8,7 @@
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/image.h"
-#include "engine/loop_state.h"
+#include "control/main_loop.h"
 #include "engine/palette.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
