@@ -16,15 +16,6 @@
 
 namespace engine {
 
-Calc calc;
-
-int reduce_colour(int iter) {
-    int colour = std::abs(iter);
-    int colours = image.colours;
-    if (colour >= colours) colour = colours > 15 ? ((colour - 1) % (colours - 1)) + 1 : colour & (colours - 1);
-    return colour;
-}
-
 // The iteration from which periodicity checking may start for this pixel.
 static int periodicity_check_start() {
     const int inside = fractal_opts.inside;
