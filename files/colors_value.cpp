@@ -12,8 +12,6 @@
 
 namespace files {
 
-OptionHooks option_hooks;
-
 namespace {
 
 constexpr size_t MAX_PALETTE_NAME = 4095;

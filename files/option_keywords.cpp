@@ -31,6 +31,7 @@
 #include "files/palette_files.h"
 #include "files/restore.h"
 #include "files/options.h"
+#include "files/unbuilt_writers.h"
 #include "fractals/function_table.h"
 #include "threed/view3d.h"
 
@@ -212,8 +213,7 @@ int opt_makepar(Argument& a) {
     } else if (!map_base.empty()) {
         colours_only = true;
     }
-    if (option_hooks.write_parameter_set)
-        option_hooks.write_parameter_set(file.c_str(), entry.c_str(), colours_only);
+    write_parameter_set(file.c_str(), entry.c_str(), colours_only);
     engine::flags.quit_requested = 1;  // the argument is the whole run
     return RESULT_NONE;
 }
@@ -328,7 +328,7 @@ int opt_release(Argument& a) { return set_int_in_range(a, 0, INT_MAX, fractal_op
 // Join x by y saved pieces into one image; the argument is the whole run.
 int opt_makemig(Argument& a) {
     if (a.parts.total_parts < 2) return RESULT_BAD;
-    if (option_hooks.join_pieces) option_hooks.join_pieces(a.parts.ints[0], a.parts.ints[1]);
+    join_pieces(a.parts.ints[0], a.parts.ints[1]);
     engine::flags.quit_requested = 1;
     return RESULT_NONE;
 }

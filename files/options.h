@@ -95,14 +95,4 @@ int decode_colors_value(const char* value);
 // for an unknown key or a size outside 50..2048.
 bool video_size(const std::string& value, int& width, int& height);
 
-// Work that belongs to other parts of the system, reached through hooks so that the option
-// language needs none of them to build. An unset hook does nothing (or fails, as noted).
-struct OptionHooks {
-    // Write a parameter set ("makepar"); colours_only when only a palette was named.
-    int (*write_parameter_set)(const char* file, const char* entry, bool colours_only) = nullptr;
-    // Join x by y saved pieces into one image ("makemig").
-    int (*join_pieces)(int x, int y) = nullptr;
-};
-extern OptionHooks option_hooks;
-
 }  // namespace files

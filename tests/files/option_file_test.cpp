@@ -24,6 +24,7 @@
 #include "engine/entry_files.h"
 #include "engine/file_names.h"
 #include "files/options.h"
+#include "files/unbuilt_writers.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
 
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override {
         engine::install_front_end(test_support::console_front_end());
-        option_hooks = OptionHooks{};
+        unbuilt_requests = UnbuiltRequests{};
         test_support::remove_tree(dir);
     }
     std::string dir;
