@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -280,7 +281,7 @@ int run_main_loop() {
     loop.calc_state = CALC_NO_IMAGE;
     loop.check_count = 80;
     loop.save_name_increment = false;  // the first image is saved under the name given
-    loop.save_release = run_opts.debugflag == 17500 ? 1750 : THIS_RELEASE;
+    loop.save_release = run_opts.debugflag == DEBUG_SAVE_AS_1750 ? 1750 : THIS_RELEASE;
     loop.saved_maxit = fractal_opts.maxit;
     if (!run_opts.show_file) {
         // The command line named an image to show.
@@ -288,7 +289,7 @@ int run_main_loop() {
         if (loop.restore_target.find('.') == std::string::npos) loop.restore_target += ".gif";
         flags.restore_pending = 1;
     }
-    if (run_opts.debugflag == 23232) wait_for_event();
+    if (run_opts.debugflag == DEBUG_WAIT_AT_START) wait_for_event();
     if (run_opts.batch == BATCH_STOPPED) {
         loop.exit_code = 2;
         return 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/image.h"
 #include "engine/messages.h"
@@ -254,7 +255,7 @@ static int start_store(long row_size, long rows, int colours, bool targa, const 
     long kb = 3;
     if (disk_cache_kb > 0) {
         kb = disk_cache_kb;
-    } else if (engine::run_opts.debugflag == DEBUG_SMALL_CACHE) {
+    } else if (engine::run_opts.debugflag == engine::DEBUG_SMALL_CACHE) {
         kb = 4;
     } else {
         for (long s = 64; s >= 4; s--)

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/image.h"
 #include "engine/loop_state.h"

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -73,7 +74,7 @@ int save_image(std::string& name) {
         return -1;
     }
     int interrupted;
-    if (opts.debugflag == 200) {
+    if (opts.debugflag == engine::DEBUG_TIME_ENCODER) {
         timed_target = out;
         interrupted = engine::timed_run(engine::TIMED_ENCODE, encode_timed_target);
         timed_target = nullptr;

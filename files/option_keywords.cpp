@@ -18,6 +18,7 @@
 
 #include "engine/bailout.h"
 #include "engine/colouring.h"
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/loop_state.h"
@@ -49,8 +50,6 @@ constexpr size_t MAX_ENTRY_NAME = 18;
 constexpr size_t COMMENT_LENGTH = 56;
 constexpr int MAX_PARAMS = 10;
 constexpr int RELEASE_OF_BARE_RESET = 1730;  // "reset" without a release number
-constexpr int DEBUG_FORCE_BIG = 3200;        // always read corners as big numbers
-constexpr int DEBUG_NO_BIG = 3400;           // never read corners as big numbers
 constexpr int DOUBLE_DIGITS = 16;            // digits a double holds
 constexpr int RESULT_NONE = 0;
 constexpr int RESULT_3D_SWITCHED_ON = RESULT_3D | RESULT_3D_ON;
@@ -379,8 +378,8 @@ bool cellular() { return engine::current_type == engine::T_CELLULAR; }
 
 // Digits the corner options ask for, or 0 when doubles do.
 int big_digits_wanted(int digits) {
-    if (run_opts.debugflag == DEBUG_NO_BIG) return 0;
-    return (digits > DOUBLE_DIGITS || run_opts.debugflag == DEBUG_FORCE_BIG) ? digits : 0;
+    if (run_opts.debugflag == engine::DEBUG_NO_BIG) return 0;
+    return (digits > DOUBLE_DIGITS || run_opts.debugflag == engine::DEBUG_FORCE_BIG) ? digits : 0;
 }
 
 int opt_corners(Argument& a) {

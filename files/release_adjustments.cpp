@@ -2,6 +2,7 @@
 // that older releases read differently, and the compatibility marks for the engine.
 #include "engine/colouring.h"
 #include "engine/compatibility.h"
+#include "engine/debug_values.h"
 #include "engine/geometry.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
@@ -47,7 +48,7 @@ void adjust_for_release() {
 
     compat.old_outside = is_type({T_MANDEL, T_JULIA, T_MANDEL_FP, T_JULIA_FP}) && o.outside >= -5 &&
                          o.outside <= -2 && release <= 1960;
-    compat.formula_power = formula && (release < 1900 || run_opts.debugflag == 94);
+    compat.formula_power = formula && (release < 1900 || run_opts.debugflag == engine::DEBUG_OLD_FORMULA_POWER);
     if (o.inside == INSIDE_EPSCROSS && release <= 1960) o.proximity = 0.01;
 
     if (!o.functions_given) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/debug_values.h"
 #include "engine/settings.h"
 #include "engine/entry_files.h"
 #include "engine/file_names.h"
@@ -18,7 +19,6 @@ namespace files {
 
 namespace {
 
-constexpr int DEBUG_KEEP_FIRST_START = 110;
 constexpr size_t ENTRY_NAME_KEPT = 18;
 
 // The run-wide group goes back to its defaults, except what belongs to the process rather
@@ -159,7 +159,7 @@ int read_startup_options(int argc, const char* const* argv) {
 
     if (!r.first_start) r.show_file = true;  // after a restart the start-up image was shown
     // The debug value 110 keeps the first-start rules in force.
-    if (r.debugflag != DEBUG_KEEP_FIRST_START) r.first_start = false;
+    if (r.debugflag != engine::DEBUG_STARTUP_EVERYWHERE) r.first_start = false;
     r.keep_colours = r.colour_preloaded && !r.show_file;
     for (EntryKindState& kind : entry_kinds) kind.search_path = kind.file_name;
     return 0;

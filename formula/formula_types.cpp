@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
 #include "engine/geometry.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
@@ -91,7 +92,7 @@ int run_formula_text(EntryText& entry, bool report) {
     release_storage();
     set_fixed_constants();
     const engine::FractalOptions& o = engine::fractal_opts;
-    m.compat_power = o.image_release < 1900 || engine::run_opts.debugflag == 94;
+    m.compat_power = o.image_release < 1900 || engine::run_opts.debugflag == engine::DEBUG_OLD_FORMULA_POWER;
     m.compat_modulus = state.integer_math && o.image_release <= 1826;
 
     std::string compact;

@@ -6,6 +6,7 @@
 
 #include "engine/calc.h"
 #include "engine/colouring.h"
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -124,7 +125,7 @@ int standard_pixel() {
     c.iter = pixel_colour(caught);
 
     c.color_out = reduce_colour(c.iter);
-    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != 470) c.color_out = 1;
+    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) c.color_out = 1;
     c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);
 
     c.maxit = saved_maxit;

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/settings.h"
@@ -258,7 +259,7 @@ static int fn_plus_fn_difference_step() {
 // coefficients and p3 = +-1.
 static int sum_or_difference() {
     const double* p = fractal_opts.params;
-    if (run_opts.debugflag == 90 || p[1] != 0 || p[3] != 0 || p[0] != 1) return 0;
+    if (run_opts.debugflag == DEBUG_NO_FAST_ROUTINES || p[1] != 0 || p[3] != 0 || p[0] != 1) return 0;
     return p[2] == 1 ? 1 : p[2] == -1 ? -1 : 0;
 }
 
@@ -442,7 +443,7 @@ int popcorn_setup() {
     escape.popcorn_plots = current_record.family == FAMILY_POPCORN;
     if (fractal_opts.image_release <= 1960)
         current_record.orbit_step = popcorn_old_step;
-    else if (classic && run_opts.debugflag == 96)
+    else if (classic && run_opts.debugflag == DEBUG_FORMULA_TRACE)
         current_record.orbit_step = popcorn_classic_step;
     else
         current_record.orbit_step = popcorn_step;
