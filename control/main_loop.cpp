@@ -82,7 +82,7 @@ static void apply_zoom_rectangle() {
 
 static void image_start() {
     flags.start_image = flags.resume_wanted = flags.orbit_toggle_pending = 0;
-    set_title_state(1);
+    set_title_state(TITLE_CALCULATING);
     loop.calc_state = loop.calc_state == CALC_RESUME_REQUESTED ? CALC_RESUMABLE : CALC_CHANGED;
 
     fractal_opts.maxit = loop.saved_maxit;
@@ -165,7 +165,7 @@ static void image_start() {
     if (poll_events(false) == 0) {
         repaint_whole_image();
         beep();
-        set_title_state(0);
+        set_title_state(TITLE_PLAIN);
     }
 }
 
@@ -221,7 +221,7 @@ static void batch_step() {
 // The idle loop; returns when the outer cycle must run again (restart_level), or on quit.
 static void idle_loop() {
     for (;;) {
-        set_title_state(0);
+        set_title_state(TITLE_PLAIN);
         if (flags.command_pending) {
             // The command handler belongs to the front end; without one the command is dropped.
             flags.command_pending = 0;
@@ -281,7 +281,7 @@ int run_main_loop() {
     loop.calc_state = CALC_NO_IMAGE;
     loop.check_count = 80;
     loop.save_name_increment = false;  // the first image is saved under the name given
-    loop.save_release = run_opts.debugflag == DEBUG_SAVE_AS_1750 ? 1750 : THIS_RELEASE;
+    loop.save_release = run_opts.debugflag == DEBUG_SAVE_AS_1750 ? DEBUG_SAVE_RELEASE : THIS_RELEASE;
     loop.saved_maxit = fractal_opts.maxit;
     if (!run_opts.show_file) {
         // The command line named an image to show.

@@ -4,6 +4,7 @@
 #include "engine/events.h"
 
 #include <chrono>
+#include <iterator>
 #include <string>
 
 #include "engine/calc.h"
@@ -105,16 +106,18 @@ bool input_pending() {
 }
 
 void set_title_state(int n) {
+    // ORDER TITLE_STATE
     static const char* const suffixes[] = {"", " (calculating)", " (color-cycling)", " (zooming)",
                                            " (starfield generation)", " (AutoStereo generation)"};
+    static_assert(std::size(suffixes) == TITLE_STATE_COUNT);
     std::string title = loop.title_base;
-    if (n == 0) {
+    if (n == TITLE_PLAIN) {
         loop.title_suffix.clear();
     } else if (n < 0) {
         title += loop.title_suffix;
-    } else if (n <= 5) {
+    } else if (n < TITLE_STATE_COUNT) {
         title += suffixes[n];
-        if (n == 1) loop.title_suffix = suffixes[1];
+        if (n == TITLE_CALCULATING) loop.title_suffix = suffixes[TITLE_CALCULATING];
     }
     if (front_end.set_title) front_end.set_title(title.c_str());
 }

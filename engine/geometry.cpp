@@ -110,7 +110,7 @@ void set_fixed_shift() {
 double window_limit() {
     if (geom.floating) return FLOAT_LIMIT;
     double limit = FLOAT_LIMIT;
-    if (fractal_opts.image_release > 1940) limit = 1023.99;
+    if (fractal_opts.image_release > LAST_OLD_WINDOW_LIMIT) limit = 1023.99;
     if (geom.fixed_shift > 23) limit = 31.99;
     if (geom.fixed_shift > 28) limit = 3.99;
     return limit;

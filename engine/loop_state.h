@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/releases.h"
+
 namespace engine {
 
 // calc_state values.
@@ -25,7 +27,7 @@ struct MainLoop {
     int file_width = 0, file_height = 0, file_colours = 0;  // of the last loaded image
     int check_count = 80;          // checks between key polls
     bool save_name_increment = true;  // advance the save name at the next fresh image
-    int save_release = 2002;       // release written into saved files
+    int save_release = THIS_RELEASE;  // release written into saved files
     std::string default_file_name = "Fract001";
     std::string restore_target;    // image to restore
     std::string save_target;       // image to save when save_pending is serviced
@@ -36,7 +38,7 @@ struct MainLoop {
     long autosave_start = 0;
     bool autosave_due = false;     // the pending save is one of the automatic series
     std::string title_base = "Tellorin";
-    std::string title_suffix;      // remembered by set_title_state(1)
+    std::string title_suffix;      // remembered by set_title_state(TITLE_CALCULATING)
     int exit_code = 0;             // what the program should end with
     bool saving_at_exit = false;   // the last save of a stopped run: nothing interrupts it
 };

@@ -253,7 +253,7 @@ int apply_information() {
         if (is_popcorn_or_latoocarfian()) o.functions_given = true;
     }
     o.nobof = version > 13 ? info.nobof : 0;
-    if (o.release < 1725 && version != 0) {
+    if (o.release < FIRST_BIFURCATION_FUNCTIONS && version != 0) {
         set_old_bifurcation_functions();
         o.functions_given = true;
     }

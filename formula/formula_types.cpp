@@ -92,8 +92,8 @@ int run_formula_text(EntryText& entry, bool report) {
     release_storage();
     set_fixed_constants();
     const engine::FractalOptions& o = engine::fractal_opts;
-    m.compat_power = o.image_release < 1900 || engine::run_opts.debugflag == engine::DEBUG_OLD_FORMULA_POWER;
-    m.compat_modulus = state.integer_math && o.image_release <= 1826;
+    m.compat_power = o.image_release < engine::FIRST_NEW_POWER || engine::run_opts.debugflag == engine::DEBUG_OLD_FORMULA_POWER;
+    m.compat_modulus = state.integer_math && o.image_release <= engine::LAST_OLD_FORMULA_MODULUS;
 
     std::string compact;
     if (prepare_formula(entry, report, compact) != 0) return 1;

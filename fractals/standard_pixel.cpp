@@ -37,7 +37,7 @@ int standard_pixel() {
     const int saved_maxit = c.maxit;
     const int inside = fractal_opts.inside;
     const bool startrail = inside == INSIDE_STARTRAIL;
-    if (startrail && fractal_opts.image_release > 1824) c.maxit = TRAIL_SIZE;
+    if (startrail && fractal_opts.image_release > LAST_OLD_STARTRAIL) c.maxit = TRAIL_SIZE;
 
     const int check_from = periodicity_check_start();
     Complex saved = fractal_opts.initorbit_mode == 1 ? Complex{fractal_opts.initorbit[0], fractal_opts.initorbit[1]}

@@ -441,7 +441,7 @@ int popcorn_setup() {
     const bool classic = fn_index(0) == FN_SIN && fn_index(1) == FN_TAN && fn_index(2) == FN_SIN &&
                          fn_index(3) == FN_TAN && std::fabs(p[2] - 3.0) < 0.0001 && p[3] == 0 && p[1] == 0;
     escape.popcorn_plots = current_record.family == FAMILY_POPCORN;
-    if (fractal_opts.image_release <= 1960)
+    if (fractal_opts.image_release <= LAST_OLD_POPCORN)
         current_record.orbit_step = popcorn_old_step;
     else if (classic && run_opts.debugflag == DEBUG_FORMULA_TRACE)
         current_record.orbit_step = popcorn_classic_step;
