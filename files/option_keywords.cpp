@@ -317,6 +317,7 @@ int opt_workdir(Argument& a) { return copy_directory(a, run_opts.workdir); }
 int opt_reset(Argument& a) {
     if (!int_in_range(a, 0, INT_MAX)) return RESULT_BAD;
     engine::reset_fractal_group();
+    threed::reset_3d_group();
     const int n = a.parts.first_int;
     fractal_opts.release = n == 0 ? RELEASE_OF_BARE_RESET : n;
     return RESULT_RESET | RESULT_FRACTAL;

@@ -14,6 +14,7 @@
 #include "engine/entry_files.h"
 #include "engine/file_names.h"
 #include "files/options.h"
+#include "threed/view3d.h"
 
 namespace files {
 
@@ -130,6 +131,7 @@ int read_startup_options(int argc, const char* const* argv) {
     reset_run_group_keeping_file_values();
     reset_entry_files();
     engine::reset_fractal_group();
+    threed::reset_3d_group();
 
     engine::RunOptions& r = engine::run_opts;
     if (r.first_start) {

@@ -20,12 +20,12 @@ struct Layer {
     int rank;
 };
 constexpr Layer layers[] = {
-    {"threed", 0},    // the 3D option group; includes nothing of ours
-    {"engine", 1},    // state, image, palette, geometry, drawing modes, services, front-end interface
+    {"engine", 0},    // state, image, palette, geometry, drawing modes, services, front-end interface
+    {"threed", 1},    // the 3D options and the 3D work
     {"fractals", 2},  // the type routines and the function table
     {"formula", 3},   // the formula language, the formula types and the type table
     {"files", 4},     // option language, image files, palettes, parameter sets
-    {"control", 5},   // the main loop, the calculation driver, commands, start-up
+    {"control", 5},   // the main loop, the calculation driver, applying new parameters
     {"win", 6},       // the desktop program's logic and its Qt binding
     {"app", 7},       // the programs
 };
