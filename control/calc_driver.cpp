@@ -1,5 +1,7 @@
 // The per-image calculation driver: prepares what all pixels share, then runs the work list
 // through the drawing modes (escape-time types) or hands the image to the type's generator.
+#include "control/calc_driver.h"
+
 #include <chrono>
 #include <cmath>
 

@@ -1,6 +1,7 @@
 // The main loop: the outer cycle applies new parameters, the image start turns the zoom
 // rectangle into corners and calculates, and the idle loop services the deferred flags in a
 // fixed order. Nothing else starts, computes, loads or finishes an image.
+#include "control/calc_driver.h"
 #include "control/main_loop.h"
 
 #include <string>

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/geometry.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/geometry.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/geometry.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/geometry.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
