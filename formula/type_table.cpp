@@ -7,12 +7,9 @@
 
 #include "engine/type_table.h"
 
-#include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "engine/calc.h"
-#include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 #include "engine/type_index.h"
 #include "formula/formula.h"
@@ -106,6 +103,7 @@ constexpr Prompts P46 = {"h", "p", "", ""};
 
 //-----------------------------------------------------------------------------
 // [SECTION] Type table
+
 //-----------------------------------------------------------------------------
 
 // One record, its arguments in the order of the TypeRecord fields. A function rather than a
