@@ -103,7 +103,6 @@ constexpr Prompts P46 = {"h", "p", "", ""};
 
 //-----------------------------------------------------------------------------
 // [SECTION] Type table
-
 //-----------------------------------------------------------------------------
 
 // One record, its arguments in the order of the TypeRecord fields. A function rather than a
