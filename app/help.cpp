@@ -10,7 +10,7 @@
 
 #include "engine/settings.h"
 #include "engine/type_table.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "files/options.h"
 
 namespace app {

@@ -16,7 +16,7 @@
 #include "app/progress_line.h"
 #include "engine/calc.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "control/main_loop.h"
 #include "engine/palette.h"
 #include "files/gif_writer.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/progress_line.h"
 #include "engine/events.h"
-#include "files/safe_write.h"
+#include "engine/safe_write.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/progress.h"
 
 namespace app {

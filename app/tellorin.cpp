@@ -7,7 +7,8 @@
 
 #include "app/null_window.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "control/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "win/qt/program_start.h"
 

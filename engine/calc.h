@@ -79,8 +79,6 @@ struct Calc {
 };
 extern Calc calc;
 
-// The per-image driver: 0 when the image is complete, -1 otherwise.
-int calculate_image();
 // The standard escape-time loop for (cur_col, cur_row): the colour plotted, -1 interrupted.
 int standard_pixel();
 // Colour reduction onto the available colours: 1..colours-1 for counts beyond them.

@@ -62,7 +62,7 @@ int log_colour(long x) {
         const double d = std::log((double)n);
         // n = 1 has d = 0: the quotient is infinite, so the logarithmic branch.
         if (d == 0 || n / d > scale) return clamp_int(d * scale) + 1;
-        return (int)(fractal_opts.image_release > 2001 ? n : n + (lf != 0));
+        return (int)(fractal_opts.image_release >= FIRST_NEW_LOG_MAP ? n : n + (lf != 0));
     }
     if ((long)(scale * scale) >= n) return (int)(n + 1);
     return clamp_int(scale * std::sqrt((double)n)) + 1;
@@ -109,7 +109,7 @@ void build_colour_table() {
         if (size > RANGES_TABLE_LIMIT) size = RANGES_TABLE_LIMIT;
     } else {
         // "logmode=table" asks for the cut table whatever the release.
-        if ((size > LOG_TABLE_LIMIT && o.image_release > 1920 && o.logmode != 2) || o.logmode == 1) {
+        if ((size > LOG_TABLE_LIMIT && o.image_release > LAST_OLD_LOG_TABLE && o.logmode != 2) || o.logmode == 1) {
             ci.log_on_the_fly = true;
             set_log_scale(size);
             return;

@@ -17,7 +17,7 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 
 namespace engine {
 
@@ -67,7 +67,7 @@ void set_periodicity_schedule() {
     calc.period_save_step = step;
     calc.period_first_mask = 2 * step + 1;
     bool bof = fractal_opts.inside == INSIDE_BOF60 || fractal_opts.inside == INSIDE_BOF61;
-    if (bof && fractal_opts.image_release < 1826) calc.period_save_step = calc.period_first_mask = 1;
+    if (bof && fractal_opts.image_release < FIRST_NEW_BOF) calc.period_save_step = calc.period_first_mask = 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -83,7 +83,7 @@ void setup_distance_estimator() {
     const double dx = (g.xxmax - g.xx3rd) / (W - 1), dy = (g.yymax - g.yy3rd) / (H - 1);
     const double dx2 = (g.xx3rd - g.xxmin) / (H - 1), dy2 = (g.yy3rd - g.yymin) / (W - 1);
 
-    ci.dem_old = o.image_release < 1827;
+    ci.dem_old = o.image_release < FIRST_NEW_DISTEST;
     ci.saved_escape_limit = calc.escape_limit;
     if ((o.distest != 1 || image.colours == 2) && calc.escape_limit < DEM_MIN_LIMIT) {
         calc.escape_limit = DEM_MIN_LIMIT;
@@ -171,7 +171,7 @@ void start_orbit_record() {
 // The measure of the chosen bailout test, for the fmod modes.
 static double fmod_measure(Complex z) {
     const double x2 = z.x * z.x, y2 = z.y * z.y;
-    if (fractal_opts.inside == INSIDE_FMOD && fractal_opts.image_release <= 2000) return x2 + y2;
+    if (fractal_opts.inside == INSIDE_FMOD && fractal_opts.image_release <= LAST_OLD_FMOD) return x2 + y2;
     switch (fractal_opts.bailoutest) {
         case 1: return x2;
         case 2: return y2;
@@ -190,7 +190,7 @@ bool record_orbit_step() {
     Complex z = final_z();
 
     if (inside == INSIDE_STARTRAIL) {
-        if (o.image_release > 1824) {
+        if (o.image_release > LAST_OLD_STARTRAIL) {
             z.x = std::fmax(-SINGLE_MAX, std::fmin(SINGLE_MAX, z.x));
             z.y = std::fmax(-SINGLE_MAX, std::fmin(SINGLE_MAX, z.y));
             c.z_new = z;
@@ -211,7 +211,7 @@ bool record_orbit_step() {
             r.eps_mark = o.proximity > 0 ? 2 : -2;
         if (r.eps_mark != 0) return true;
     } else if (inside == INSIDE_BOF60 || inside == INSIDE_BOF61) {
-        const bool old_magnitude = o.image_release < 1826 && c.z_magnitude != 0 &&
+        const bool old_magnitude = o.image_release < FIRST_NEW_BOF && c.z_magnitude != 0 &&
                                    (!(current_record.flags & BAILOUT_TEST) || current_type == T_FORMULA ||
                                     current_type == T_FORMULA_FP);
         const double mag = old_magnitude ? c.z_magnitude : z.x * z.x + z.y * z.y;
@@ -239,7 +239,7 @@ bool update_derivative() {
     if (colouring.dem_plus_one) nd.x += 1;
     r.deriv = nd;
     if (colouring.dem_old) return nd.x * nd.x + nd.y * nd.y > colouring.dem_too_big;
-    if (fractal_opts.image_release > 1950) return std::fmax(std::fabs(nd.x), std::fabs(nd.y)) > colouring.dem_too_big;
+    if (fractal_opts.image_release > LAST_OLD_DISTEST_LIMIT) return std::fmax(std::fabs(nd.x), std::fabs(nd.y)) > colouring.dem_too_big;
     return false;
 }
 
@@ -302,7 +302,7 @@ int outside_colour() {
         default: return c.iter;
     }
     int colour = trunc_int(v);
-    if (colour < 1 || colour > c.maxit) colour = o.image_release > 1960 ? 1 : 0;
+    if (colour < 1 || colour > c.maxit) colour = o.image_release > LAST_OLD_OUTSIDE ? 1 : 0;
     return colour;
 }
 
@@ -419,7 +419,7 @@ int decomposition_colour(Complex z) {
     for (int d = 1; d <= bits; d++)
         if ((k >> (d - 1)) & 1) sector = (1 << d) - sector - 1;
     if (sectors == 2) {
-        if (fractal_opts.image_release >= 1827)
+        if (fractal_opts.image_release >= FIRST_NEW_DECOMP_SECTORS)
             sector = (z.y < 0 ? 1 : 0) + (image.colours == 2 ? 1 : 0);
         else
             sector &= 1;

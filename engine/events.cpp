@@ -4,12 +4,13 @@
 #include "engine/events.h"
 
 #include <chrono>
+#include <iterator>
 #include <string>
 
 #include "engine/calc.h"
 #include "engine/front_end.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 
 namespace engine {
 
@@ -21,6 +22,12 @@ void set_pump_interval(long microseconds) { pump_interval_us = microseconds; }
 static long now_us() {
     using namespace std::chrono;
     return (long)duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+long clock_ticks() {
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return (long)(ms * 182 / 10000);
 }
 
 static int command_sum() {
@@ -107,16 +114,18 @@ bool input_pending() {
 }
 
 void set_title_state(int n) {
+    // ORDER TITLE_STATE
     static const char* const suffixes[] = {"", " (calculating)", " (color-cycling)", " (zooming)",
                                            " (starfield generation)", " (AutoStereo generation)"};
+    static_assert(std::size(suffixes) == TITLE_STATE_COUNT);
     std::string title = loop.title_base;
-    if (n == 0) {
+    if (n == TITLE_PLAIN) {
         loop.title_suffix.clear();
     } else if (n < 0) {
         title += loop.title_suffix;
-    } else if (n <= 5) {
+    } else if (n < TITLE_STATE_COUNT) {
         title += suffixes[n];
-        if (n == 1) loop.title_suffix = suffixes[1];
+        if (n == TITLE_CALCULATING) loop.title_suffix = suffixes[TITLE_CALCULATING];
     }
     if (front_end.set_title) front_end.set_title(title.c_str());
 }

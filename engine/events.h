@@ -43,9 +43,21 @@ int check_interrupt();
 // True when a command is pending (ignores resume_wanted): used by savers between rows.
 bool input_pending();
 
-// Main window title states (1 calculating, 2 colour-cycling, 3 zooming, 4 starfield,
-// 5 AutoStereo, 0 clear, <0 re-append the remembered suffix).
+// ORDER TITLE_STATE: the main window title's states, each adding its suffix to the title.
+enum TitleState : int {
+    TITLE_REPEAT = -1,        // any value below 0: the remembered suffix again
+    TITLE_PLAIN = 0,          // the bare title; forgets the remembered suffix
+    TITLE_CALCULATING = 1,    // " (calculating)", remembered
+    TITLE_COLOUR_CYCLING = 2, // " (color-cycling)"
+    TITLE_ZOOMING = 3,        // " (zooming)"
+    TITLE_STARFIELD = 4,      // " (starfield generation)"
+    TITLE_AUTOSTEREO = 5,     // " (AutoStereo generation)"
+    TITLE_STATE_COUNT = 6     // the states with a suffix of their own, TITLE_PLAIN included
+};
 void set_title_state(int n);
 void beep();
+
+// Clock ticks of 18.2 a second, from the steady clock.
+long clock_ticks();
 
 }  // namespace engine

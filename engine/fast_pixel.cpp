@@ -2,6 +2,7 @@
 // checking or per-iteration bookkeeping, and its wrapper that colours and plots the pixel.
 #include "engine/calc.h"
 #include "engine/colouring.h"
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/settings.h"
@@ -12,7 +13,7 @@ namespace engine {
 
 bool fast_path_allowed(bool is_julia) {
     const FractalOptions& o = fractal_opts;
-    return run_opts.debugflag != 90 && o.distest == 0 && o.decomp[0] == 0 && o.biomorph == -1 &&
+    return run_opts.debugflag != DEBUG_NO_FAST_ROUTINES && o.distest == 0 && o.decomp[0] == 0 && o.biomorph == -1 &&
            o.inside >= -1 && o.outside >= -6 && o.initorbit_mode != 1 && (o.sound & 7) < 2 &&
            o.bailoutest == 0 && (o.orbitsave & 2) == 0 && !(is_julia && o.finattract != 0);
 }
@@ -71,7 +72,7 @@ int fast_pixel() {
     if (c.iter == 0) c.iter = 1;
     c.iter = pixel_colour(false);
     c.color_out = reduce_colour(c.iter);
-    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != 470) c.color_out = 1;
+    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) c.color_out = 1;
     c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);
     return c.color_out;
 }

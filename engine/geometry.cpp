@@ -10,12 +10,13 @@
 
 #include "engine/calc.h"
 #include "engine/colouring.h"
+#include "engine/debug_values.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/centre_mag.h"
+#include "engine/centre_mag.h"
 
 namespace engine {
 
@@ -26,8 +27,6 @@ namespace {
 constexpr double FLOAT_LIMIT = 32767.99;     // window limit with floating point
 constexpr double NUDGE = 1.0000000000000004;   // widens a zero-width window by about one step
 constexpr double SNAP_RATIO = 10000;         // a third corner this close to an edge snaps to it
-constexpr int DEBUG_NO_GRID = 3800;
-constexpr int DEBUG_NO_PRECISION_CHECK = 3400;
 
 bool is_mandel(int type) { return type == T_MANDEL || type == T_MANDEL_FP; }
 bool is_julibrot(int type) { return type == T_JULIBROT || type == T_JULIBROT_FP; }
@@ -111,7 +110,7 @@ void set_fixed_shift() {
 double window_limit() {
     if (geom.floating) return FLOAT_LIMIT;
     double limit = FLOAT_LIMIT;
-    if (fractal_opts.image_release > 1940) limit = 1023.99;
+    if (fractal_opts.image_release > LAST_OLD_WINDOW_LIMIT) limit = 1023.99;
     if (geom.fixed_shift > 23) limit = 31.99;
     if (geom.fixed_shift > 28) limit = 3.99;
     return limit;
@@ -358,7 +357,7 @@ int setup_image_geometry() {
         if (current_type != T_CELLULAR && current_type != T_ANT) compute_fixed_copies();
         if (accepts_any_window()) break;
 
-        const bool check = g.floating && first_try && !g.arbitrary && debug != DEBUG_NO_PRECISION_CHECK;
+        const bool check = g.floating && first_try && !g.arbitrary && debug != DEBUG_NO_BIG;
         if (!check || steps_precise()) {
             make_corners_grid_exact();
             break;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/settings.h"
 
@@ -86,7 +87,7 @@ int stop_message(int flags_, const char* text) {
         answer = front_end.message_box(flags_, text) < 0 ? -1 : 0;
     else
         report_diagnostic(text);  // no message box: the text must not be lost
-    if (answer < 0 && run_opts.debugflag == 324) answer = 0;
+    if (answer < 0 && run_opts.debugflag == DEBUG_UNANSWERED_IS_OK) answer = 0;
     if (own_screen) restore_screen();
     return answer;
 }

@@ -7,13 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
-#include "files/gif_writer.h"
-#include "files/safe_write.h"
+#include "engine/file_names.h"
+#include "engine/safe_write.h"
 
 namespace engine {
 

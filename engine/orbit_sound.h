@@ -7,7 +7,6 @@
 namespace engine {
 
 constexpr int SOUND_BASE_FREQUENCY = 440;
-constexpr int DEBUG_SCALED_SOUND = 4030;   // debug value: column and row scaled to 0..1000
 
 // The tone of an orbit point at pixel (col, row), by the sound mode; then the orbit delay.
 void orbit_point_sound(int col, int row);

@@ -8,7 +8,7 @@
 
 #include "engine/calc.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/work_list.h"
 
 namespace engine {

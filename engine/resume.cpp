@@ -4,9 +4,9 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 
 namespace engine {
 

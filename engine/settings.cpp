@@ -1,12 +1,11 @@
 // The two option groups and their resets. The fractal group's reset also puts back what the
-// fractal keywords set outside the group: the corners, the current type, the bailout test
-// and the 3D options.
+// fractal keywords set outside the group: the corners, the current type and the bailout test
+// (the 3D options, above the engine, are reset with it by its callers).
 #include "engine/settings.h"
 
 #include "engine/bailout.h"
 #include "engine/geometry.h"
 #include "engine/type_table.h"
-#include "threed/view3d.h"
 
 namespace engine {
 
@@ -26,7 +25,6 @@ void reset_fractal_group() {
     geom.xx3rd = -2.5, geom.yy3rd = -1.5;
     set_current_type(0);  // mandel
     select_bailout_test();
-    threed::reset_3d_group();
 }
 
 // Everything back to its program-start value, first_start included; the start-up pass keeps

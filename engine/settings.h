@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/releases.h"
+
 namespace engine {
 
-constexpr int THIS_RELEASE = 2002;
 constexpr double UNSET_PARAM = 3.4028235e38;  // "take the type's default" marker for p1..p4
 
 // Batch states.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
 #include "engine/drawing_modes.h"
 #include "engine/events.h"
 #include "engine/image.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr uint16_t COMPUTED = 0x8000;  // the point was computed, not guessed
 constexpr uint16_t COLOUR = 0x7FFF;
 constexpr int UNKNOWN = -1;            // outside the entry: equal to nothing
-constexpr int DEBUG_EDGE_GUESS = 472;
 
 // The guessing state of the current entry. The colour plane covers the entry from its
 // rounded first column and row; in the first pass it also serves as the row buffers.
@@ -40,7 +40,7 @@ struct Guess {
     int buffer_top = 0;           // first row not yet written (the block row being guessed)
     bool rows_direct = false;     // fills outside the buffers may go through the row writer
     bool first_pass = false;
-    bool edge_bottom = false, edge_right = false;  // debug 472: extend edge points
+    bool edge_bottom = false, edge_right = false;  // DEBUG_EDGE_GUESS: extend edge points
     int first_col = 0, first_row = 0;  // the entry's own first column and row
 };
 Guess g;

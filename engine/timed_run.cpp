@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/debug_values.h"
 #include "engine/image.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
@@ -20,7 +21,7 @@ int timed_run(int kind, int (*routine)()) {
     long ms = (long)duration_cast<milliseconds>(steady_clock::now() - start).count();
     calc_time_last = ms / 10;
 
-    bool timing = kind == TIMED_ENCODE ? run_opts.debugflag == 200 : run_opts.timer;
+    bool timing = kind == TIMED_ENCODE ? run_opts.debugflag == DEBUG_TIME_ENCODER : run_opts.timer;
     if (timing) {
         if (FILE* f = std::fopen("bench", "a")) {
             std::time_t now = std::time(nullptr);

@@ -1,5 +1,5 @@
 // The index of every record of the fractal type table, in table order (ORDER TYPE_TABLE:
-// engine/type_table.cpp keeps its rows in this order, and the type number is what options,
+// formula/type_table.cpp keeps its rows in this order, and the type number is what options,
 // saved files and parameter files store).
 //
 // Naming: T_ plus the record's name in capitals. A leading '*' (the hidden twin) becomes the

@@ -33,13 +33,18 @@ enum DrawFamily : int {
 
 // Flag bits of TypeRecord::flags.
 enum TypeFlags : unsigned {
+    NO_FLAGS       = 0,
     NOT_A_WINDOW   = 0x1,     // corners not shown in the status report
     NO_GUESS       = 0x2,     // solid guessing falls back to one pass
     NO_TRACE       = 0x4,     // boundary tracing falls back to one pass
     AXIS_ALIGNED   = 0x8,     // corners ordered and rotation dropped at set-up
     NO_RESUME      = 0x10,    // cannot resume after an interruption; no autosave
     INFINITE_CALC  = 0x20,    // plots points until interrupted
-    FUNCTION_BITS  = 0x1C0,   // (flags & FUNCTION_BITS) >> 6 = user functions used
+    FUNCTION_BITS  = 0x1C0,   // (flags & FUNCTION_BITS) >> 6 = user functions used:
+    FUNCTIONS_1    = 0x40,    //   fn1
+    FUNCTIONS_2    = 0x80,    //   fn1 and fn2
+    FUNCTIONS_3    = 0xC0,    //   fn1 to fn3
+    FUNCTIONS_4    = 0x100,   //   fn1 to fn4
     OFFERED        = 0x200,   // offered in the fractal-type dialog
     USES_3D_PARAMS = 0x400,   // restoring an image also restores the 3D parameters
     JULIBROT_OK    = 0x800,   // may serve as julibrot's formula

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 

@@ -9,7 +9,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
@@ -17,9 +17,9 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "engine/video_mode.h"
-#include "files/centre_mag.h"
-#include "files/entry_files.h"
-#include "files/file_names.h"
+#include "engine/centre_mag.h"
+#include "engine/entry_files.h"
+#include "engine/file_names.h"
 #include "files/gif_info_reader.h"
 #include "files/gif_reader.h"
 #include "files/restore.h"
@@ -257,7 +257,7 @@ int apply_information() {
         if (is_popcorn_or_latoocarfian()) o.functions_given = true;
     }
     o.nobof = version > 13 ? info.nobof : 0;
-    if (o.release < 1725 && version != 0) {
+    if (o.release < FIRST_BIFURCATION_FUNCTIONS && version != 0) {
         set_old_bifurcation_functions();
         o.functions_given = true;
     }

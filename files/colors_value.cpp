@@ -4,15 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "files/options.h"
 #include "files/palette_files.h"
 
 namespace files {
-
-OptionHooks option_hooks;
 
 namespace {
 

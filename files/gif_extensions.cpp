@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "files/fractal_info.h"

@@ -8,11 +8,11 @@
 
 #include "engine/events.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "engine/timed_run.h"
-#include "files/disk_video.h"
-#include "files/file_names.h"
+#include "engine/disk_video.h"
+#include "engine/file_names.h"
 #include "engine/settings.h"
 
 namespace files {

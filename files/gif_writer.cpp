@@ -8,19 +8,20 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "engine/timed_run.h"
-#include "files/disk_video.h"
-#include "files/file_names.h"
+#include "engine/disk_video.h"
+#include "engine/file_names.h"
+#include "engine/safe_write.h"
 #include "files/gif_extensions.h"
 #include "files/lzw_encode.h"
-#include "files/safe_write.h"
 
 namespace files {
 
@@ -115,7 +116,7 @@ int save_image(std::string& name) {
     if (opts.batch != engine::BATCH_OFF) engine::loop.saving_at_exit = true;
     int result;
     errno = 0;
-    if (opts.debugflag == 200) {
+    if (opts.debugflag == engine::DEBUG_TIME_ENCODER) {
         timed_target = out.stream;
         result = engine::timed_run(engine::TIMED_ENCODE, encode_timed_target);
         timed_target = nullptr;

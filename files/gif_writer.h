@@ -29,7 +29,5 @@ int save_image(std::string& name);
 // and shows nothing: the caller knows the file's name and reports it.
 enum GifResult : int { GIF_COMPLETE = 0, GIF_INTERRUPTED = 1, GIF_WRITE_ERROR = 2 };
 int encode_gif(FILE* out);
-// Advance the number at the end of a file's base name ("fract001" -> "fract002").
-void next_file_name(std::string& name);
 
 }  // namespace files

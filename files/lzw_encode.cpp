@@ -8,7 +8,7 @@
 
 #include "engine/events.h"
 #include "engine/image.h"
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 
 namespace files {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "files/file_names.h"
+#include "engine/file_names.h"
 #include "files/options.h"
 
 namespace files {
@@ -33,10 +33,6 @@ std::string current_directory() {
 bool is_existing_directory(const std::string& name) {
     std::error_code ec;
     return !name.empty() && fs::is_directory(fs::path(name), ec);
-}
-
-void add_trailing_slash(std::string& name) {
-    if (!name.empty() && name.back() != '/') name += '/';
 }
 
 int merge_path(std::string& current, std::string value, int mode) {

@@ -18,20 +18,22 @@
 
 #include "engine/bailout.h"
 #include "engine/colouring.h"
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/centre_mag.h"
-#include "files/entry_files.h"
-#include "files/file_names.h"
+#include "engine/centre_mag.h"
+#include "engine/entry_files.h"
+#include "engine/file_names.h"
 #include "files/palette_files.h"
 #include "files/restore.h"
 #include "files/options.h"
+#include "files/unbuilt_writers.h"
 #include "fractals/function_table.h"
 #include "threed/view3d.h"
 
@@ -49,8 +51,6 @@ constexpr size_t MAX_ENTRY_NAME = 18;
 constexpr size_t COMMENT_LENGTH = 56;
 constexpr int MAX_PARAMS = 10;
 constexpr int RELEASE_OF_BARE_RESET = 1730;  // "reset" without a release number
-constexpr int DEBUG_FORCE_BIG = 3200;        // always read corners as big numbers
-constexpr int DEBUG_NO_BIG = 3400;           // never read corners as big numbers
 constexpr int DOUBLE_DIGITS = 16;            // digits a double holds
 constexpr int RESULT_NONE = 0;
 constexpr int RESULT_3D_SWITCHED_ON = RESULT_3D | RESULT_3D_ON;
@@ -213,11 +213,7 @@ int opt_makepar(Argument& a) {
     } else if (!map_base.empty()) {
         colours_only = true;
     }
-    // Without the writer the run would end as if the set had been written.
-    if (option_hooks.write_parameter_set)
-        option_hooks.write_parameter_set(file.c_str(), entry.c_str(), colours_only);
-    else
-        engine::stop_message(0, "Can't write a parameter set: this program has no parameter-set writer yet.");
+    write_parameter_set(file.c_str(), entry.c_str(), colours_only);
     engine::flags.quit_requested = 1;  // the argument is the whole run
     return RESULT_NONE;
 }
@@ -328,6 +324,7 @@ int opt_workdir(Argument& a) { return copy_directory(a, run_opts.workdir); }
 int opt_reset(Argument& a) {
     if (!int_in_range(a, 0, INT_MAX)) return RESULT_BAD;
     engine::reset_fractal_group();
+    threed::reset_3d_group();
     const int n = a.parts.first_int;
     fractal_opts.release = n == 0 ? RELEASE_OF_BARE_RESET : n;
     return RESULT_RESET | RESULT_FRACTAL;
@@ -338,10 +335,7 @@ int opt_release(Argument& a) { return set_int_in_range(a, 0, INT_MAX, fractal_op
 // Join x by y saved pieces into one image; the argument is the whole run.
 int opt_makemig(Argument& a) {
     if (a.parts.total_parts < 2) return RESULT_BAD;
-    if (option_hooks.join_pieces)
-        option_hooks.join_pieces(a.parts.ints[0], a.parts.ints[1]);
-    else
-        engine::stop_message(0, "Can't join the pieces: this program has no multiple-image writer yet.");
+    join_pieces(a.parts.ints[0], a.parts.ints[1]);
     engine::flags.quit_requested = 1;
     return RESULT_NONE;
 }
@@ -392,8 +386,8 @@ bool cellular() { return engine::current_type == engine::T_CELLULAR; }
 
 // Digits the corner options ask for, or 0 when doubles do.
 int big_digits_wanted(int digits) {
-    if (run_opts.debugflag == DEBUG_NO_BIG) return 0;
-    return (digits > DOUBLE_DIGITS || run_opts.debugflag == DEBUG_FORCE_BIG) ? digits : 0;
+    if (run_opts.debugflag == engine::DEBUG_NO_BIG) return 0;
+    return (digits > DOUBLE_DIGITS || run_opts.debugflag == engine::DEBUG_FORCE_BIG) ? digits : 0;
 }
 
 int opt_corners(Argument& a) {

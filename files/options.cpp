@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/main_loop.h"
+#include "engine/debug_values.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 
@@ -23,7 +24,6 @@ constexpr size_t BAD_ARGUMENT_SHOWN = 70;   // characters of a bad argument show
 constexpr size_t MISSING_KEYWORD_SHOWN = 29;
 constexpr size_t MARKER_LENGTH = 513;       // longer non-numeric parts become the marker
 constexpr int MARKER_CHAIN_PARTS = 6;       // parts that follow a marker become one too
-constexpr int DEBUG_STARTUP_ANYWHERE = 110;
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -72,7 +72,7 @@ const Keyword* find_keyword(const std::string& keyword, int mode) {
     // Start-up-only keywords are not recognised in a parameter set loaded after start-up,
     // unless the debug value lets them through.
     const bool startup_allowed =
-        mode != MODE_PAR || engine::run_opts.debugflag == DEBUG_STARTUP_ANYWHERE;
+        mode != MODE_PAR || engine::run_opts.debugflag == engine::DEBUG_STARTUP_EVERYWHERE;
     for (int i = 0; i < keyword_count; ++i) {
         const Keyword& k = keyword_table[i];
         if (k.startup_only && !startup_allowed) continue;

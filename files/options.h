@@ -89,8 +89,6 @@ int read_option_file(FILE* file, int mode);
 // current path is then unchanged).
 int merge_path(std::string& current, std::string value, int mode);
 bool is_existing_directory(const std::string& name);
-// Add the directory separator "/" when the name does not end in one.
-void add_trailing_slash(std::string& name);
 
 // The value of "colors=": colour codes or "@" and a palette file; 0, or -1 with nothing
 // changed.
@@ -99,15 +97,5 @@ int decode_colors_value(const char* value);
 // The image size of a "video" value: a key of the video-mode table or WIDTHxHEIGHT. False
 // for an unknown key or a size outside 50..2048.
 bool video_size(const std::string& value, int& width, int& height);
-
-// Work that belongs to other parts of the system, reached through hooks so that the option
-// language needs none of them to build. An unset hook does nothing (or fails, as noted).
-struct OptionHooks {
-    // Write a parameter set ("makepar"); colours_only when only a palette was named.
-    int (*write_parameter_set)(const char* file, const char* entry, bool colours_only) = nullptr;
-    // Join x by y saved pieces into one image ("makemig").
-    int (*join_pieces)(int x, int y) = nullptr;
-};
-extern OptionHooks option_hooks;
 
 }  // namespace files

@@ -8,9 +8,9 @@
 #include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
-#include "files/entry_files.h"
-#include "files/file_names.h"
-#include "files/safe_write.h"
+#include "engine/entry_files.h"
+#include "engine/file_names.h"
+#include "engine/safe_write.h"
 
 namespace files {
 

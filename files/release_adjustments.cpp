@@ -2,6 +2,7 @@
 // that older releases read differently, and the compatibility marks for the engine.
 #include "engine/colouring.h"
 #include "engine/compatibility.h"
+#include "engine/debug_values.h"
 #include "engine/geometry.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
@@ -32,23 +33,23 @@ void adjust_for_release() {
     const bool formula = is_type({T_FORMULA, T_FORMULA_FP});
 
     if (!o.functions_given) set_old_bifurcation_functions();
-    if (is_type({T_MANDELFN, T_MANDELFN_FP, T_LAMBDAFN, T_LAMBDAFN_FP}) && o.float_flag && release < 1800 &&
+    if (is_type({T_MANDELFN, T_MANDELFN_FP, T_LAMBDAFN, T_LAMBDAFN_FP}) && o.float_flag && release < FIRST_FN_BAILOUT &&
         o.bailout == 0)
         o.bailout = 2500;
-    if (is_type({T_MARKSJULIA, T_MARKSJULIA_FP}) && release <= 1824)
+    if (is_type({T_MARKSJULIA, T_MARKSJULIA_FP}) && release <= LAST_OLD_MARKSJULIA)
         o.params[2] = o.params[2] == 0 ? 2 : o.params[2] + 1;
-    if (formula && release < 1824) o.inversion[0] = o.inversion[1] = o.inversion[2] = 0;
+    if (formula && release < FIRST_FORMULA_INVERSION) o.inversion[0] = o.inversion[1] = o.inversion[2] = 0;
 
     const bool bof = o.inside == INSIDE_BOF60 || o.inside == INSIDE_BOF61;
     const bool standard_loop = current_record.family == FAMILY_E && !(current_record.flags & INFINITE_CALC);
-    compat.old_bof = bof && release < 1826 && (standard_loop || formula);
-    compat.old_bof_periodicity = bof && release < 1826;
-    compat.old_distest = release < 1827 && o.distest != 0;
+    compat.old_bof = bof && release < FIRST_NEW_BOF && (standard_loop || formula);
+    compat.old_bof_periodicity = bof && release < FIRST_NEW_BOF;
+    compat.old_distest = release < FIRST_NEW_DISTEST && o.distest != 0;
 
     compat.old_outside = is_type({T_MANDEL, T_JULIA, T_MANDEL_FP, T_JULIA_FP}) && o.outside >= -5 &&
-                         o.outside <= -2 && release <= 1960;
-    compat.formula_power = formula && (release < 1900 || run_opts.debugflag == 94);
-    if (o.inside == INSIDE_EPSCROSS && release <= 1960) o.proximity = 0.01;
+                         o.outside <= -2 && release <= LAST_OLD_OUTSIDE;
+    compat.formula_power = formula && (release < FIRST_NEW_POWER || run_opts.debugflag == engine::DEBUG_OLD_FORMULA_POWER);
+    if (o.inside == INSIDE_EPSCROSS && release <= LAST_OLD_EPSCROSS) o.proximity = 0.01;
 
     if (!o.functions_given) {
         if (is_type({T_POPCORN_FP, T_POPCORN, T_POPCORNJUL_FP, T_POPCORNJUL})) {

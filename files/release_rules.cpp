@@ -21,15 +21,15 @@ bool release_is_old() {
     return type == T_LYAPUNOV || type == T_FROTHYBASIN || type == T_FROTHYBASIN_FP ||
            compat.old_bof || compat.old_bof_periodicity || compat.old_distest ||
            o.decomp[0] == 2 ||
-           (formula && release <= 1920) ||
-           (o.logmap != 0 && release < 2002) ||
-           (type == T_FN_Z_TIMES_Z && release < 1900) ||
-           (o.inside == INSIDE_STARTRAIL && release <= 1824) ||
-           (o.maxit > 32767 && release <= 1950) ||
-           (o.distest != 0 && release <= 1950) ||
-           (o.outside >= -6 && o.outside <= -2 && release <= 1960) ||
-           (popcorn && release <= 1960) ||
-           (o.inside == INSIDE_FMOD && release <= 2000);
+           (formula && release <= LAST_OLD_FORMULA) ||
+           (o.logmap != 0 && release < FIRST_NEW_LOG_MAP) ||
+           (type == T_FN_Z_TIMES_Z && release < FIRST_NEW_FN_Z_TIMES_Z) ||
+           (o.inside == INSIDE_STARTRAIL && release <= LAST_OLD_STARTRAIL) ||
+           (o.maxit > 32767 && release <= LAST_OLD_LONG_MAXIT) ||
+           (o.distest != 0 && release <= LAST_OLD_DISTEST_LIMIT) ||
+           (o.outside >= -6 && o.outside <= -2 && release <= LAST_OLD_OUTSIDE) ||
+           (popcorn && release <= LAST_OLD_POPCORN) ||
+           (o.inside == INSIDE_FMOD && release <= LAST_OLD_FMOD);
 }
 
 int release_to_record() {

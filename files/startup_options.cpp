@@ -9,16 +9,17 @@
 #include <cstring>
 #include <string>
 
+#include "engine/debug_values.h"
 #include "engine/settings.h"
-#include "files/entry_files.h"
-#include "files/file_names.h"
+#include "engine/entry_files.h"
+#include "engine/file_names.h"
 #include "files/options.h"
+#include "threed/view3d.h"
 
 namespace files {
 
 namespace {
 
-constexpr int DEBUG_KEEP_FIRST_START = 110;
 constexpr size_t ENTRY_NAME_KEPT = 18;
 
 // The run-wide group goes back to its defaults, except what belongs to the process rather
@@ -130,6 +131,7 @@ int read_startup_options(int argc, const char* const* argv) {
     reset_run_group_keeping_file_values();
     reset_entry_files();
     engine::reset_fractal_group();
+    threed::reset_3d_group();
 
     engine::RunOptions& r = engine::run_opts;
     if (r.first_start) {
@@ -159,7 +161,7 @@ int read_startup_options(int argc, const char* const* argv) {
 
     if (!r.first_start) r.show_file = true;  // after a restart the start-up image was shown
     // The debug value 110 keeps the first-start rules in force.
-    if (r.debugflag != DEBUG_KEEP_FIRST_START) r.first_start = false;
+    if (r.debugflag != engine::DEBUG_STARTUP_EVERYWHERE) r.first_start = false;
     r.keep_colours = r.colour_preloaded && !r.show_file;
     for (EntryKindState& kind : entry_kinds) kind.search_path = kind.file_name;
     return 0;

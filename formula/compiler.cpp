@@ -9,7 +9,7 @@
 
 #include "engine/image.h"
 #include "engine/settings.h"
-#include "files/centre_mag.h"
+#include "engine/centre_mag.h"
 #include "formula/formula.h"
 #include "formula/formula_reader.h"
 #include "formula/machine.h"

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/debug_values.h"
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 
@@ -98,7 +99,7 @@ const char* error_message(int number) {
 
 // ---- Debug trace ---------------------------------------------------------------------------
 
-bool formula_debug_on() { return engine::run_opts.debugflag == 96; }
+bool formula_debug_on() { return engine::run_opts.debugflag == engine::DEBUG_FORMULA_TRACE; }
 
 void debug_print(const char* file_name, const char* format, ...) {
     if (!formula_debug_on()) return;

@@ -7,12 +7,13 @@
 #include <strings.h>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
 #include "engine/geometry.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 #include "engine/type_table.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "formula/formula.h"
 #include "formula/formula_reader.h"
 #include "formula/machine.h"
@@ -54,7 +55,7 @@ void release_storage() {
 
 int formula_not_running() { return 1; }
 
-// The formula dialog's hook: the chosen entry must parse; its usage flags are then known.
+// The current formula entry must parse; its usage flags are then known (the formula dialog).
 int load_current_formula() {
     const files::EntryKindState& k = files::entry_kinds[files::ENTRY_FORMULA];
     EntryText entry;
@@ -64,10 +65,6 @@ int load_current_formula() {
     scan_formula_usage(k.file_name, k.entry_name.c_str());
     fractals::formula_function_count = usage.max_fn;
     return 0;
-}
-
-namespace {
-const bool hook_installed = (files::load_formula_hook = load_current_formula, true);
 }
 
 int load_formula_entry(const std::string& file_name, const char* formula_name, EntryText& entry) {
@@ -96,8 +93,8 @@ int run_formula_text(EntryText& entry, bool report) {
     release_storage();
     set_fixed_constants();
     const engine::FractalOptions& o = engine::fractal_opts;
-    m.compat_power = o.image_release < 1900 || engine::run_opts.debugflag == 94;
-    m.compat_modulus = state.integer_math && o.image_release <= 1826;
+    m.compat_power = o.image_release < engine::FIRST_NEW_POWER || engine::run_opts.debugflag == engine::DEBUG_OLD_FORMULA_POWER;
+    m.compat_modulus = state.integer_math && o.image_release <= engine::LAST_OLD_FORMULA_MODULUS;
 
     std::string compact;
     if (prepare_formula(entry, report, compact) != 0) return 1;

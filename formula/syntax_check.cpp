@@ -7,7 +7,7 @@
 
 #include "engine/messages.h"
 #include "engine/symmetry_codes.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "formula/formula.h"
 #include "formula/formula_reader.h"
 

@@ -46,7 +46,7 @@ int32_t clamp64(int64_t v) { return fixed_from_double(static_cast<double>(v)); }
 // operand is to be left unchanged. Release 1920 and before never set the flag here.
 bool fixed_guard_fails(int32_t denominator, bool recip) {
     auto& calc = engine::calc;
-    if (engine::fractal_opts.image_release > 1920) {
+    if (engine::fractal_opts.image_release > engine::LAST_OLD_DIVIDE_OVERFLOW) {
         if (denominator == 0 || calc.overflow) {
             calc.overflow = true;
             return true;

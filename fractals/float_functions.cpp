@@ -19,7 +19,7 @@ namespace {
 // Release 1920 and before left the overflow flag alone when a denominator vanished.
 bool guard_fails(double denominator) {
     if (std::fabs(denominator) > DBL_MIN) return false;
-    if (engine::fractal_opts.image_release > 1920) engine::calc.overflow = true;
+    if (engine::fractal_opts.image_release > engine::LAST_OLD_DIVIDE_OVERFLOW) engine::calc.overflow = true;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 #include "engine/type_index.h"
@@ -137,7 +138,7 @@ int zpower_step() {
 static bool zpower_exponent() {
     const double p3 = fractal_opts.params[2], p4 = fractal_opts.params[3];
     escape.power = whole(p3);
-    const bool complex_power = p4 != 0 || (double)escape.power != p3 || run_opts.debugflag == 6000;
+    const bool complex_power = p4 != 0 || (double)escape.power != p3 || run_opts.debugflag == DEBUG_COMPLEX_POWER;
     current_record.orbit_step = complex_power ? complex_zpower_step : zpower_step;
     return complex_power;
 }

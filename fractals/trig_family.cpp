@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/settings.h"
@@ -314,7 +315,7 @@ static int fn_plus_fn_difference_step() {
 // coefficients and p3 = +-1.
 static int sum_or_difference() {
     const double* p = fractal_opts.params;
-    if (run_opts.debugflag == 90 || p[1] != 0 || p[3] != 0 || p[0] != 1) return 0;
+    if (run_opts.debugflag == DEBUG_NO_FAST_ROUTINES || p[1] != 0 || p[3] != 0 || p[0] != 1) return 0;
     return p[2] == 1 ? 1 : p[2] == -1 ? -1 : 0;
 }
 
@@ -504,9 +505,9 @@ int popcorn_setup() {
     const bool classic = fn_index(0) == FN_SIN && fn_index(1) == FN_TAN && fn_index(2) == FN_SIN &&
                          fn_index(3) == FN_TAN && std::fabs(p[2] - 3.0) < 0.0001 && p[3] == 0 && p[1] == 0;
     escape.popcorn_plots = current_record.family == FAMILY_POPCORN;
-    if (fractal_opts.image_release <= 1960)
+    if (fractal_opts.image_release <= LAST_OLD_POPCORN)
         current_record.orbit_step = popcorn_old_step;
-    else if (classic && run_opts.debugflag == 96)
+    else if (classic && run_opts.debugflag == DEBUG_FORMULA_TRACE)
         current_record.orbit_step = popcorn_classic_step;
     else
         current_record.orbit_step = popcorn_step;

@@ -6,7 +6,7 @@
 
 #include "engine/events.h"
 #include "engine/front_end.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "win/window_ops.h"
 
 namespace win {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "files/palette_files.h"
 #include "win/colour_cycling.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "engine/image.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "win/profile.h"
 
 namespace win {

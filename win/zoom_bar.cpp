@@ -8,7 +8,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "win/main_view.h"
 #include "win/window_settings.h"
 #include "win/tool_windows.h"

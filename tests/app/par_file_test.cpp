@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -20,17 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/orbit_sound.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
 #include "files/options.h"

@@ -5,7 +5,7 @@
 #include "engine/calc.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "tests/support/test_engine.h"
 

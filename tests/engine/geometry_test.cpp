@@ -9,11 +9,11 @@
 #include "engine/calc.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/centre_mag.h"
+#include "engine/centre_mag.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/progress.h"
 #include "engine/work_list.h"
 #include "tests/support/test_engine.h"

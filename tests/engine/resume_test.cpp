@@ -4,11 +4,12 @@
 
 #include <cstring>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/work_list.h"

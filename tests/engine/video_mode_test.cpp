@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/video_mode.h"
 #include "tests/support/test_engine.h"

@@ -11,7 +11,8 @@
 
 #include "engine/events.h"
 #include "engine/settings.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
+#include "files/chosen_entry.h"
 #include "files/options.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
@@ -64,7 +65,6 @@ protected:
     }
     void TearDown() override {
         engine::install_front_end(test_support::console_front_end());
-        load_formula_hook = nullptr;
         test_support::remove_tree(dir);
     }
     std::string dir;
@@ -261,14 +261,15 @@ TEST_F(EntryFilesDialog, MissingFilesAndTheChosenFormula) {
     EXPECT_EQ(entry_kinds[ENTRY_LSYSTEM].entry_name, "");
 
     const std::string path = dir + "/f.frm";
-    write_file(path, "zeta { }\nalpha { }\n");
+    write_file(path, "zeta { z = pixel: z = z*z + pixel, |z| <= 4 }\nalpha { z = ( }\n");
     ASSERT_EQ(list_brace_entries(path.c_str()), 0);
     EXPECT_EQ(entry_kinds[ENTRY_FORMULA].entry_name, "");
-    dialog_names.chosen = 1;
-    EXPECT_EQ(load_chosen_formula(), 0);  // no formula engine to load it
+    entry_kinds[ENTRY_FORMULA].file_name = path;
+    dialog_names.chosen = 0;  // "alpha", which does not parse
+    EXPECT_EQ(load_chosen_formula(), 0);
     EXPECT_EQ(entry_kinds[ENTRY_FORMULA].entry_name, "");
     EXPECT_EQ(shown.back(), "Can't Parse that Formula");
-    load_formula_hook = [] { return entry_kinds[ENTRY_FORMULA].entry_name == "zeta" ? 0 : -1; };
+    dialog_names.chosen = 1;
     EXPECT_EQ(load_chosen_formula(), 1);
     EXPECT_EQ(entry_kinds[ENTRY_FORMULA].entry_name, "zeta");
 }

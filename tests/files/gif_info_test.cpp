@@ -13,7 +13,7 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "files/gif_info_reader.h"
 #include "files/gif_writer.h"
 #include "tests/support/test_engine.h"

@@ -24,7 +24,7 @@
 #include "engine/image.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
-#include "files/file_names.h"
+#include "engine/file_names.h"
 #include "files/gif_writer.h"
 #include "tests/support/test_engine.h"
 

@@ -8,12 +8,13 @@
 
 #include "engine/colouring.h"
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
 #include "files/options.h"
+#include "files/unbuilt_writers.h"
 #include "fractals/function_table.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
@@ -43,6 +44,7 @@ protected:
         hooks.message_box = capture_stop_message;
         engine::install_front_end(hooks);
         shown.clear();
+        unbuilt_requests = UnbuiltRequests{};
     }
     void TearDown() override { engine::install_front_end(test_support::console_front_end()); }
 };
@@ -438,27 +440,23 @@ TEST_F(KeywordsFixture, MakeparIsStartUpOnlyAndNeedsAName) {
     EXPECT_EQ(interpret("makepar=out"), RESULT_BAD);  // no entry, no image, no palette
     EXPECT_EQ(interpret("makepar=a/b/c"), RESULT_BAD);
 
-    static std::string written;
-    option_hooks.write_parameter_set = [](const char* file, const char* entry, bool colours_only) {
-        written = std::string(file) + "|" + entry + "|" + (colours_only ? "colours" : "all");
-        return 0;
-    };
+    const UnbuiltRequests& r = unbuilt_requests;
+    EXPECT_EQ(r.parameter_sets, 0);
+    auto written = [&r] { return r.file + "|" + r.entry + "|" + (r.colours_only ? "colours" : "all"); };
     EXPECT_EQ(interpret("makepar=out/" + std::string(20, 'e')), 0);
-    EXPECT_EQ(written, "out.par|" + std::string(18, 'e') + "|all");
+    EXPECT_EQ(written(), "out.par|" + std::string(18, 'e') + "|all");
     EXPECT_EQ(engine::flags.quit_requested, 1);  // the argument is the whole run
     run_opts.map_name = "blues.map";
     EXPECT_EQ(interpret("makepar=out.txt"), 0);
-    EXPECT_EQ(written, "out.txt|blues|colours");
-    option_hooks.write_parameter_set = nullptr;
+    EXPECT_EQ(written(), "out.txt|blues|colours");
+    EXPECT_EQ(r.parameter_sets, 2);
 }
 
 TEST_F(KeywordsFixture, MakemigJoinsThePieces) {
-    static int joined = 0;
-    option_hooks.join_pieces = [](int x, int y) { return joined = x * 10 + y, 0; };
     EXPECT_EQ(interpret("makemig=3/2"), 0);
-    EXPECT_EQ(joined, 32);
+    EXPECT_EQ(unbuilt_requests.joins, 1);
+    EXPECT_EQ(unbuilt_requests.pieces_x * 10 + unbuilt_requests.pieces_y, 32);
     EXPECT_EQ(engine::flags.quit_requested, 1);
-    option_hooks.join_pieces = nullptr;
 }
 
 TEST_F(KeywordsFixture, VideoKeysAndSizes) {

@@ -16,13 +16,15 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "files/entry_files.h"
+#include "engine/entry_files.h"
+#include "engine/file_names.h"
 #include "files/options.h"
+#include "files/unbuilt_writers.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
 
@@ -56,7 +58,7 @@ protected:
     }
     void TearDown() override {
         engine::install_front_end(test_support::console_front_end());
-        option_hooks = OptionHooks{};
+        unbuilt_requests = UnbuiltRequests{};
         test_support::remove_tree(dir);
     }
     std::string dir;

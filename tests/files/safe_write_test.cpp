@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/safe_write.h"
+#include "engine/safe_write.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/calc.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 #include "engine/type_index.h"

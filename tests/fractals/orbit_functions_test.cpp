@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "control/calc_driver.h"
 #include "engine/calc.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
 #include "engine/type_index.h"

@@ -8,12 +8,13 @@
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "control/main_loop.h"
 #include "engine/palette.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
 #include "files/gif_writer.h"
+#include "threed/view3d.h"
 
 namespace test_support {
 
@@ -34,6 +35,7 @@ void reset_engine(int width, int height) {
     engine::loop = engine::MainLoop{};
     engine::reset_run_group();
     engine::reset_fractal_group();
+    threed::reset_3d_group();
     engine::fractal_opts.orbitsave = 0;  // kept by the reset for the run; each test is a run of its own
     engine::resume_close();
     engine::resume_simulate_no_memory = false;

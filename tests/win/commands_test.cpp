@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "tests/support/test_engine.h"
 #include "tests/win/window_logic_fixture.h"

@@ -7,7 +7,7 @@
 #include "engine/events.h"
 #include "engine/front_end.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "tests/support/test_engine.h"

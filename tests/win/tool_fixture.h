@@ -14,7 +14,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "tests/support/test_engine.h"
 #include "win/coordinate_box.h"
 #include "win/display.h"

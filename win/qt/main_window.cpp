@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/progress.h"
 #include "win/commands.h"
 #include "win/coordinate_box.h"

@@ -4,7 +4,8 @@
 #include "win/qt/program_start.h"
 
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "control/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "win/display_logic.h"
 #include "win/program_start.h"

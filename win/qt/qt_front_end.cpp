@@ -15,7 +15,7 @@
 #include "engine/events.h"
 #include "engine/front_end.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "win/colour_cycling.h"
 #include "win/commands.h"
 #include "win/display.h"

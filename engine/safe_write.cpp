@@ -1,6 +1,6 @@
 // Safe writing of a user's file: a uniquely named temporary file beside the target, renamed
 // over it when complete, and the list of open temporary files that signal handlers clear.
-#include "files/safe_write.h"
+#include "engine/safe_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -14,6 +14,8 @@ struct NameParts {
 };
 
 NameParts split_file_name(const std::string& name);
+// Add the directory separator "/" when the name does not end in one.
+void add_trailing_slash(std::string& name);
 // A "\\" in a name given by the user is taken as the separator "/".
 void normalise_separators(std::string& name);
 // The name with ext added when it has no extension of its own.
@@ -22,5 +24,7 @@ bool file_exists(const std::string& path);
 // The file a writer should create: the name with its extension, advancing the name past
 // existing files unless "overwrite" is on. The name is left at the one chosen.
 std::string free_file_name(std::string& name, const char* ext);
+// Advance the number at the end of a file's base name ("fract001" -> "fract002").
+void next_file_name(std::string& name);
 
 }  // namespace files

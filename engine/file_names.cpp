@@ -1,13 +1,12 @@
 // File names: the pieces of a name, the default extension, existence, and the rule that
 // advances the number at the end of a base name to give the next free name.
-#include "files/file_names.h"
+#include "engine/file_names.h"
 
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/settings.h"
-#include "files/gif_writer.h"
 
 namespace files {
 
@@ -45,6 +44,10 @@ static std::string increment_decimal(std::string digits) {
     if (i < 0) return "1" + digits;
     digits[i]++;
     return digits;
+}
+
+void add_trailing_slash(std::string& name) {
+    if (!name.empty() && name.back() != '/') name += '/';
 }
 
 void next_file_name(std::string& name) {

@@ -6,6 +6,7 @@
 
 #include "engine/calc.h"
 #include "engine/colouring.h"
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -15,15 +16,6 @@
 #include "fractals/fractal_routines.h"
 
 namespace engine {
-
-Calc calc;
-
-int reduce_colour(int iter) {
-    int colour = std::abs(iter);
-    int colours = image.colours;
-    if (colour >= colours) colour = colours > 15 ? ((colour - 1) % (colours - 1)) + 1 : colour & (colours - 1);
-    return colour;
-}
 
 // The iteration from which periodicity checking may start for this pixel.
 static int periodicity_check_start() {
@@ -45,7 +37,7 @@ int standard_pixel() {
     const int saved_maxit = c.maxit;
     const int inside = fractal_opts.inside;
     const bool startrail = inside == INSIDE_STARTRAIL;
-    if (startrail && fractal_opts.image_release > 1824) c.maxit = TRAIL_SIZE;
+    if (startrail && fractal_opts.image_release > LAST_OLD_STARTRAIL) c.maxit = TRAIL_SIZE;
 
     const int check_from = periodicity_check_start();
     Complex saved = fractal_opts.initorbit_mode == 1 ? Complex{fractal_opts.initorbit[0], fractal_opts.initorbit[1]}
@@ -133,7 +125,7 @@ int standard_pixel() {
     c.iter = pixel_colour(caught);
 
     c.color_out = reduce_colour(c.iter);
-    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != 470) c.color_out = 1;
+    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) c.color_out = 1;
     c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);
 
     c.maxit = saved_maxit;

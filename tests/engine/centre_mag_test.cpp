@@ -11,7 +11,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/settings.h"
-#include "files/centre_mag.h"
+#include "engine/centre_mag.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -1,7 +1,10 @@
-// The main loop: the one place where images are started, computed, loaded and finished.
+// The main loop's state: calc_state, the zoom rectangle, the kept iteration count, the save and
+// restore targets. The loop itself is control/main_loop.cpp; everything below it reads this.
 #pragma once
 
 #include <string>
+
+#include "engine/releases.h"
 
 namespace engine {
 
@@ -24,7 +27,7 @@ struct MainLoop {
     int file_width = 0, file_height = 0, file_colours = 0;  // of the last loaded image
     int check_count = 80;          // checks between key polls
     bool save_name_increment = true;  // advance the save name at the next fresh image
-    int save_release = 2002;       // release written into saved files
+    int save_release = THIS_RELEASE;  // release written into saved files
     std::string default_file_name = "Fract001";
     std::string restore_target;    // image to restore
     std::string save_target;       // image to save when save_pending is serviced
@@ -35,22 +38,14 @@ struct MainLoop {
     long autosave_start = 0;
     bool autosave_due = false;     // the pending save is one of the automatic series
     std::string title_base = "Tellorin";
-    std::string title_suffix;      // remembered by set_title_state(1)
+    std::string title_suffix;      // remembered by set_title_state(TITLE_CALCULATING)
     int exit_code = 0;             // what the program should end with
     bool saving_at_exit = false;   // a save nothing interrupts (any save of a batch run)
 };
 extern MainLoop loop;
 
-// Entered once; returns 0 when quit_requested is set.
-int run_main_loop();
-// Split the program's command line into words and hand them to the option language.
-void process_command_line();
-// The command line kept for process_command_line (the program stores it at start).
-void set_command_line(int argc, const char* const* argv);
-// End-of-run clean-up: release what the run holds; the run itself goes on.
+// End-of-run clean-up: release what the run holds (resume data, the disk-video store, every
+// memory handle); the run itself goes on.
 void end_of_run();
-
-// Clock ticks of 18.2 a second, from the steady clock.
-long clock_ticks();
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // The per-image calculation driver: prepares what all pixels share, then runs the work list
 // through the drawing modes (escape-time types) or hands the image to the type's generator.
+#include "control/calc_driver.h"
+
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -11,7 +13,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/orbit_sound.h"
 #include "engine/resume.h"
@@ -20,7 +22,8 @@
 #include "engine/timed_run.h"
 #include "engine/type_table.h"
 #include "engine/work_list.h"
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
+#include "engine/file_names.h"
 #include "files/gif_writer.h"
 #include "formula/formula.h"
 

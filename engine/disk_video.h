@@ -9,7 +9,6 @@
 namespace files {
 
 constexpr int DISK_BLOCK = 2048;           // pixels per cache block and bytes per file piece
-constexpr int DEBUG_SMALL_CACHE = 4200;    // debug value: a 4 KB cache
 
 // 0 started, -1 no memory or disk space, -2 interrupted while clearing.
 int start_disk(long row_size, long rows, int colours);

@@ -64,13 +64,4 @@ extern DialogNameList dialog_names;
 int list_brace_entries(const char* file_name);
 // Parameter and L-system files: names with the offsets of their entries. 0, or -1.
 int list_entries_with_offsets(const char* file_name);
-// Make the chosen dialog name the current formula and load it: 1, or 0 after "Can't Parse
-// that Formula" (the formula name is then empty).
-int load_chosen_formula();
-// Set by the formula engine: load the current formula entry, 0 or -1. Unset: 0 (failure).
-extern int (*load_formula_hook)();
-// Read the parameter set chosen in the dialog list of the current parameter file: the result
-// flags of its options, or -1 when the file cannot be opened.
-int read_chosen_parameter_set();
-
 }  // namespace files

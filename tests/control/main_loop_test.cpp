@@ -6,7 +6,7 @@
 
 #include "engine/events.h"
 #include "engine/geometry.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"

@@ -1,7 +1,8 @@
 // Entry files: the entry scan that finds an entry by name, the places an entry is looked for,
 // the text window of an entry, the name lists of the selection dialogs, and the search for a
-// file along the search path (those are its sections, in that order).
-#include "files/entry_files.h"
+// file along the search path (those are its sections, in that order). What is done with a
+// chosen name is in files/chosen_entry.cpp.
+#include "engine/entry_files.h"
 
 #include <unistd.h>
 
@@ -14,8 +15,7 @@
 
 #include "engine/messages.h"
 #include "engine/settings.h"
-#include "files/file_names.h"
-#include "files/options.h"
+#include "engine/file_names.h"
 
 namespace files {
 
@@ -27,7 +27,6 @@ EntryKindState entry_kinds[4] = {
 };
 
 DialogNameList dialog_names;
-int (*load_formula_hook)() = nullptr;
 
 namespace {
 
@@ -504,31 +503,6 @@ int list_entries_with_offsets(const char* file_name) {
     std::fclose(f);
     finish_dialog_list(count);
     return 0;
-}
-
-int load_chosen_formula() {
-    std::string& name = entry_kinds[ENTRY_FORMULA].entry_name;
-    const int chosen = dialog_names.chosen;
-    name = (chosen >= 0 && chosen < dialog_names.count) ? dialog_names.sorted[chosen]->name : "";
-    if (load_formula_hook != nullptr && load_formula_hook() == 0) return 1;
-    name.clear();
-    engine::stop_message(0, "Can't Parse that Formula");
-    return 0;
-}
-
-int read_chosen_parameter_set() {
-    const int chosen = dialog_names.chosen;
-    if (chosen < 0 || chosen >= dialog_names.count) return -1;
-    const DialogSlot& slot = *dialog_names.sorted[chosen];
-    EntryKindState& par = entry_kinds[ENTRY_PAR];
-    FILE* f = std::fopen(par.file_name.c_str(), "rb");
-    if (f == nullptr) {
-        cant_find(par.file_name.c_str());
-        return -1;
-    }
-    par.entry_name = slot.name;
-    std::fseek(f, slot.offset, SEEK_SET);
-    return read_option_file(f, MODE_PAR);
 }
 
 // ---- The search path --------------------------------------------------------------------

@@ -10,8 +10,8 @@
 #include "engine/events.h"
 #include "engine/image.h"
 #include "engine/settings.h"
-#include "files/disk_video.h"
-#include "files/memory_handles.h"
+#include "engine/disk_video.h"
+#include "engine/memory_handles.h"
 #include "tests/support/test_engine.h"
 
 namespace {

@@ -1,17 +1,18 @@
 // The disk-video store: block cache with hash buckets and clock replacement, packing of
 // pixels into the backing file by colour count, write-back in forward runs, and the start
 // operations of its three users.
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/image.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 
 namespace files {
 
@@ -254,7 +255,7 @@ static int start_store(long row_size, long rows, int colours, bool targa, const 
     long kb = 3;
     if (disk_cache_kb > 0) {
         kb = disk_cache_kb;
-    } else if (engine::run_opts.debugflag == DEBUG_SMALL_CACHE) {
+    } else if (engine::run_opts.debugflag == engine::DEBUG_SMALL_CACHE) {
         kb = 4;
     } else {
         for (long s = 64; s >= 4; s--)

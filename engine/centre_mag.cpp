@@ -1,14 +1,15 @@
 // Conversions between the corner form of a window and its centre-and-magnification form, the
 // corner diagnostic, the calculation-time text and the two rounding operations.
-#include "files/centre_mag.h"
+#include "engine/centre_mag.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/debug_values.h"
 #include "engine/geometry.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 
@@ -20,7 +21,6 @@ constexpr double DEFAULT_ASPECT = 0.75;        // window height / width at facto
 constexpr double DEG_TO_RAD = 0.017453292519943295;
 constexpr double RAD_TO_DEG = 57.29577951308232;
 constexpr double CHECK_LIMIT = 0.001;          // sum of squared corner differences allowed
-constexpr int DEBUG_KEEP_MIRROR_SIGNS = 4010;
 
 struct Corners {
     double xxmin, xxmax, yymin, yymax, xx3rd, yy3rd;
@@ -72,7 +72,7 @@ CentreMag corners_to_centre() {
         cm.magnification = 2.0L / height;
         cm.xmag_factor = height / (DEFAULT_ASPECT * a);
         // A left-handed (mirrored) window is a negative factor.
-        if (tx1 * ty2 - tx2 * ty1 < 0 && engine::run_opts.debugflag != DEBUG_KEEP_MIRROR_SIGNS) {
+        if (tx1 * ty2 - tx2 * ty1 < 0 && engine::run_opts.debugflag != engine::DEBUG_KEEP_MIRROR_SIGNS) {
             cm.skew = -cm.skew;
             cm.xmag_factor = -cm.xmag_factor;
             cm.magnification = -cm.magnification;

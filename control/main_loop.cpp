@@ -1,13 +1,14 @@
 // The main loop: the outer cycle applies new parameters, the image start turns the zoom
 // rectangle into corners and calculates, and the idle loop services the deferred flags in a
 // fixed order. Nothing else starts, computes, loads or finishes an image.
-#include "engine/main_loop.h"
+#include "control/calc_driver.h"
+#include "control/main_loop.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -16,24 +17,16 @@
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
-#include "files/disk_video.h"
+#include "engine/disk_video.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 #include "files/restore.h"
 #include "files/options.h"
 
 namespace engine {
 
-MainLoop loop;
-
 static std::vector<std::string> command_words;
-
-long clock_ticks() {
-    using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return (long)(ms * 182 / 10000);
-}
 
 void set_command_line(int argc, const char* const* argv) {
     command_words.assign(argv, argv + argc);
@@ -46,13 +39,6 @@ void process_command_line() {
     for (const std::string& w : command_words) words.push_back(w.c_str());
     if (words.empty()) words.push_back("tellorin");
     files::read_startup_options((int)words.size(), words.data());
-}
-
-void end_of_run() {
-    resume_close();
-    // Then every other handle and the disk-video store; any handle left is reported.
-    files::end_disk();
-    files::release_all_handles();
 }
 
 // Outer cycle: new parameters take effect.
@@ -94,7 +80,7 @@ static void apply_zoom_rectangle() {
 
 static void image_start() {
     flags.start_image = flags.resume_wanted = flags.orbit_toggle_pending = 0;
-    set_title_state(1);
+    set_title_state(TITLE_CALCULATING);
     loop.calc_state = loop.calc_state == CALC_RESUME_REQUESTED ? CALC_RESUMABLE : CALC_CHANGED;
 
     fractal_opts.maxit = loop.saved_maxit;
@@ -188,7 +174,7 @@ static void image_start() {
     if (poll_events(false) == 0) {
         repaint_whole_image();
         beep();
-        set_title_state(0);
+        set_title_state(TITLE_PLAIN);
     }
 }
 
@@ -244,7 +230,7 @@ static void batch_step() {
 // The idle loop; returns when the outer cycle must run again (restart_level), or on quit.
 static void idle_loop() {
     for (;;) {
-        set_title_state(0);
+        set_title_state(TITLE_PLAIN);
         if (flags.command_pending) {
             // The command handler belongs to the front end; without one the command is dropped.
             flags.command_pending = 0;
@@ -307,7 +293,7 @@ int run_main_loop() {
     loop.calc_state = CALC_NO_IMAGE;
     loop.check_count = 80;
     loop.save_name_increment = false;  // the first image is saved under the name given
-    loop.save_release = run_opts.debugflag == 17500 ? 1750 : THIS_RELEASE;
+    loop.save_release = run_opts.debugflag == DEBUG_SAVE_AS_1750 ? DEBUG_SAVE_RELEASE : THIS_RELEASE;
     loop.saved_maxit = fractal_opts.maxit;
     if (!run_opts.show_file) {
         // The command line named an image to show.
@@ -315,7 +301,7 @@ int run_main_loop() {
         if (loop.restore_target.find('.') == std::string::npos) loop.restore_target += ".gif";
         flags.restore_pending = 1;
     }
-    if (run_opts.debugflag == 23232) wait_for_event();
+    if (run_opts.debugflag == DEBUG_WAIT_AT_START) wait_for_event();
     if (run_opts.batch == BATCH_STOPPED) {
         loop.exit_code = 2;
         return 0;

@@ -15,8 +15,6 @@ enum HandleKind : int {
 };
 
 constexpr int MAX_HANDLES = 256;            // slot 0 is never used
-constexpr int DEBUG_CHECK_BOUNDS = 10000;   // debug value: bounds checks and kind reports
-constexpr int DEBUG_FORCE_DISK = 420;       // ... and 422: every handle on disk
 
 // Reserve size x count bytes of the preferred kind; 0 on failure.
 int memory_alloc(long size, long count, int kind);

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/settings.h"
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -79,14 +80,14 @@ TEST_F(MemoryHandles, LargeRequestsAndFailedTrialsGoToDisk) {
     memory_trial_fails = true;
     EXPECT_EQ(handle_kind(memory_alloc(16, 1, HANDLE_MEMORY)), HANDLE_DISK);
     memory_trial_fails = false;
-    engine::run_opts.debugflag = DEBUG_FORCE_DISK;
+    engine::run_opts.debugflag = engine::DEBUG_FORCE_DISK;
     EXPECT_EQ(handle_kind(memory_alloc(16, 1, HANDLE_MEMORY)), HANDLE_DISK);
     EXPECT_EQ(memory_alloc(0, 5, HANDLE_MEMORY), 0);
     EXPECT_EQ(memory_alloc(-3, 5, HANDLE_MEMORY), 0);
 }
 
 TEST_F(MemoryHandles, MovesRoundTripInMemoryAndOnDisk) {
-    for (int kind_debug : {0, DEBUG_FORCE_DISK}) {
+    for (int kind_debug : {0, (int)engine::DEBUG_FORCE_DISK}) {
         engine::run_opts.debugflag = kind_debug;
         const int h = memory_alloc(1000, 7, HANDLE_MEMORY);  // several 2048-byte pieces on disk
         ASSERT_NE(h, 0);
@@ -106,7 +107,7 @@ TEST_F(MemoryHandles, MovesRoundTripInMemoryAndOnDisk) {
 }
 
 TEST_F(MemoryHandles, BoundsChecksOfTheDebugValue) {
-    engine::run_opts.debugflag = DEBUG_CHECK_BOUNDS;
+    engine::run_opts.debugflag = engine::DEBUG_CHECK_BOUNDS;
     const int h = memory_alloc(100, 1, HANDLE_MEMORY);
     struct Case { long start, length; const char* message; };
     const Case cases[] = {{90, 20, "Memory reference out of bounds."},

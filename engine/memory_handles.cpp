@@ -1,13 +1,14 @@
 // Memory handles: the handle table, allocation in memory or in a scratch file, the moves by
 // offset, the bounds checks of the debug value 10000, and the end-of-run report.
-#include "files/memory_handles.h"
+#include "engine/memory_handles.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/debug_values.h"
 #include "engine/events.h"
-#include "engine/main_loop.h"
+#include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 
@@ -96,7 +97,7 @@ int memory_alloc(long size, long count, int kind) {
         return 0;
     }
     int got = HANDLE_DISK;
-    if (debug != DEBUG_FORCE_DISK && debug != 422 && kind == HANDLE_MEMORY && total < MEMORY_LIMIT &&
+    if (debug != engine::DEBUG_FORCE_DISK && debug != engine::DEBUG_FORCE_DISK_TOO && kind == HANDLE_MEMORY && total < MEMORY_LIMIT &&
         trial_allocation(total + TRIAL_EXTRA))
         got = HANDLE_MEMORY;
 
@@ -116,7 +117,7 @@ int memory_alloc(long size, long count, int kind) {
     s.kind = got;
     s.size = total;
     handles.count++;
-    if (debug == DEBUG_CHECK_BOUNDS && got != kind) {
+    if (debug == engine::DEBUG_CHECK_BOUNDS && got != kind) {
         char text[160];
         std::snprintf(text, sizeof text, "Asked for %s, allocated %lu bytes of %s, handle = %u.", kind_name(kind),
                       (unsigned long)total, kind_name(got), (unsigned)handle);
@@ -171,7 +172,7 @@ void display_handle(int handle) {
 enum MoveKind { MOVE_IN, MOVE_OUT, MOVE_FILL };
 
 static int move(MoveKind how, unsigned char* buffer, int value, long size, long count, long offset, int handle) {
-    const bool debug = engine::run_opts.debugflag == DEBUG_CHECK_BOUNDS;
+    const bool debug = engine::run_opts.debugflag == engine::DEBUG_CHECK_BOUNDS;
     const long start = offset * size, length = size * count;
     int result = 0;
     if (!valid(handle) || handles.slots[handle].kind == HANDLE_NONE) {

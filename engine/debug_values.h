@@ -1,0 +1,30 @@
+// The debug values: the numbers given with "debugflag=" (its lowest bit cleared) that switch a
+// behaviour of the engine on or off. Every test of run_opts.debugflag names one of these.
+#pragma once
+
+namespace engine {
+
+enum DebugValue : int {
+    DEBUG_NO_FAST_ROUTINES = 90,        // no fast pixel loop, no special-case orbit routines
+    DEBUG_OLD_FORMULA_POWER = 94,       // formulas raise powers as releases before 1900 did
+    DEBUG_FORMULA_TRACE = 96,           // the formula parser traces; popcorn's classic routine
+    DEBUG_STARTUP_EVERYWHERE = 110,     // start-up-only options act in any file; first_start kept
+    DEBUG_TIME_ENCODER = 200,           // the GIF encoder runs timed
+    DEBUG_UNANSWERED_IS_OK = 324,       // a message box without an answer counts as answered
+    DEBUG_FORCE_DISK = 420,             // every memory handle on disk
+    DEBUG_FORCE_DISK_TOO = 422,         // the same, the second value that asks for it
+    DEBUG_BOUNDARY_OUTSIDE_ZERO = 470,  // boundary tracing keeps outside colour 0
+    DEBUG_EDGE_GUESS = 472,             // solid guessing extends the points of the last row and column
+    DEBUG_FORCE_BIG = 3200,             // corners always read as big numbers
+    DEBUG_NO_BIG = 3400,                // no big numbers: corners never read as them, no precision check
+    DEBUG_NO_GRID = 3800,               // no per-pixel coordinate arrays
+    DEBUG_KEEP_MIRROR_SIGNS = 4010,     // centre-magnification keeps a mirrored window's signs
+    DEBUG_SCALED_SOUND = 4030,          // orbit sound: column and row scaled to 0..1000
+    DEBUG_SMALL_CACHE = 4200,           // a 4 KB disk-video cache
+    DEBUG_COMPLEX_POWER = 6000,         // z^n always by the complex power
+    DEBUG_CHECK_BOUNDS = 10000,         // memory handles: bounds checks and kind reports
+    DEBUG_SAVE_AS_1750 = 17500,         // saved files carry release 1750
+    DEBUG_WAIT_AT_START = 23232,        // wait for the first event before anything else
+};
+
+}  // namespace engine
