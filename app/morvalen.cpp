@@ -10,10 +10,14 @@
 #include "engine/image.h"
 #include "engine/main_loop.h"
 #include "engine/palette.h"
+#include "files/options.h"
 
 int main(int argc, char** argv) {
     app::install_null_window();
-    engine::allocate_image(800, 600);
+    // Nothing is shown, so no display bitmap; the main loop allocates the store once, for the
+    // size the command line asks.
+    engine::image.keep_display = false;
+    files::option_hooks.note_no_effect = [](const char* text) { std::fprintf(stderr, "%s\n", text); };
     engine::image.colours = 256;
     engine::load_default_palette();
     engine::set_command_line(argc, argv);

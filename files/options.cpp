@@ -204,9 +204,16 @@ int interpret_argument(char* text, int mode) {
     return result;
 }
 
+std::string bad_argument_note;
+
 void report_bad_argument(const char* text) {
     std::string message = "Oops. I couldn't understand the argument:\n  ";
     message += std::string_view(text ? text : "").substr(0, BAD_ARGUMENT_SHOWN);
+    if (!bad_argument_note.empty()) {
+        message += '\n';
+        message += bad_argument_note;
+        bad_argument_note.clear();
+    }
     // Read before the message: in batch mode the message itself may change the state.
     const bool batch = engine::run_opts.batch != engine::BATCH_OFF;
     engine::stop_message(0, message.c_str());

@@ -93,9 +93,15 @@ void add_trailing_slash(std::string& name);
 // changed.
 int decode_colors_value(const char* value);
 
-// The image size of a "video" value: a key of the video-mode table or WIDTHxHEIGHT. False
-// for an unknown key or a size outside 50..2048.
-bool video_size(const std::string& value, int& width, int& height);
+// What a "video" value is: a key of the video-mode table or WIDTHxHEIGHT within the image
+// limits (width and height set); WIDTHxHEIGHT beyond them; or anything else (a video mode of
+// another system), which has no effect here.
+enum VideoValue { VIDEO_SIZE, VIDEO_BEYOND_LIMITS, VIDEO_OTHER };
+VideoValue video_size(const std::string& value, int& width, int& height);
+
+// A line the next bad-argument message adds under the argument (what the keyword accepts);
+// the message clears it.
+extern std::string bad_argument_note;
 
 // Work that belongs to other parts of the system, reached through hooks so that the option
 // language needs none of them to build. An unset hook does nothing (or fails, as noted).
@@ -104,6 +110,8 @@ struct OptionHooks {
     int (*write_parameter_set)(const char* file, const char* entry, bool colours_only) = nullptr;
     // Join x by y saved pieces into one image ("makemig").
     int (*join_pieces)(int x, int y) = nullptr;
+    // Tell the user that an argument was accepted but does nothing here (a one-line note).
+    void (*note_no_effect)(const char* text) = nullptr;
 };
 extern OptionHooks option_hooks;
 
