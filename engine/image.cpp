@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <unistd.h>
+
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/messages.h"
@@ -44,12 +46,23 @@ size_t image_bytes(int width, int height) {
     return l.store_cells * sizeof(uint16_t) + l.bitmap_bytes + l.plane_cells * sizeof(uint16_t) + (size_t)l.rows;
 }
 
+size_t image_memory_ceiling = 0;
+
+static size_t physical_memory() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page > 0) return (size_t)pages * (size_t)page;
+#endif
+    return SIZE_MAX;
+}
+
 int allocate_image(int width, int height) {
     const Layout l = layout_for(width, height);
+    const size_t ceiling = image_memory_ceiling != 0 ? image_memory_ceiling : physical_memory();
     // The new buffers are had in full before the old ones go, so a refusal changes nothing.
     CellBlock<uint16_t> store;
     CellBlock<uint8_t> bitmap;
-    if (!store.allocate(l.store_cells) || !bitmap.allocate(l.bitmap_bytes)) {
+    if (image_bytes(width, height) > ceiling || !store.allocate(l.store_cells) || !bitmap.allocate(l.bitmap_bytes)) {
         char text[160];
         std::snprintf(text, sizeof text,
                       "Allocating %zu Bytes of far memory failed.\nAlternate disk space is also insufficient. Goodbye",
@@ -65,12 +78,17 @@ int allocate_image(int width, int height) {
     image.any_stale = false;
     image.work_plane.assign(l.plane_cells, 0);
     image.work_plane.shrink_to_fit();
+    image.fresh = true;
+    image.allocations++;
     return 0;
 }
 
 void clear_image() {
-    image.store.clear();  // nothing to clear before the first allocation
-    image.bitmap.clear();
+    // Fresh buffers are zero already: writing them would only take the memory early.
+    if (!image.fresh) {
+        image.store.clear();
+        image.bitmap.clear();
+    }
     std::fill(image.stale_rows.begin(), image.stale_rows.end(), 0);
     image.any_stale = false;
 }
@@ -83,6 +101,7 @@ static inline uint8_t* bitmap_cell(int x, int y) {
 static inline void mark_stale(int row) {
     image.stale_rows[row] = 1;
     image.any_stale = true;
+    image.fresh = false;
 }
 
 static inline void store_cell(int x, int y, int colour) {
@@ -197,6 +216,7 @@ const uint8_t* display_bitmap() {
 
 void rebuild_display() {
     if (image.bitmap.empty()) return;
+    image.fresh = false;
     const uint8_t(*shown)[4] = shown_table();
     for (int y = 0; y < image.height; y++) {
         convert_row(y, shown);

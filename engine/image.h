@@ -62,6 +62,8 @@ struct ImageBuffer {
     // none (keep_display off): the store is all that saving needs.
     CellBlock<uint8_t> bitmap;
     bool keep_display = true;
+    bool fresh = false;            // the buffers are as allocated: all zero
+    long allocations = 0;          // buffers taken so far
     std::vector<uint8_t> stale_rows;  // per row: written since the bitmap was last brought up to date
     bool any_stale = false;
     // Scratch cells for a drawing mode that keeps a state per pixel (solid guessing), one per
@@ -81,6 +83,9 @@ extern ImageBuffer image;
 int allocate_image(int width, int height);
 // The bytes the buffers of a width x height image take (what allocate_image asks for).
 size_t image_bytes(int width, int height);
+// Buffers larger than this are refused (0: the machine's physical memory). A request the
+// system would grant only on paper would end the run when the pages are first written.
+extern size_t image_memory_ceiling;
 void clear_image();
 
 void put_pixel(int x, int y, int colour);
