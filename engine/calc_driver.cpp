@@ -63,6 +63,9 @@ static int run_work_list() {
     Calc& c = calc;
     const char user_mode = c.drawing_mode;
     // 16-bit potential is drawn in one pass into the potential store.
+    // A file holds the potential as rows twice the image's width, which its 16-bit width
+    // field must hold: a wider image keeps only the colours.
+    if (fractal_opts.potential_16bit && image.width * 2 > MAX_IMAGE_SIZE) fractal_opts.potential_16bit = false;
     colouring.potential_16bit = c.potential_on && fractal_opts.potential_16bit;
     if (colouring.potential_16bit) {
         c.drawing_mode = '1';

@@ -64,7 +64,10 @@ protected:
 
 // Restoring a file and saving it again gives the same picture at the same size.
 TEST_F(ImageSize, RestoreAndResaveIsIdentical) {
-    for (const char* size : {"800x600", "2048x1536", "37x1"}) {
+    // Wider than 32767: rows are decoded whole, and a 16-bit potential (whose file rows are
+    // twice as wide) is kept only where the file can hold it.
+    for (const char* size : {"800x600", "2048x1536", "37x1", "40000x2", "40000x2 potential=255/820/150/16bit",
+                             "300x2 potential=255/820/150/16bit"}) {
         SCOPED_TRACE(size);
         RunResult made = morvalen(dir, std::string("batch=yes maxiter=40 video=") + size + " savename=made.gif");
         ASSERT_EQ(made.exit_code, 0) << made.err;
