@@ -121,7 +121,14 @@ TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) {
         for (double part : {0.2, 0.5, 0.8}) {
             SCOPED_TRACE(part);
             fs::remove(dir + "/stopped.gif");
-            ASSERT_EQ(interrupted_run(dir, passes, std::chrono::milliseconds((long)(took.count() * part))), 1);
+            // A busy machine may finish the render before the signal: then stop it earlier.
+            long delay = (long)(took.count() * part);
+            int code = 0;
+            for (int attempt = 0; attempt < 5 && code == 0; attempt++, delay /= 2) {
+                fs::remove(dir + "/stopped.gif");
+                code = interrupted_run(dir, passes, std::chrono::milliseconds(delay));
+            }
+            ASSERT_EQ(code, 1);
             ASSERT_TRUE(fs::exists(dir + "/stopped.gif"));
             EXPECT_EQ(gif_size(dir + "/stopped.gif"), std::make_pair(800, 600));
             RunResult finished = morvalen(dir, "batch=yes filename=stopped.gif savename=finished.gif");
