@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +81,22 @@ TEST_F(ImageSize, RestoreAndResaveIsIdentical) {
         fs::remove(dir + "/made.gif");
         fs::remove(dir + "/again.gif");
     }
+}
+
+// Another system's video mode runs with a one-line note; a size beyond the limits is refused.
+TEST_F(ImageSize, VideoValuesInMorvalen) {
+    RunResult other = morvalen(dir, "batch=yes video=EGA10 video=40x30 maxiter=20 savename=other.gif");
+    EXPECT_EQ(other.exit_code, 0) << other.err;
+    EXPECT_EQ(gif_size(dir + "/other.gif"), std::make_pair(40, 30));
+    EXPECT_EQ(other.err.rfind("Warning: video=ega10 ", 0), 0u) << other.err;
+    EXPECT_EQ(std::count(other.err.begin(), other.err.end(), '\n'), 1) << other.err;
+
+    RunResult beyond = morvalen(dir, "batch=yes video=70000x30 savename=beyond.gif");
+    EXPECT_EQ(beyond.exit_code, 2);
+    EXPECT_NE(beyond.err.find("video=70000x30\nEach side of video=WIDTHxHEIGHT is 1 to 65535 pixels."),
+              std::string::npos)
+        << beyond.err;
+    EXPECT_FALSE(fs::exists(dir + "/beyond.gif"));
 }
 
 // Detailed enough that every drawing mode takes a while on it.
