@@ -55,7 +55,9 @@ void report_saved_file() {
 int main(int argc, char** argv) {
     if (app::answer_info_word(argc, argv, stdout)) return 0;
     app::install_null_window();
-    engine::allocate_image(800, 600);
+    // Nothing is shown, so no display bitmap; the main loop allocates the store once, for the
+    // size the command line asks.
+    engine::image.keep_display = false;
     engine::image.colours = 256;
     engine::load_default_palette();
     const std::vector<const char*> words = batch_command_line(argc, argv);

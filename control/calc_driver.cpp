@@ -37,6 +37,25 @@ static void set_period_tolerance() {
     calc.period_tolerance_fixed = to_fixed(calc.period_tolerance);
 }
 
+// Whether the saved work list fits this image: a list saved for another size (or damaged)
+// would send the drawing modes outside the image, where nothing they draw stays.
+static bool resume_fits_image() {
+    WorkList saved;
+    if (resume_begin_read() != RESUME_VERSION) return false;
+    resume_read(4, &saved.count, (int)sizeof saved.entries, saved.entries, 0);
+    if (saved.count < 0 || saved.count > MAX_WORK) return false;
+    auto inside = [](int first, int begin, int last, int size) {
+        return first >= 0 && first <= last && last < size && begin >= first && begin <= last + 1;
+    };
+    for (int i = 0; i < saved.count; i++) {
+        const WorkEntry& e = saved.entries[i];
+        if (!inside(e.xxstart, e.xxbegin, e.xxstop, image.width) || !inside(e.yystart, e.yybegin, e.yystop, image.height) ||
+            e.pass < 0)
+            return false;
+    }
+    return true;
+}
+
 // True for types drawn by the escape-time engine through the work list.
 static bool is_engine_type() {
     Routine r = current_record.draw_routine;
@@ -48,6 +67,9 @@ static int run_work_list() {
     Calc& c = calc;
     const char user_mode = c.drawing_mode;
     // 16-bit potential is drawn in one pass into the potential store.
+    // A file holds the potential as rows twice the image's width, which its 16-bit width
+    // field must hold: a wider image keeps only the colours.
+    if (fractal_opts.potential_16bit && image.width * 2 > MAX_IMAGE_SIZE) fractal_opts.potential_16bit = false;
     colouring.potential_16bit = c.potential_on && fractal_opts.potential_16bit;
     if (colouring.potential_16bit) {
         c.drawing_mode = '1';
@@ -168,6 +190,13 @@ int calculate_image() {
     c.escape_limit_root = std::sqrt(c.escape_limit);
 
     c.is_resuming = loop.calc_state == CALC_RESUMABLE;
+    if (c.is_resuming && is_engine_type() && !resume_fits_image()) {
+        // Work that does not fit is refused: the image is computed afresh.
+        c.is_resuming = false;
+        c.first_of_three = false;
+        loop.calc_state = CALC_CHANGED;
+        clear_image();
+    }
     if (!c.is_resuming) {
         resume_close();
         // A new image replaces the 16-bit potential of the last one.

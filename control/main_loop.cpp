@@ -41,13 +41,31 @@ void process_command_line() {
     files::read_startup_options((int)words.size(), words.data());
 }
 
-// Outer cycle: new parameters take effect.
-static void outer_cycle() {
+// The image buffers could not be had: a batch run ends with an error, and so does a run
+// that has no image at all; otherwise the image keeps its size.
+static void image_memory_refused() {
+    loop.calc_state = CALC_NO_IMAGE;
+    if (run_opts.batch != BATCH_OFF || image.store.empty()) {
+        loop.exit_code = 2;
+        flags.quit_requested = 1;
+    }
+}
+
+// Outer cycle: new parameters take effect. -1 when the run must end.
+static int outer_cycle() {
     flags.restart_level = 0;
-    // A size chosen by the options ("video") is the size of the image about to start.
-    if (run_opts.pending_width != 0) {
-        allocate_image(run_opts.pending_width, run_opts.pending_height);
+    // The buffers are allocated once, for the size the image about to start has: the one the
+    // options chose ("video"), else the current one; a file to restore brings its own size.
+    if (flags.restore_pending) {
         run_opts.pending_width = run_opts.pending_height = 0;
+    } else if (run_opts.pending_width != 0 || image.store.empty()) {
+        const int width = run_opts.pending_width != 0 ? run_opts.pending_width : image.width;
+        const int height = run_opts.pending_width != 0 ? run_opts.pending_height : image.height;
+        run_opts.pending_width = run_opts.pending_height = 0;
+        if (allocate_image(width, height) != 0) {
+            image_memory_refused();
+            if (flags.quit_requested) return -1;
+        }
     }
     for (int i = 0; i < 4; i++)
         if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
@@ -57,6 +75,7 @@ static void outer_cycle() {
     loop.zoom_left = 0, loop.zoom_right = image.width - 1;
     loop.zoom_top = 0, loop.zoom_bottom = image.height - 1;
     loop.file_width = image.width, loop.file_height = image.height, loop.file_colours = image.colours;
+    return 0;
 }
 
 // The corners of the zoom rectangle; any rotation or skew is dropped.
@@ -189,11 +208,19 @@ static void restore_image_file() {
         loop.showing_file = false;
         loop.calc_state = CALC_NO_IMAGE;
         flags.restore_is_3d = flags.restore_is_overlay = 0;
+        // The run goes on at the size it had (no buffers were had for the file).
+        if (image.store.empty() && allocate_image(image.width, image.height) != 0) image_memory_refused();
         return;
     }
     int colours = files::restore.file.colours;
     colours = colours > 16 ? 256 : colours > 2 ? 16 : colours;
-    allocate_image(files::restore.file.width, files::restore.file.height);
+    if (allocate_image(files::restore.file.width, files::restore.file.height) != 0) {
+        loop.showing_file = false;
+        resume_close();
+        flags.restore_is_3d = flags.restore_is_overlay = 0;
+        image_memory_refused();
+        return;
+    }
     image.colours = colours;
     loop.zoom_left = 0, loop.zoom_right = image.width - 1;
     loop.zoom_top = 0, loop.zoom_bottom = image.height - 1;
@@ -309,7 +336,7 @@ int run_main_loop() {
     if (flags.quit_requested) return 0;
 
     while (!flags.quit_requested) {
-        outer_cycle();
+        if (outer_cycle() != 0) break;
         image_start();
         idle_loop();
     }

@@ -3,6 +3,7 @@
 #include "engine/drawing_modes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/image.h"
 #include "engine/symmetry.h"
@@ -48,10 +49,12 @@ void put_mirrored_row(int row, int first, int last, const uint8_t* colours) {
         return;
     }
     // Origin: the mirror row runs the other way, clipped to the image.
-    static uint8_t reversed[MAX_IMAGE_SIZE];
+    // The buffer grows to the widest image once, not per row.
+    static std::vector<uint8_t> reversed;
+    if (reversed.size() < (size_t)image.width) reversed.resize((size_t)image.width);
     const int lo = std::max(mirror_col(last), 0), hi = std::min(mirror_col(first), image.width - 1);
-    for (int x = lo; x <= hi; x++) reversed[x - lo] = colours[mirror_col(x) - first];
-    if (lo <= hi) put_row(j, lo, hi, reversed);
+    for (int x = lo; x <= hi; x++) reversed[(size_t)(x - lo)] = colours[mirror_col(x) - first];
+    if (lo <= hi) put_row(j, lo, hi, reversed.data());
 }
 
 void put_mirrored_run(int row, int first, int last, int colour) {

@@ -5,10 +5,15 @@
 #include "engine/image.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include <unistd.h>
+
 #include "engine/events.h"
+#include "engine/geometry.h"
+#include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
 
@@ -16,25 +21,74 @@ namespace engine {
 
 ImageBuffer image;
 
-int allocate_image(int width, int height) {
+// The buffer shapes of a width x height image.
+struct Layout {
+    int width, height, stride, rows, bitmap_row_bytes;
+    size_t store_cells, bitmap_bytes, plane_cells;
+};
+
+static Layout layout_for(int width, int height) {
     auto clamp = [](int v) { return v < MIN_IMAGE_SIZE ? MIN_IMAGE_SIZE : v > MAX_IMAGE_SIZE ? MAX_IMAGE_SIZE : v; };
-    image.width = clamp(width);
-    image.height = clamp(height);
-    image.stride = ((image.width + 3) & ~3) + IMAGE_MARGIN;
-    image.rows = image.height + IMAGE_MARGIN;
-    image.bitmap_row_bytes = (image.stride * 3 + 3) & ~3;
-    image.store.assign((size_t)image.stride * image.rows, 0);
-    image.bitmap.assign((size_t)image.bitmap_row_bytes * image.rows, 0);
+    Layout l;
+    l.width = clamp(width), l.height = clamp(height);
+    l.stride = ((l.width + 3) & ~3) + IMAGE_MARGIN;
+    l.rows = l.height + IMAGE_MARGIN;
+    l.bitmap_row_bytes = (l.stride * 3 + 3) & ~3;
+    l.store_cells = (size_t)l.stride * l.rows;
+    l.bitmap_bytes = image.keep_display ? (size_t)l.bitmap_row_bytes * l.rows : 0;
+    // Solid guessing, the only user of the work plane, draws only images the grid covers.
+    l.plane_cells = l.width <= GRID_SIZE && l.height <= GRID_SIZE ? (size_t)l.width * l.height : 0;
+    return l;
+}
+
+size_t image_bytes(int width, int height) {
+    const Layout l = layout_for(width, height);
+    return l.store_cells * sizeof(uint16_t) + l.bitmap_bytes + l.plane_cells * sizeof(uint16_t) + (size_t)l.rows;
+}
+
+size_t image_memory_ceiling = 0;
+
+static size_t physical_memory() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page > 0) return (size_t)pages * (size_t)page;
+#endif
+    return SIZE_MAX;
+}
+
+int allocate_image(int width, int height) {
+    const Layout l = layout_for(width, height);
+    const size_t ceiling = image_memory_ceiling != 0 ? image_memory_ceiling : physical_memory();
+    // The new buffers are had in full before the old ones go, so a refusal changes nothing.
+    CellBlock<uint16_t> store;
+    CellBlock<uint8_t> bitmap;
+    if (image_bytes(width, height) > ceiling || !store.allocate(l.store_cells) || !bitmap.allocate(l.bitmap_bytes)) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Allocating %zu Bytes of far memory failed.\nAlternate disk space is also insufficient. Goodbye",
+                      image_bytes(width, height));
+        stop_message(0, text);
+        return -1;
+    }
+    image.store.swap(store);
+    image.bitmap.swap(bitmap);
+    image.width = l.width, image.height = l.height;
+    image.stride = l.stride, image.rows = l.rows, image.bitmap_row_bytes = l.bitmap_row_bytes;
     image.stale_rows.assign((size_t)image.rows, 0);
     image.any_stale = false;
-    image.work_plane.assign((size_t)image.width * image.height, 0);
+    image.work_plane.assign(l.plane_cells, 0);
+    image.work_plane.shrink_to_fit();
+    image.fresh = true;
+    image.allocations++;
     return 0;
 }
 
 void clear_image() {
-    if (image.store.empty()) allocate_image(image.width, image.height);
-    std::fill(image.store.begin(), image.store.end(), 0);
-    std::fill(image.bitmap.begin(), image.bitmap.end(), 0);
+    // Fresh buffers are zero already: writing them would only take the memory early.
+    if (!image.fresh) {
+        image.store.clear();
+        image.bitmap.clear();
+    }
     std::fill(image.stale_rows.begin(), image.stale_rows.end(), 0);
     image.any_stale = false;
 }
@@ -47,6 +101,7 @@ static inline uint8_t* bitmap_cell(int x, int y) {
 static inline void mark_stale(int row) {
     image.stale_rows[row] = 1;
     image.any_stale = true;
+    image.fresh = false;
 }
 
 static inline void store_cell(int x, int y, int colour) {
@@ -138,6 +193,12 @@ static void convert_row(int y, const uint8_t (*shown)[4]) {
 static void convert_stale_rows(int& first, int& last) {
     first = last = -1;
     if (!image.any_stale) return;
+    if (image.bitmap.empty()) {
+        // Nothing is shown: the rows need no conversion.
+        std::fill(image.stale_rows.begin(), image.stale_rows.end(), 0);
+        image.any_stale = false;
+        return;
+    }
     const uint8_t(*shown)[4] = shown_table();
     for (int y = 0; y < image.height; y++)
         if (image.stale_rows[y]) {
@@ -166,6 +227,8 @@ const uint8_t* display_bitmap() {
 }
 
 void rebuild_display() {
+    if (image.bitmap.empty()) return;
+    image.fresh = false;
     const uint8_t(*shown)[4] = shown_table();
     for (int y = 0; y < image.height; y++) {
         convert_row(y, shown);

@@ -4,13 +4,50 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-constexpr int MIN_IMAGE_SIZE = 50;
-constexpr int MAX_IMAGE_SIZE = 2048;
+// Any side from 1 pixel (one point of the plane) to the largest a GIF file can hold; memory
+// is the real limit.
+constexpr int MIN_IMAGE_SIZE = 1;
+constexpr int MAX_IMAGE_SIZE = 65535;
 constexpr int IMAGE_MARGIN = 60;   // extra rows and columns allocated around the image
+
+// A zero-filled block of cells taken from the system in one piece. Zero pages cost nothing
+// until written, and a request that cannot be had is refused, not thrown.
+template <typename T>
+class CellBlock {
+public:
+    CellBlock() = default;
+    CellBlock(const CellBlock&) = delete;
+    CellBlock& operator=(const CellBlock&) = delete;
+    ~CellBlock() { std::free(cells_); }
+    // False (and the block unchanged) when the memory cannot be had.
+    bool allocate(size_t count) {
+        T* fresh = count ? static_cast<T*>(std::calloc(count, sizeof(T))) : nullptr;
+        if (count && !fresh) return false;
+        std::free(cells_);
+        cells_ = fresh, count_ = count;
+        return true;
+    }
+    void release() { std::free(cells_), cells_ = nullptr, count_ = 0; }
+    void swap(CellBlock& other) { std::swap(cells_, other.cells_), std::swap(count_, other.count_); }
+    void clear() { if (cells_) std::memset(cells_, 0, count_ * sizeof(T)); }
+    T& operator[](size_t i) { return cells_[i]; }
+    const T& operator[](size_t i) const { return cells_[i]; }
+    T* data() { return cells_; }
+    const T* data() const { return cells_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+private:
+    T* cells_ = nullptr;
+    size_t count_ = 0;
+};
 
 struct ImageBuffer {
     int width = 800;               // pixels
@@ -20,12 +57,18 @@ struct ImageBuffer {
     int stride = 0;                // cells per store row: width rounded up to 4, + 60
     int rows = 0;                  // rows allocated: height + 60
     int bitmap_row_bytes = 0;      // bytes per bitmap row, a multiple of 4
-    std::vector<uint16_t> store;   // colour-index store, rows top-down
-    std::vector<uint8_t> bitmap;   // display bitmap: blue, green, red; rows bottom-up
+    CellBlock<uint16_t> store;     // colour-index store, rows top-down
+    // Display bitmap: blue, green, red; rows bottom-up. A program that shows nothing keeps
+    // none (keep_display off): the store is all that saving needs.
+    CellBlock<uint8_t> bitmap;
+    bool keep_display = true;
+    bool fresh = false;            // the buffers are as allocated: all zero
+    long allocations = 0;          // buffers taken so far
     std::vector<uint8_t> stale_rows;  // per row: written since the bitmap was last brought up to date
     bool any_stale = false;
     // Scratch cells for a drawing mode that keeps a state per pixel (solid guessing), one per
-    // pixel. Allocated with the image, so that drawing does not wait for fresh memory.
+    // pixel. Allocated with the image, so that drawing does not wait for fresh memory; only
+    // for sizes that mode can draw (the coordinate grid's).
     std::vector<uint16_t> work_plane;
     int put_count = 0;             // put_pixel calls since the last refresh test
     long last_refresh = 0;         // wall-clock second of the last refresh
@@ -34,8 +77,15 @@ struct ImageBuffer {
 };
 extern ImageBuffer image;
 
-// Allocate the buffers zero-filled for a width x height image (sizes clamped to 50..2048).
+// Allocate the buffers zero-filled for a width x height image (sides clamped to
+// MIN_IMAGE_SIZE..MAX_IMAGE_SIZE). 0, or -1 with the no-memory message when the buffers cannot
+// be had; the image is then left as it was.
 int allocate_image(int width, int height);
+// The bytes the buffers of a width x height image take (what allocate_image asks for).
+size_t image_bytes(int width, int height);
+// Buffers larger than this are refused (0: the machine's physical memory). A request the
+// system would grant only on paper would end the run when the pages are first written.
+extern size_t image_memory_ceiling;
 void clear_image();
 
 void put_pixel(int x, int y, int colour);
@@ -48,7 +98,8 @@ void get_row(int row, int first, int last, uint16_t* out);
 void sync_display();
 // sync_display, then ask the front end to repaint the rows it brought up to date.
 void show_changed_rows();
-// The display bitmap, up to date: what painting, the clipboard, printing and export show.
+// The display bitmap, up to date: what painting, the clipboard, printing and export show
+// (nullptr when none is kept).
 const uint8_t* display_bitmap();
 // Recompute the whole display bitmap from the store (after a palette change).
 void rebuild_display();

@@ -39,7 +39,7 @@ static int offset_output(int row, const uint8_t* pixels, int count) {
     return 0;
 }
 
-// A row of 32768 or more pixels comes in pieces of the image width.
+// A row wider than the largest image comes in pieces of the image width.
 static int wrapping_output(int row, const uint8_t* pixels, int count) {
     int width = image_width > 0 ? image_width : count;
     for (int done = 0; done < count; done += width, row++)
@@ -331,9 +331,10 @@ int decode_image() {
             RowOutput saved_output = chosen_output;
             if (chosen_output == default_output && (width != screen_width || top > 0)) chosen_output = offset_output;
             decode_width = decode.sixteen_bit ? width / 2 : width;
-            if (decode.col_reduction == 0 && decode_width > 32767) decode_width = 32767;
+            // Rows wider than the largest image come in pieces of the image width.
+            if (decode.col_reduction == 0 && decode_width > engine::MAX_IMAGE_SIZE) decode_width = engine::MAX_IMAGE_SIZE;
             rows_per_row = 1;
-            if (width >= 32768 && decode.col_reduction == 0) {
+            if (width > engine::MAX_IMAGE_SIZE && decode.col_reduction == 0) {
                 chosen_output = wrapping_output;
                 rows_per_row = (decode_width + image_width - 1) / image_width;
             }

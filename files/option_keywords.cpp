@@ -20,7 +20,9 @@
 #include "engine/colouring.h"
 #include "engine/debug_values.h"
 #include "engine/events.h"
+#include "engine/front_end.h"
 #include "engine/geometry.h"
+#include "engine/image.h"
 #include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/palette.h"
@@ -868,13 +870,29 @@ int opt_textcolors(Argument& a) {
     return RESULT_NONE;
 }
 
-// The size of the next image: a key of the video-mode table or WIDTHxHEIGHT.
+// The size of the next image: a key of the video-mode table or WIDTHxHEIGHT. Parameter sets
+// of other systems carry their own video modes: those are accepted and change nothing.
 int opt_video(Argument& a) {
     int width = 0, height = 0;
-    if (!video_size(a.value, width, height)) return RESULT_BAD;
-    run_opts.pending_width = width;
-    run_opts.pending_height = height;
-    return RESULT_STARTUP;
+    switch (video_size(a.value, width, height)) {
+    case VIDEO_SIZE:
+        run_opts.pending_width = width;
+        run_opts.pending_height = height;
+        return RESULT_STARTUP;
+    case VIDEO_BEYOND_LIMITS: {
+        char note[96];
+        std::snprintf(note, sizeof note, "Each side of video=WIDTHxHEIGHT is %d to %d pixels.",
+                      engine::MIN_IMAGE_SIZE, engine::MAX_IMAGE_SIZE);
+        bad_argument_note = note;
+        return RESULT_BAD;
+    }
+    case VIDEO_OTHER:
+        break;
+    }
+    const std::string text = "Warning: video=" + a.value +
+                             " is not an image size here and has no effect (a key such as F4, or WIDTHxHEIGHT).";
+    engine::report_diagnostic(text.c_str());
+    return RESULT_NONE;
 }
 
 // ---- 3D, stereo and ray trace --------------------------------------------------------------
@@ -1056,23 +1074,29 @@ const VideoKey video_keys[] = {
 };
 }  // namespace
 
-bool video_size(const std::string& value, int& width, int& height) {
-    constexpr int MIN_SIDE = 50, MAX_SIDE = 2048;
+VideoValue video_size(const std::string& value, int& width, int& height) {
     for (const VideoKey& k : video_keys)
         if (value == k.key) {
             width = k.width, height = k.height;
-            return true;
+            return VIDEO_SIZE;
         }
+    // WIDTHxHEIGHT: digits, one 'x', digits.
     const size_t x = value.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= value.size()) return false;
+    if (x == std::string::npos || x == 0 || x + 1 >= value.size()) return VIDEO_OTHER;
     if (value.find_first_not_of("0123456789x") != std::string::npos || value.find('x', x + 1) != std::string::npos)
-        return false;
-    if (x > 4 || value.size() - x - 1 > 4) return false;  // more digits than any allowed side
-    const int w = std::atoi(value.substr(0, x).c_str());
-    const int h = std::atoi(value.substr(x + 1).c_str());
-    if (w < MIN_SIDE || w > MAX_SIDE || h < MIN_SIDE || h > MAX_SIDE) return false;
-    width = w, height = h;
-    return true;
+        return VIDEO_OTHER;
+    // A side is read up to one above the limit, so a long number cannot overflow.
+    auto side = [](const std::string& digits) {
+        long v = 0;
+        for (char c : digits) v = std::min(v * 10 + (c - '0'), (long)engine::MAX_IMAGE_SIZE + 1);
+        return v;
+    };
+    const long w = side(value.substr(0, x)), h = side(value.substr(x + 1));
+    if (w < engine::MIN_IMAGE_SIZE || w > engine::MAX_IMAGE_SIZE || h < engine::MIN_IMAGE_SIZE ||
+        h > engine::MAX_IMAGE_SIZE)
+        return VIDEO_BEYOND_LIMITS;
+    width = (int)w, height = (int)h;
+    return VIDEO_SIZE;
 }
 
 // ---- The keyword table --------------------------------------------------------------------

@@ -212,6 +212,8 @@ int interpret_argument(char* text, int mode) {
     return result;
 }
 
+std::string bad_argument_note;
+
 void report_bad_argument(const char* text) {
     std::string message = "Oops. I couldn't understand the argument:\n  ";
     const std::string_view argument(text ? text : "");
@@ -224,6 +226,11 @@ void report_bad_argument(const char* text) {
         message += k->name;
         message += " accepts: ";
         message += k->accepts;
+    }
+    if (!bad_argument_note.empty()) {
+        message += '\n';
+        message += bad_argument_note;
+        bad_argument_note.clear();
     }
     // Read before the message: in batch mode the message itself may change the state.
     const bool batch = engine::run_opts.batch != engine::BATCH_OFF;

@@ -94,8 +94,14 @@ bool is_existing_directory(const std::string& name);
 // changed.
 int decode_colors_value(const char* value);
 
-// The image size of a "video" value: a key of the video-mode table or WIDTHxHEIGHT. False
-// for an unknown key or a size outside 50..2048.
-bool video_size(const std::string& value, int& width, int& height);
+// What a "video" value is: a key of the video-mode table or WIDTHxHEIGHT within the image
+// limits (width and height set); WIDTHxHEIGHT beyond them; or anything else (a video mode of
+// another system), which has no effect here.
+enum VideoValue { VIDEO_SIZE, VIDEO_BEYOND_LIMITS, VIDEO_OTHER };
+VideoValue video_size(const std::string& value, int& width, int& height);
+
+// A line the next bad-argument message adds under the argument (what the keyword accepts);
+// the message clears it.
+extern std::string bad_argument_note;
 
 }  // namespace files

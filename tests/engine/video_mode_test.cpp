@@ -1,5 +1,6 @@
-// The display size of a restored image: files up to 640 x 480 keep their size; larger ones
-// are reduced by whole factors that keep their shape, and the view window records it.
+// The display size of a restored image: files within the largest image keep their size;
+// larger ones are reduced by whole factors that keep their shape, and the view window
+// records it. The reduction is shown against a small mode, as no GIF file exceeds the limit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,14 +24,43 @@ struct VideoCase {
     int view_width, view_height;
 };
 
-TEST(VideoMode, ReductionAndViewWindow) {
+TEST(VideoMode, FilesWithinTheLimitKeepTheirSize) {
+    const VideoCase cases[] = {
+        {800, 600, 0.75, 800, 600, 0, 0, false, 1.0, 0, 0},
+        {2048, 1536, 0.75, 2048, 1536, 0, 0, false, 1.0, 0, 0},
+        {1920, 1080, 0, 1920, 1080, 0, 0, false, 1.0, 0, 0},
+        {65535, 1, 0, 65535, 1, 0, 0, false, 1.0, 0, 0},
+    };
+    for (const VideoCase& c : cases) {
+        test_support::reset_engine();
+        loop.calc_state = CALC_RESUMABLE;
+        fractal_opts.view_window = true, fractal_opts.view_xdots = 320, fractal_opts.view_ydots = 200;
+        VideoChoice v;
+        v.width = c.width, v.height = c.height, v.aspect = c.aspect;
+        EXPECT_EQ(choose_video_mode(v), 0);
+        EXPECT_EQ(v.width, c.shown_width) << c.width << "x" << c.height;
+        EXPECT_EQ(v.height, c.shown_height) << c.width << "x" << c.height;
+        EXPECT_EQ(v.col_reduction, 0) << c.width << "x" << c.height;
+        EXPECT_EQ(v.row_reduction, 0) << c.width << "x" << c.height;
+        EXPECT_FALSE(fractal_opts.view_window) << c.width << "x" << c.height;
+        EXPECT_EQ(fractal_opts.view_xdots, 0);
+        EXPECT_EQ(loop.calc_state, CALC_RESUMABLE);  // an unfinished file stays resumable
+    }
+    // The kept aspect ratio: the file's, or its shape's when it gives none.
+    VideoChoice v;
+    v.width = 1920, v.height = 1080;
+    choose_video_mode(v);
+    EXPECT_DOUBLE_EQ(v.final_aspect, 0.563);
+}
+
+TEST(VideoMode, ReductionAndViewWindowBeyondTheMode) {
     const VideoCase cases[] = {
         // Every second pixel of every second row, recorded as a 1.25 reduction.
         {1024, 768, 0.75, 512, 384, 1, 1, true, 1.25, 0, 0},
-        // The built-in size itself: no view window.
+        // The mode's size itself: no view window.
         {640, 480, 0.75, 640, 480, 0, 0, false, 1.0, 0, 0},
-        // Smaller than the mode: its own size, in a view window of that size.
-        {320, 200, 0.75, 320, 200, 0, 0, true, 1.0, 320, 200},
+        // Smaller than the mode: its own size, no view window.
+        {320, 200, 0.75, 320, 200, 0, 0, false, 1.0, 0, 0},
         // Three times too wide: the aspect adjustment thins the rows to keep its shape.
         {1920, 480, 0.1875, 640, 120, 2, 3, true, 1.0, 0, 0},
     };
@@ -38,6 +68,7 @@ TEST(VideoMode, ReductionAndViewWindow) {
         test_support::reset_engine();
         run_opts.batch = BATCH_ON;  // no warning message in the way
         VideoChoice v;
+        v.mode_width = 640, v.mode_height = 480;
         v.width = c.width, v.height = c.height, v.aspect = c.aspect;
         EXPECT_EQ(choose_video_mode(v), 0);
         EXPECT_EQ(v.width, c.shown_width) << c.width << "x" << c.height;
@@ -66,16 +97,22 @@ TEST(VideoMode, AnOddShapeWarnsOutsideBatchRuns) {
     install_front_end(hooks);
     shown.clear();
     VideoChoice v;
+    v.mode_width = 640, v.mode_height = 480;
     v.width = 1024, v.height = 768, v.aspect = 0.75;
     choose_video_mode(v);
     EXPECT_EQ(shown, "");  // the 4:3 shape needs no warning
     v = VideoChoice{};
     v.width = 300, v.height = 300, v.aspect = 1.0;
     choose_video_mode(v);
+    EXPECT_EQ(shown, "");  // within the limit nothing is set
+    v.mode_width = 200, v.mode_height = 200;
+    v.width = 300, v.height = 300, v.aspect = 1.0;
+    choose_video_mode(v);
     EXPECT_EQ(shown.rfind("Warning: <V>iew parameters are being set to non-standard values.", 0), 0u) << shown;
     shown.clear();
     run_opts.batch = BATCH_ON;
     v = VideoChoice{};
+    v.mode_width = 200, v.mode_height = 200;
     v.width = 300, v.height = 300, v.aspect = 1.0;
     choose_video_mode(v);
     EXPECT_EQ(shown, "");  // batch runs are not stopped by it

@@ -463,17 +463,39 @@ TEST_F(KeywordsFixture, VideoKeysAndSizes) {
     const struct { const char* arg; int width, height; } sizes[] = {
         {"video=F3", 640, 480}, {"video=sf5", 1920, 1080}, {"video=CF3", 256, 256},
         {"video=af3", 480, 640}, {"video=f10", 1280, 960}, {"video=320x200", 320, 200},
-        {"video=50x2048", 50, 2048},
+        {"video=50x2048", 50, 2048}, {"video=1x1", 1, 1}, {"video=65535x32", 65535, 32},
+        {"video=00000640x480", 640, 480},
     };
     for (const auto& s : sizes) {
         EXPECT_EQ(interpret(s.arg), RESULT_STARTUP) << s.arg;
         EXPECT_EQ(run_opts.pending_width, s.width) << s.arg;
         EXPECT_EQ(run_opts.pending_height, s.height) << s.arg;
     }
-    for (const char* bad : {"video=f11", "video=bf3", "video=49x100", "video=100x2049", "video=640x",
-                            "video=x480", "video=640x480x8", "video=-640x480", "video", "video=00000640x480"})
+    // Sizes beyond the limits are bad arguments that say the limits.
+    for (const char* bad : {"video=0x100", "video=100x65536", "video=99999999999999999999x2"}) {
+        shown.clear();
         EXPECT_EQ(interpret(bad), RESULT_BAD) << bad;
-    EXPECT_EQ(run_opts.pending_width, 50);
+        ASSERT_FALSE(shown.empty()) << bad;
+        EXPECT_NE(shown.back().find("\nEach side of video=WIDTHxHEIGHT is 1 to 65535 pixels."), std::string::npos)
+            << shown.back();
+    }
+    // Video modes of other systems are accepted and change nothing, with a note.
+    static std::string noted;
+    const engine::FrontEnd kept = engine::front_end;
+    engine::front_end.diagnostic = [](const char* text) { noted = text; };
+    for (const char* other : {"video=f11", "video=bf3", "video=640x", "video=x480", "video=640x480x8",
+                              "video=-640x480", "video", "video=ega"}) {
+        noted.clear();
+        EXPECT_EQ(interpret(other), 0) << other;
+        EXPECT_NE(noted.find("has no effect"), std::string::npos) << other;
+    }
+    engine::front_end = kept;
+    EXPECT_EQ(run_opts.pending_width, 640);
+    // The note of a refused size does not leak into the next bad argument's message.
+    shown.clear();
+    interpret("maxiter=1");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().find("Each side"), std::string::npos);
 }
 
 TEST_F(KeywordsFixture, FileNameValuesInAParameterSet) {

@@ -41,6 +41,8 @@ void reset_engine(int width, int height) {
     engine::resume_simulate_no_memory = false;
     engine::calc.first_of_three = false;
     engine::orbit_display_on = false;
+    engine::image.keep_display = true;
+    engine::image_memory_ceiling = 0;
     engine::allocate_image(width, height);
     engine::image.colours = 256;
     engine::load_default_palette();

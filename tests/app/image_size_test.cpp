@@ -1,0 +1,161 @@
+// morvalen and the image size: a restored file keeps its own size, an interrupted render
+// finishes from its file at full size, and the sizes `video` accepts.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/gif_reader.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exit_code;
+    std::string err;
+};
+
+RunResult morvalen(const std::string& dir, const std::string& args) {
+    const std::string cmd = "cd '" + dir + "' && '" MORVALEN_BINARY "' " + args + " 2> err.txt";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(dir + "/err.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+}
+
+// The size in the file's screen descriptor.
+std::pair<int, int> gif_size(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[10] = {};
+    in.read(reinterpret_cast<char*>(h), 10);
+    return {h[6] | h[7] << 8, h[8] | h[9] << 8};
+}
+
+// The colour indexes of a saved picture at its own size, through our own decoder.
+std::vector<uint16_t> pixels_of(const std::string& path) {
+    const auto [w, h] = gif_size(path);
+    if (w == 0 || h == 0) return {};
+    test_support::reset_engine(w, h);
+    files::decode = files::DecodeState{};
+    files::decode.image_file = path;
+    if (files::decode_image() != 0) return {};
+    return test_support::image_cells();
+}
+
+class ImageSize : public ::testing::Test {
+protected:
+    void SetUp() override { dir = test_support::make_temp_dir(); }
+    void TearDown() override { test_support::remove_tree(dir); }
+    std::string dir;
+};
+
+// Restoring a file and saving it again gives the same picture at the same size.
+TEST_F(ImageSize, RestoreAndResaveIsIdentical) {
+    // Wider than 32767: rows are decoded whole, and a 16-bit potential (whose file rows are
+    // twice as wide) is kept only where the file can hold it.
+    for (const char* size : {"800x600", "2048x1536", "37x1", "40000x2", "40000x2 potential=255/820/150/16bit",
+                             "300x2 potential=255/820/150/16bit"}) {
+        SCOPED_TRACE(size);
+        RunResult made = morvalen(dir, std::string("batch=yes maxiter=40 video=") + size + " savename=made.gif");
+        ASSERT_EQ(made.exit_code, 0) << made.err;
+        RunResult again = morvalen(dir, "batch=yes filename=made.gif savename=again.gif");
+        ASSERT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(gif_size(dir + "/again.gif"), gif_size(dir + "/made.gif"));
+        const std::vector<uint16_t> before = pixels_of(dir + "/made.gif");
+        EXPECT_FALSE(before.empty());
+        EXPECT_TRUE(pixels_of(dir + "/again.gif") == before);
+        fs::remove(dir + "/made.gif");
+        fs::remove(dir + "/again.gif");
+    }
+}
+
+// Another system's video mode runs with a one-line note; a size beyond the limits is refused.
+TEST_F(ImageSize, VideoValuesInMorvalen) {
+    RunResult other = morvalen(dir, "batch=yes video=EGA10 video=40x30 maxiter=20 savename=other.gif");
+    EXPECT_EQ(other.exit_code, 0) << other.err;
+    EXPECT_EQ(gif_size(dir + "/other.gif"), std::make_pair(40, 30));
+    EXPECT_EQ(other.err.rfind("Warning: video=ega10 ", 0), 0u) << other.err;
+    EXPECT_EQ(std::count(other.err.begin(), other.err.end(), '\n'), 1) << other.err;
+
+    RunResult beyond = morvalen(dir, "batch=yes video=70000x30 savename=beyond.gif");
+    EXPECT_EQ(beyond.exit_code, 2);
+    EXPECT_NE(beyond.err.find("  video=70000x30\n"), std::string::npos) << beyond.err;
+    EXPECT_NE(beyond.err.find("\nEach side of video=WIDTHxHEIGHT is 1 to 65535 pixels.\n"), std::string::npos)
+        << beyond.err;
+    EXPECT_FALSE(fs::exists(dir + "/beyond.gif"));
+}
+
+// Detailed enough that every drawing mode takes a while on it.
+const std::vector<std::string> SCENE = {"video=800x600", "corners=-0.76/-0.74/0.09/0.105", "maxiter=5000",
+                                        "periodicity=0"};
+
+// Run morvalen with the scene and SIGINT after `delay`; the exit code.
+int interrupted_run(const std::string& dir, const std::string& passes, std::chrono::milliseconds delay) {
+    std::vector<std::string> words = {"morvalen", "batch=yes", "passes=" + passes, "savename=stopped.gif"};
+    words.insert(words.end(), SCENE.begin(), SCENE.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        if (chdir(dir.c_str()) != 0) _exit(99);
+        execv(MORVALEN_BINARY, argv.data());
+        _exit(98);
+    }
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A render stopped part-way and finished from its file equals the uninterrupted render, in
+// the drawing modes that keep their state in the picture.
+TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) {
+    for (const char* passes : {"g", "b", "2"}) {
+        SCOPED_TRACE(std::string("passes=") + passes);
+        std::string whole_args = std::string("batch=yes savename=whole.gif passes=") + passes;
+        for (const std::string& w : SCENE) whole_args += " " + w;
+        const auto t0 = std::chrono::steady_clock::now();
+        RunResult whole = morvalen(dir, whole_args);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+        ASSERT_EQ(whole.exit_code, 0) << whole.err;
+        const std::vector<uint16_t> expected = pixels_of(dir + "/whole.gif");
+        for (double part : {0.2, 0.5, 0.8}) {
+            SCOPED_TRACE(part);
+            fs::remove(dir + "/stopped.gif");
+            // A busy machine may finish the render before the signal: then stop it earlier.
+            long delay = (long)(took.count() * part);
+            int code = 0;
+            for (int attempt = 0; attempt < 5 && code == 0; attempt++, delay /= 2) {
+                fs::remove(dir + "/stopped.gif");
+                code = interrupted_run(dir, passes, std::chrono::milliseconds(delay));
+            }
+            ASSERT_EQ(code, 1);
+            ASSERT_TRUE(fs::exists(dir + "/stopped.gif"));
+            EXPECT_EQ(gif_size(dir + "/stopped.gif"), std::make_pair(800, 600));
+            RunResult finished = morvalen(dir, "batch=yes filename=stopped.gif savename=finished.gif");
+            ASSERT_EQ(finished.exit_code, 0) << finished.err;
+            EXPECT_EQ(gif_size(dir + "/finished.gif"), std::make_pair(800, 600));
+            EXPECT_TRUE(pixels_of(dir + "/finished.gif") == expected);
+            fs::remove(dir + "/finished.gif");
+        }
+        fs::remove(dir + "/whole.gif");
+    }
+}
+
+}  // namespace
