@@ -17,33 +17,15 @@
 #include <vector>
 
 #include "files/gif_reader.h"
+#include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exit_code;
-    std::string err;
-};
-
-RunResult morvalen(const std::string& dir, const std::string& args) {
-    const std::string cmd = "cd '" + dir + "' && '" MORVALEN_BINARY "' " + args + " 2> err.txt";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(dir + "/err.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
-}
-
-// The size in the file's screen descriptor.
-std::pair<int, int> gif_size(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char h[10] = {};
-    in.read(reinterpret_cast<char*>(h), 10);
-    return {h[6] | h[7] << 8, h[8] | h[9] << 8};
-}
+using test_support::gif_size;
+using test_support::RunResult;
+using test_support::run_morvalen;
 
 // The colour indexes of a saved picture at its own size, through our own decoder.
 std::vector<uint16_t> pixels_of(const std::string& path) {
@@ -70,9 +52,9 @@ TEST_F(ImageSize, RestoreAndResaveIsIdentical) {
     for (const char* size : {"800x600", "2048x1536", "37x1", "40000x2", "40000x2 potential=255/820/150/16bit",
                              "300x2 potential=255/820/150/16bit"}) {
         SCOPED_TRACE(size);
-        RunResult made = morvalen(dir, std::string("batch=yes maxiter=40 video=") + size + " savename=made.gif");
+        RunResult made = run_morvalen(dir, std::string("batch=yes maxiter=40 video=") + size + " savename=made.gif");
         ASSERT_EQ(made.exit_code, 0) << made.err;
-        RunResult again = morvalen(dir, "batch=yes filename=made.gif savename=again.gif");
+        RunResult again = run_morvalen(dir, "batch=yes filename=made.gif savename=again.gif");
         ASSERT_EQ(again.exit_code, 0) << again.err;
         EXPECT_EQ(gif_size(dir + "/again.gif"), gif_size(dir + "/made.gif"));
         const std::vector<uint16_t> before = pixels_of(dir + "/made.gif");
@@ -85,13 +67,13 @@ TEST_F(ImageSize, RestoreAndResaveIsIdentical) {
 
 // Another system's video mode runs with a one-line note; a size beyond the limits is refused.
 TEST_F(ImageSize, VideoValuesInMorvalen) {
-    RunResult other = morvalen(dir, "batch=yes video=EGA10 video=40x30 maxiter=20 savename=other.gif");
+    RunResult other = run_morvalen(dir, "batch=yes video=EGA10 video=40x30 maxiter=20 savename=other.gif");
     EXPECT_EQ(other.exit_code, 0) << other.err;
     EXPECT_EQ(gif_size(dir + "/other.gif"), std::make_pair(40, 30));
     EXPECT_EQ(other.err.rfind("Warning: video=ega10 ", 0), 0u) << other.err;
     EXPECT_EQ(std::count(other.err.begin(), other.err.end(), '\n'), 1) << other.err;
 
-    RunResult beyond = morvalen(dir, "batch=yes video=70000x30 savename=beyond.gif");
+    RunResult beyond = run_morvalen(dir, "batch=yes video=70000x30 savename=beyond.gif");
     EXPECT_EQ(beyond.exit_code, 2);
     EXPECT_NE(beyond.err.find("  video=70000x30\n"), std::string::npos) << beyond.err;
     EXPECT_NE(beyond.err.find("\nEach side of video=WIDTHxHEIGHT is 1 to 65535 pixels.\n"), std::string::npos)
@@ -131,7 +113,7 @@ TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) {
         std::string whole_args = std::string("batch=yes savename=whole.gif passes=") + passes;
         for (const std::string& w : SCENE) whole_args += " " + w;
         const auto t0 = std::chrono::steady_clock::now();
-        RunResult whole = morvalen(dir, whole_args);
+        RunResult whole = run_morvalen(dir, whole_args);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
         ASSERT_EQ(whole.exit_code, 0) << whole.err;
         const std::vector<uint16_t> expected = pixels_of(dir + "/whole.gif");
@@ -148,7 +130,7 @@ TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) {
             ASSERT_EQ(code, 1);
             ASSERT_TRUE(fs::exists(dir + "/stopped.gif"));
             EXPECT_EQ(gif_size(dir + "/stopped.gif"), std::make_pair(800, 600));
-            RunResult finished = morvalen(dir, "batch=yes filename=stopped.gif savename=finished.gif");
+            RunResult finished = run_morvalen(dir, "batch=yes filename=stopped.gif savename=finished.gif");
             ASSERT_EQ(finished.exit_code, 0) << finished.err;
             EXPECT_EQ(gif_size(dir + "/finished.gif"), std::make_pair(800, 600));
             EXPECT_TRUE(pixels_of(dir + "/finished.gif") == expected);

@@ -14,26 +14,14 @@
 
 #include "files/gif_info_reader.h"
 #include "files/gif_reader.h"
+#include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exit_code;
-    std::string err;
-};
-
-// Run morvalen in a directory with the given arguments (already shell-quoted where needed).
-RunResult run_morvalen(const std::string& dir, const std::string& args) {
-    std::string cmd = "cd '" + dir + "' && '" MORVALEN_BINARY "' " + args + " 2> err.txt";
-    int status = std::system(cmd.c_str());
-    std::ifstream in(dir + "/err.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
-}
+using test_support::RunResult;
+using test_support::run_morvalen;
 
 std::string read_head(const std::string& path, size_t n) {
     std::ifstream in(path, std::ios::binary);

@@ -13,35 +13,17 @@
 #include <string>
 
 #include "engine/entry_files.h"
+#include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::gif_size;
+using test_support::RunResult;
+using test_support::run_morvalen;
 
 const std::string par_file = std::string(TELLORIN_SOURCE_DATA_DIR) + "/morvalen.par";
-
-struct RunResult {
-    int exit_code;
-    std::string err;
-};
-
-RunResult run_morvalen(const std::string& dir, const std::string& args) {
-    const std::string cmd = "cd '" + dir + "' && '" MORVALEN_BINARY "' " + args + " 2> err.txt";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(dir + "/err.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
-}
-
-// Width and height from a GIF's logical screen descriptor.
-std::pair<int, int> gif_size(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[10] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    return {head[6] | head[7] << 8, head[8] | head[9] << 8};
-}
 
 class EntryFilesRoundTrip : public ::testing::Test {
 protected:

@@ -73,21 +73,6 @@ TEST(MainLoop, AxisAlignedTypesOrderFallingCorners) {
     EXPECT_DOUBLE_EQ(geom.yy3rd, geom.yymin);
 }
 
-// Raises a save request once, part-way through the calculation.
-struct SaveOnce {
-    static inline int polls = 0;
-    static inline std::string target;
-    static int pump_one() {
-        if (++polls == 40) {
-            loop.save_target = target;
-            flags.save_pending = 1;
-            return 1;
-        }
-        return 0;
-    }
-    static int wait_one() { return -1; }
-};
-
 TEST(MainLoop, SavingAnUnfinishedImageContinuesItAfterwards) {
     std::string dir = test_support::make_temp_dir();
     test_support::reset_engine(96, 72);
@@ -95,15 +80,15 @@ TEST(MainLoop, SavingAnUnfinishedImageContinuesItAfterwards) {
     const std::vector<uint16_t> whole = test_support::image_cells();
 
     test_support::reset_engine(96, 72);
-    SaveOnce::polls = 0;
-    SaveOnce::target = dir + "/partial.gif";
+    test_support::SaveMidway::polls = 0;
+    test_support::SaveMidway::target = dir + "/partial.gif";
     FrontEnd hooks = test_support::console_front_end();
-    hooks.pump_one = SaveOnce::pump_one;
-    hooks.wait_one = SaveOnce::wait_one;
+    hooks.pump_one = test_support::SaveMidway::pump_one;
+    hooks.wait_one = test_support::no_more_events;
     install_front_end(hooks);
     test_support::run_main_loop_with({"passes=1", "maxiter=400", "debugflag=90"});
 
-    EXPECT_GE(SaveOnce::polls, 40);
+    EXPECT_GE(test_support::SaveMidway::polls, 40);
     EXPECT_TRUE(std::filesystem::exists(dir + "/partial.gif"));
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
     EXPECT_EQ(test_support::image_cells(), whole);

@@ -244,19 +244,6 @@ TEST_F(Restore, BadTypesAndUnreadableFilesAreReported) {
 
 namespace {
 
-// Asks for a save of the image once, part-way through its calculation.
-struct SaveMidway {
-    static inline int polls = 0;
-    static inline std::string target;
-    static int pump_one() {
-        if (++polls == 40) {
-            loop.save_target = target;
-            flags.save_pending = 1;
-            return 1;
-        }
-        return 0;
-    }
-};
 
 // An option file of an older release: the image is drawn by that release's rules from its
 // first pixel (here the old distance estimator), the file records that release, and the image
@@ -279,24 +266,24 @@ TEST_F(Restore, AnOlderReleaseIsDrawnSavedAndResumedByTheSameRules) {
     EXPECT_NE(whole, new_estimator) << "the two estimators draw this window alike";
 
     test_support::reset_engine(96, 72);
-    SaveMidway::polls = 0;
-    SaveMidway::target = dir + "/partial.gif";
+    test_support::SaveMidway::polls = 0;
+    test_support::SaveMidway::target = dir + "/partial.gif";
     FrontEnd hooks = test_support::console_front_end();
-    hooks.pump_one = SaveMidway::pump_one;
+    hooks.pump_one = test_support::SaveMidway::pump_one;
     install_front_end(hooks);
     test_support::run_main_loop_with({at});
-    ASSERT_GE(SaveMidway::polls, 40);
+    ASSERT_GE(test_support::SaveMidway::polls, 40);
     EXPECT_EQ(test_support::image_cells(), whole);
 
     files::FractalInfo info{};
     files::InfoHolders holders;
     files::GifFileInfo file;
-    ASSERT_EQ(files::find_information(SaveMidway::target, info, holders, file), 0);
+    ASSERT_EQ(files::find_information(test_support::SaveMidway::target, info, holders, file), 0);
     EXPECT_EQ(info.release, 1826);
     EXPECT_EQ(info.calc_status, CALC_RESUMABLE);
 
     test_support::reset_engine(50, 50);
-    test_support::run_main_loop_with({SaveMidway::target});
+    test_support::run_main_loop_with({test_support::SaveMidway::target});
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
     EXPECT_EQ(test_support::image_cells(), whole);
 }

@@ -82,4 +82,15 @@ void remove_tree(const std::string& dir) {
     if (!dir.empty()) std::filesystem::remove_all(dir, ec);
 }
 
+int SaveMidway::pump_one() {
+    if (++polls == 40) {
+        engine::loop.save_target = target;
+        engine::flags.save_pending = 1;
+        return 1;
+    }
+    return 0;
+}
+
+int no_more_events() { return -1; }
+
 }  // namespace test_support

@@ -28,6 +28,16 @@ std::vector<uint16_t> image_cells();
 // the path, or "" when it could not be written completely.
 std::string save_gif(const std::string& path);
 
+// A front end's pump that asks once, at its 40th poll, for the image to be saved to `target`
+// (part-way through a calculation, so an unfinished image is saved resumable).
+struct SaveMidway {
+    static inline int polls = 0;
+    static inline std::string target;
+    static int pump_one();
+};
+// A front end's wait when no event can ever come.
+int no_more_events();
+
 // A fresh temporary directory, removed by remove_tree.
 std::string make_temp_dir();
 void remove_tree(const std::string& dir);

@@ -15,25 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 #include "win/profile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::file_text;
+using test_support::put_file;
 using namespace win;
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void put_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 std::vector<std::string> folder_entries(const std::string& dir) {
     std::vector<std::string> names;

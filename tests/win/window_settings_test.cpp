@@ -15,25 +15,16 @@
 
 #include "engine/image.h"
 #include "engine/settings.h"
+#include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 #include "win/window_settings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::file_text;
+using test_support::put_file;
 using namespace win;
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void put_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 // A window side that keeps its state in plain values and behaves as the window code does:
 // a move sends a move event at once, which stores the position; the tool windows store their
