@@ -266,9 +266,11 @@ TEST_F(MorvalenSave, SecondSignalRemovesTheTemporaryFile) {
         SCOPED_TRACE(strsignal(first));
         int status = 0;
         // Signals that came only after the save (a busy machine) are tried again.
-        for (int attempt = 0; attempt < 5 && (attempt == 0 || WIFEXITED(status)); attempt++) {
+        // The picture is four times the large scene, so that its save lasts long enough.
+        for (int attempt = 0; attempt < 10 && (attempt == 0 || WIFEXITED(status)); attempt++) {
             for (const auto& name : names_in(dir)) fs::remove(dir + "/" + name);
-            const pid_t pid = start_morvalen(dir, with(LARGE_SCENE, {"batch=yes", "savename=new.gif"}));
+            const pid_t pid = start_morvalen(dir, {"video=4096x3072", "maxiter=10", "passes=1", "batch=yes",
+                                                   "savename=new.gif"});
             ASSERT_TRUE(wait_for_new_name(dir, {}, pid));
             kill(pid, first);
             kill(pid, second);
