@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "control/new_parameters.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -115,8 +116,7 @@ void apply_zoom_bar() {
     geom.xxmax = x + half_x;
     geom.yymin = geom.yy3rd = y - half_y;
     geom.yymax = y + half_y;
-    engine::flags.restart_level = 1;
-    engine::loop.calc_state = engine::CALC_CHANGED;
+    engine::apply_new_parameters(engine::NEW_TYPE_PARAMETERS);
     reset_zoom_bar();
 }
 

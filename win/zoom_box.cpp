@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/new_parameters.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -87,10 +88,7 @@ static void start_zoomed_image() {
     auto& geom = engine::geom;
     geom.xx3rd = geom.xxmin;
     geom.yy3rd = geom.yymin;
-    std::memcpy(engine::palette.saved, engine::palette.dac, sizeof engine::palette.saved);
-    engine::loop.palette_with_params = true;
-    engine::flags.start_image = 1;
-    engine::loop.calc_state = engine::CALC_CHANGED;
+    engine::apply_new_parameters(engine::NEW_IMAGE_KEEP_PALETTE);
 }
 
 void finish_zoom_in(int, int y) {
