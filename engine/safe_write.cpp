@@ -3,6 +3,8 @@
 #include "engine/safe_write.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,21 @@ std::string temporary_name(const std::string& target) {
     return dir + "." + base + "." + unique_suffix() + ".tmp";
 }
 
+// Holds back SIGINT and SIGTERM while a temporary file's name and its slot change together,
+// so that a handler clearing the slots never finds a file that is not in its slot yet (or a
+// slot whose file is already gone).
+struct SignalHold {
+    sigset_t kept;
+    SignalHold() {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &held, &kept);
+    }
+    ~SignalHold() { pthread_sigmask(SIG_SETMASK, &kept, nullptr); }
+};
+
 // The rename is on disk only when the directory is: done where the system allows it.
 void sync_directory_of(const std::string& target) {
     const size_t slash = target.find_last_of('/');
@@ -97,6 +114,7 @@ int safe_open(SafeFile& f, const std::string& target) {
     }
     for (int attempt = 0; attempt < 100; attempt++) {
         const std::string name = temporary_name(target);
+        SignalHold hold;
         // Exclusive creation: an existing file or symlink of that name is never opened.
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
@@ -164,6 +182,7 @@ int safe_commit(SafeFile& f, bool keep_existing) {
         errno = err;
         return -1;
     }
+    SignalHold hold;
     const int placed = keep_existing ? place_without_replacing(f) : std::rename(f.temporary.c_str(), f.target.c_str());
     if (placed != 0) {
         const int err = errno;
@@ -180,6 +199,7 @@ int safe_commit(SafeFile& f, bool keep_existing) {
 void safe_abandon(SafeFile& f) {
     if (f.stream != nullptr) std::fclose(f.stream);
     f.stream = nullptr;
+    SignalHold hold;
     release_temporary(f);
     if (!f.temporary.empty()) unlink(f.temporary.c_str());
     f.temporary.clear();
