@@ -285,18 +285,18 @@ TEST_F(Dialogs, PromptFormEditsEachKindAndEndsOnEnter) {
         heading = control<QLabel>(d, "heading")->text().toStdString();
         instructions = control<QLabel>(d, "instructions")->text().toStdString();
         EXPECT_EQ(d->findChild<QWidget*>("field_0"), nullptr) << "a comment line has no editor";
-        EXPECT_EQ(QApplication::focusWidget(), d->findChild<QWidget*>("field_1"));
+        EXPECT_EQ(d->focusWidget(), d->findChild<QWidget*>("field_1"));
         type_into(d, "field_1", "12.5x");  // '.' and 'x' are refused in an integer
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        EXPECT_EQ(QApplication::focusWidget(), d->findChild<QWidget*>("field_2"));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(d->focusWidget(), d->findChild<QWidget*>("field_2"));
         type_into(d, "field_2", "abcdefghijklmnopqrst");
         type_into(d, "field_3", "2.5e-3z");
         type_into(d, "field_4", "3.14159265358979");
         type_into(d, "field_5", "-99");
         if (auto* box = control<QComboBox>(d, "field_6")) box->setCurrentIndex(2);
         type_into(d, "field_7", "a b c");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(d->focusWidget(), Qt::Key_Up);
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(win::qt::prompt_form(form), 13);
     EXPECT_EQ(heading, "Save Current Parameters");
@@ -314,16 +314,16 @@ TEST_F(Dialogs, PromptFormEscapeAndFunctionKeys) {
     engine::PromptForm form = sample_form();
     answer_dialog("prompt_form", [](QDialog* d) {
         type_into(d, "field_1", "999");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
     });
     EXPECT_EQ(win::qt::prompt_form(form), -1);
     EXPECT_EQ(form.fields[1].value, "150") << "Esc keeps the values";
 
     answer_dialog("prompt_form", [](QDialog* d) {
         type_into(d, "field_1", "42");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);  // not allowed: nothing happens
+        QTest::keyClick(d->focusWidget(), Qt::Key_F3);  // not allowed: nothing happens
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QTest::keyClick(d->focusWidget(), Qt::Key_F6);
     });
     EXPECT_EQ(win::qt::prompt_form(form), 1064);
     EXPECT_EQ(form.fields[1].value, "42");
@@ -344,13 +344,13 @@ TEST_F(Dialogs, PromptFormShowsTheSourceTextAndScrollsIt) {
             EXPECT_TRUE(text->isReadOnly());
             EXPECT_EQ(text->toPlainText().toStdString(), source);
             d->resize(300, 400);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Right, Qt::ControlModifier);
             down = text->verticalScrollBar()->value();
             right = text->horizontalScrollBar()->value();
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);  // keypad Enter
+        QTest::keyClick(d->focusWidget(), Qt::Key_Enter);  // keypad Enter
     });
     EXPECT_EQ(win::qt::prompt_form(form), 13);
     EXPECT_EQ(heading, "Formula entry (see below. CTRL+(direction key) to scroll text.)");

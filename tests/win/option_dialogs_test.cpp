@@ -204,7 +204,7 @@ TEST_F(OptionDialogs, ExtendedOptionsCountOnlyTheImageValues) {
         {"radius auto", [](win::ExtendedFields& e) { e.inversion[0] = "Auto"; },
          [] { return fractal_opts.inversion[0] == engine::AUTO_INVERSION; }},
         {"centre x", [](win::ExtendedFields& e) { e.inversion[1] = "0.75"; }, [] { return fractal_opts.inversion[1] == 0.75; }},
-        {"centre y", [](win::ExtendedFields& e) { e.inversion[2] = "a"; },
+        {"centre y", [](win::ExtendedFields& e) { e.inversion[2] = "automatic"; },
          [] { return fractal_opts.inversion[2] == engine::AUTO_INVERSION; }},
     };
     for (const Change& c : changes) {

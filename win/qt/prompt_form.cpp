@@ -96,8 +96,10 @@ public:
 
 private:
     int current() const {
+        // The dialog's focus child, which it keeps also while it is not the active window.
+        QWidget* focus = dialog->focusWidget();
         for (size_t i = 0; i < editors.size(); i++)
-            if (editors[i] && editors[i]->hasFocus()) return (int)i;
+            if (editors[i] && editors[i] == focus) return (int)i;
         return 0;
     }
 
