@@ -443,6 +443,42 @@ TEST_F(RunningDialogs, BasicOptionsWith300IterationsComputeWith300) {
     EXPECT_GT(pixels_of_colour(45), first_inside / 2);
 }
 
+TEST_F(RunningDialogs, ColourControlsFromTheMenuShowTheTrueColours) {
+    start({});
+    bool asked = false, answered = false;
+    run([&] {
+        if (!asked && idle_with_image()) {
+            answer_dialog("ColourDlg", [&](QDialog* d) {
+                click(d, "ctl_166");  // Generate True Colour Palette
+                click(d, "ctl_1");
+                answered = true;
+            });
+            window->action(111)->trigger();
+            asked = true;
+        } else if (answered && idle_with_image()) {
+            engine::flags.quit_requested = 1;
+        }
+    });
+    ASSERT_TRUE(answered);
+    ASSERT_TRUE(engine::palette.true_colour);
+    // Every iteration colour of the picture shows its true-colour entry.
+    const uint8_t* bitmap = engine::display_bitmap();
+    const auto& img = engine::image;
+    const auto& table = win::colour_controls.true_table;
+    int checked = 0, wrong = 0;
+    for (int y = 0; y < 120; y += 3)
+        for (int x = 0; x < 140; x += 3) {
+            const int c = engine::stored_colour(x, y);
+            if (c <= 0 || c >= fractal_opts.maxit) continue;
+            const uint8_t* bgr = bitmap + (size_t)(img.rows - 1 - y) * img.bitmap_row_bytes + (size_t)x * 3;
+            checked++;
+            wrong += bgr[2] != table[(size_t)c * 3] || bgr[1] != table[(size_t)c * 3 + 1] || bgr[0] != table[(size_t)c * 3 + 2];
+        }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(wrong, 0);
+    engine::palette.true_colour = false;
+}
+
 static int reset_count = 0;
 static void (*qt_reset_display)(bool) = nullptr;
 static void counting_reset(bool poll) {
