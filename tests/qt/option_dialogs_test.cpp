@@ -295,6 +295,15 @@ TEST_F(Dialogs, PromptFormEditsEachKindAndEndsOnEnter) {
         type_into(d, "field_5", "-99");
         if (auto* box = control<QComboBox>(d, "field_6")) box->setCurrentIndex(2);
         type_into(d, "field_7", "a b c");
+        // Ins switches insert mode off: typing replaces; Ins again inserts.
+        if (auto* e = control<QLineEdit>(d, "field_7")) {
+            e->setFocus();
+            e->setCursorPosition(0);
+            QTest::keyClick(e, Qt::Key_Insert);
+            QTest::keyClicks(e, "xy");
+            QTest::keyClick(e, Qt::Key_Insert);
+            QTest::keyClicks(e, "z");
+        }
         QTest::keyClick(d->focusWidget(), Qt::Key_Up);
         QTest::keyClick(d->focusWidget(), Qt::Key_Return);
     });
@@ -307,7 +316,7 @@ TEST_F(Dialogs, PromptFormEditsEachKindAndEndsOnEnter) {
     EXPECT_EQ(form.fields[4].value, "3.141593");
     EXPECT_EQ(form.fields[5].value, "-99");
     EXPECT_EQ(form.fields[6].choice, 2);
-    EXPECT_EQ(form.fields[7].value, "a b c");
+    EXPECT_EQ(form.fields[7].value, "xyzb c");
 }
 
 TEST_F(Dialogs, PromptFormEscapeAndFunctionKeys) {

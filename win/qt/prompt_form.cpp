@@ -70,7 +70,9 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
-        const int key = key_code(static_cast<QKeyEvent*>(event));
+        auto* key_event = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress && typed_over(key_event)) return true;
+        const int key = key_code(key_event);
         if (key == 0) return false;
         // Claim the key before any widget's own use of it (word moves, list steps).
         if (event->type() == QEvent::ShortcutOverride) {
@@ -95,6 +97,22 @@ public:
     static constexpr int RESULT_ESC = 1000000;
 
 private:
+    // Ins toggles insert mode off and on; with it off a typed character replaces the one at
+    // the cursor. True when the key was Ins.
+    bool typed_over(const QKeyEvent* e) {
+        auto* line = qobject_cast<QLineEdit*>(dialog->focusWidget());
+        if (!line) return false;
+        if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+            overwrite = !overwrite;
+            return true;
+        }
+        const QString typed = e->text();
+        if (overwrite && typed.size() == 1 && typed[0].isPrint() && !line->hasSelectedText() &&
+            line->cursorPosition() < line->text().size())
+            line->setSelection(line->cursorPosition(), 1);
+        return false;
+    }
+
     int current() const {
         // The dialog's focus child, which it keeps also while it is not the active window.
         QWidget* focus = dialog->focusWidget();
@@ -123,6 +141,7 @@ private:
     engine::PromptForm& form;
     std::vector<QWidget*>& editors;
     QPlainTextEdit* text;
+    bool overwrite = false;
 };
 
 }  // namespace
