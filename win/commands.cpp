@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "control/new_parameters.h"
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/front_end.h"
@@ -247,9 +248,7 @@ static void image_size() {
 // Confirmed option dialogs start a fresh image with the current palette.
 static void fresh_image_keeping_palette() {
     cancel_zoom();
-    keep_palette_for_next_image();
-    engine::loop.calc_state = engine::CALC_CHANGED;
-    engine::flags.start_image = 1;
+    engine::apply_new_parameters(engine::NEW_IMAGE_KEEP_PALETTE);
 }
 
 static void toggle_pixel_by_pixel() {

@@ -1,4 +1,4 @@
-// The file chooser and the full-screen prompt form of the front end.
+// The file chooser of the front end.
 #pragma once
 
 #include <string>
@@ -10,7 +10,5 @@ namespace win::qt {
 // QFileDialog (never the native one) with the designed title, default name, pattern and
 // default extension: 1 with the path in `chosen`, 0 when cancelled.
 int choose_file(const engine::FileChoice& choice, std::string& chosen);
-// The prompt as a form dialog: 13 (OK), -1 (Cancel or Escape).
-int prompt_form(engine::PromptForm& form);
 
 }  // namespace win::qt

@@ -21,9 +21,11 @@
 #include "win/display.h"
 #include "win/display_logic.h"
 #include "win/main_view.h"
+#include "win/qt/dialogs_b.h"
 #include "win/qt/file_chooser.h"
 #include "win/qt/main_window.h"
 #include "win/qt/message_boxes.h"
+#include "win/qt/prompt_form.h"
 #include "win/qt/tool_windows.h"
 #include "win/tools.h"
 #include "win/window_ops.h"
@@ -186,6 +188,7 @@ MainWindow* install_qt_front_end() {
         window = new MainWindow;
         install_tool_windows(window);
     }
+    install_dialogs_b();
     engine::FrontEnd entries = {};
     entries.pump_one = pump_one;
     entries.wait_one = wait_one;
