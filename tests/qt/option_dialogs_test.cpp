@@ -406,6 +406,9 @@ protected:
     }
 
     bool idle_with_image() const { return engine::loop.calc_state == engine::CALC_COMPLETE && !engine::loop.calculating; }
+    // The answered dialog has closed and the command that opened it has done its work: the
+    // step timer also fires inside the dialog's own event loop, before the command goes on.
+    static bool dialog_closed() { return QApplication::activeModalWidget() == nullptr; }
 
     void TearDown() override {
         engine::flags = engine::DeferredFlags{};
@@ -439,7 +442,7 @@ TEST_F(RunningDialogs, BasicOptionsWith300IterationsComputeWith300) {
             });
             window->action(174)->trigger();
             asked = true;
-        } else if (answered && idle_with_image()) {
+        } else if (answered && dialog_closed() && idle_with_image()) {
             engine::flags.quit_requested = 1;
         }
     });
@@ -464,7 +467,7 @@ TEST_F(RunningDialogs, ColourControlsFromTheMenuShowTheTrueColours) {
             });
             window->action(111)->trigger();
             asked = true;
-        } else if (answered && idle_with_image()) {
+        } else if (answered && dialog_closed() && idle_with_image()) {
             engine::flags.quit_requested = 1;
         }
     });
@@ -514,7 +517,7 @@ TEST_F(RunningDialogs, CancelResumesTheInterruptedCalculation) {
             });
             window->action(174)->trigger();
             sent = true;
-        } else if (cancelled && idle_with_image()) {
+        } else if (cancelled && dialog_closed() && idle_with_image()) {
             engine::flags.quit_requested = 1;
         }
     });
