@@ -230,6 +230,36 @@ TEST(Plasma, InterruptedImageCannotResume) {
     EXPECT_GT(std::count(cells.begin(), cells.end(), 0), 0);  // stopped part way
 }
 
+// The orbit key toggles the orbit display; it does not stop a plasma half drawn.
+struct OrbitKey {
+    static inline int polls = 0;
+    static int pump_one() {
+        if (++polls % 5 == 0) {
+            flags.orbit_toggle_pending = 1;
+            return 1;
+        }
+        return 0;
+    }
+};
+
+TEST(Plasma, OrbitKeyDoesNotStopIt) {
+    for (const char* algorithm : {"params=2/0", "params=2/1"}) {
+        Scene s = plasma_scene({"rseed=8", algorithm}, 200, 150);
+        test_support::reset_engine(s.width, s.height);
+        for (std::string w : s.options) files::interpret_argument(w.data(), files::MODE_COMMAND_LINE);
+        FrontEnd hooks = test_support::console_front_end();
+        hooks.pump_one = OrbitKey::pump_one;
+        install_front_end(hooks);
+        OrbitKey::polls = 0;
+        loop.calc_state = CALC_CHANGED;
+        setup_image_geometry();
+        EXPECT_EQ(calculate_image(), 0) << algorithm;
+        EXPECT_GT(OrbitKey::polls, 10) << algorithm;
+        const std::vector<uint16_t> cells = test_support::image_cells();
+        EXPECT_EQ(std::count(cells.begin(), cells.end(), 0), 0) << algorithm;
+    }
+}
+
 TEST(Plasma, OnePixelImage) {
     for (const char* algorithm : {"params=2/0", "params=2/1"}) {
         const Render r = drawing_test::render(plasma_scene({"rseed=2", algorithm}, 1, 1));
