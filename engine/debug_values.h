@@ -17,6 +17,7 @@ enum DebugValue : int {
     DEBUG_EDGE_GUESS = 472,             // solid guessing extends the points of the last row and column
     DEBUG_FORCE_BIG = 3200,             // corners always read as big numbers
     DEBUG_NO_BIG = 3400,                // no big numbers: corners never read as them, no precision check
+    DEBUG_PLASMA_FLAT_CORNERS = 3600,   // plasma starts from four corners of value 1
     DEBUG_NO_GRID = 3800,               // no per-pixel coordinate arrays
     DEBUG_KEEP_MIRROR_SIGNS = 4010,     // centre-magnification keeps a mirrored window's signs
     DEBUG_SCALED_SOUND = 4030,          // orbit sound: column and row scaled to 0..1000

@@ -331,7 +331,9 @@ int start_disk(long row_size, long rows, int colours) { return start_store(row_s
 
 int start_potential_disk() {
     engine::temporary_message("clearing 16bit pot work area");
-    const int result = start_disk(engine::image.width, 2L * engine::image.height, engine::image.colours);
+    // The store holds whole bytes (colours and fractions, 16-bit plasma values) whatever
+    // the colour count: packed pixels would lose their high bits.
+    const int result = start_disk(engine::image.width, 2L * engine::image.height, 256);
     engine::clear_temporary_message();
     if (result == 0) dv.potential = true;
     return result;

@@ -117,6 +117,7 @@ struct RunOptions {
     std::string browse_name;        // base name and extension of the start-up image
     std::string image_pattern = "*.gif";  // image-file pattern of the file choosers
     std::string map_name;           // palette file named by "map" (path merge target)
+    bool map_loaded = false;        // "map" loaded a palette: types with colours of their own keep it
     std::string colour_file;        // palette file the colours came from
     std::string palette_path;       // palette file named by "colors=@"
     bool show_file = true;          // clear while a start-up image waits to be shown

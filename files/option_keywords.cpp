@@ -250,6 +250,7 @@ int opt_map(Argument& a) {
     // A palette that does not load has said so itself; the argument still counts.
     if (load_map_option(run_opts.map_name) == 0) {
         run_opts.colour_preloaded = true;
+        run_opts.map_loaded = true;
         std::memcpy(engine::palette.saved, engine::palette.dac, sizeof engine::palette.saved);
         engine::loop.palette_with_params = true;
         run_opts.colour_file = run_opts.map_name;

@@ -43,6 +43,19 @@ TEST_F(DiskVideo, PixelsPerByteFollowTheColourCount) {
     }
 }
 
+// The potential store holds bytes (colours and fractions), not packed colour indices.
+TEST_F(DiskVideo, PotentialStoreKeepsWholeBytesWithFewColours) {
+    engine::image.colours = 16;
+    disk_cache_kb = 4;  // a small cache: the rows go through the packed file
+    ASSERT_EQ(start_potential_disk(), 0);
+    EXPECT_EQ(disk_pixels_per_byte(), 1);
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 50; x++) write_disk(x, y, (x * 7 + y * 13) & 0xFF);
+    flush_disk();
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 50; x++) ASSERT_EQ(read_disk(x, y), (x * 7 + y * 13) & 0xFF) << x << "," << y;
+}
+
 TEST_F(DiskVideo, TwoColoursPutPixelZeroInBitSeven) {
     ASSERT_EQ(start_disk(2048, 16, 2), 0);
     write_disk(0, 0, 1);
