@@ -199,6 +199,17 @@ TEST_F(Automata, AntBelowOneBatchDrawsNothing) {
     EXPECT_EQ(std::set<int>(cells.begin(), cells.end()), std::set<int>{0});
 }
 
+// An orbit delay of 1 starts in step mode: the first batch waits for an event, and the
+// console front end has none to give, which ends the run before any step.
+TEST_F(Automata, AntOrbitDelayOneStartsInStepMode) {
+    run({"type=ant", "params=1100/1000/1/1/1/0", "orbitdelay=1"});
+    std::vector<uint16_t> cells = test_support::image_cells();
+    EXPECT_EQ(std::set<int>(cells.begin(), cells.end()), std::set<int>{0});
+    run({"type=ant", "params=1100/1000/1/1/1/0", "orbitdelay=0"});
+    cells = test_support::image_cells();
+    EXPECT_EQ(cells, simulate_type1("1100", 1000, 40, 30));
+}
+
 TEST_F(Automata, AntCountLimitedTo256AndShown) {
     run({"type=ant", "params=0/200/300/2/1/5"});
     EXPECT_EQ(fractal_opts.params[2], 256);
