@@ -134,7 +134,9 @@ namespace {
 template <typename T>
 int captured(T x, bool on_top, bool on_right, bool on_left, const T* top, const T* right, const T* left) {
     const FrothyData& f = *frothy;
-    const bool big = std::fabs(f.a) > FROTHY_BIG_A;
+    // The merged cycles of |a| above the limit: 2 attractors, or 3 with the map twice. (Older
+    // images keep 3 or 6 with an a just above the limit, and all of their attractors.)
+    const bool big = f.attractors == 2 || (f.attractors == 3 && f.twice);
     if (on_top && top[0] <= x && x <= top[1]) {
         if (big || x <= top[2]) return 1;
         if (x < top[3]) return 0;
