@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/calc.h"
+#include "engine/events.h"
 #include "engine/front_end.h"
 #include "engine/image.h"
 #include "engine/loop_state.h"
+#include "engine/resume.h"
 #include "engine/settings.h"
 #include "fractals/automata.h"
 #include "fractals/automaton_seed.h"
@@ -139,6 +142,24 @@ TEST_F(Automata, CellularParameterMessages) {
         ASSERT_EQ(shown.size(), 1u) << c.params;
         EXPECT_EQ(shown[0], c.message);
     }
+}
+
+// A row read back on resuming that holds cells beyond the states gives sums no rule covers.
+TEST_F(Automata, CellularRowWithForeignCellsStopsWithBadT) {
+    run({"type=cellular", "maxiter=20"});
+    ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
+    const std::vector<int> row6 = image_row(6);
+    for (int x = 0; x < image.width; x++) put_pixel(x, 5, 7);  // 3 x 7 = 21, rules stop at 9
+    const int row = 5;
+    ASSERT_EQ(resume_open(10, 1), 0);
+    resume_write(4, &row, 0);
+    calc.is_resuming = true;
+    flags = DeferredFlags{};
+    shown.clear();
+    EXPECT_EQ(fractals::cellular_draw(), -1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Bad t=21, aborting\n");
+    EXPECT_EQ(image_row(6), row6) << "nothing is drawn after the bad row";
 }
 
 TEST_F(Automata, CellularStartRowShowsThatGenerationInRowZero) {
