@@ -69,6 +69,21 @@ TEST_F(FrothyBasin, AttractorCountsAndWrittenBackParameters) {
     }
 }
 
+TEST_F(FrothyBasin, OlderImagesUseTheFixedConstants) {
+    struct { double p1; int attractors; } cases[] = {{1, 3}, {2, 6}, {6, 6}, {3, 3}};
+    for (const auto& c : cases) {
+        prepare();
+        fractal_opts.image_release = 1821;
+        fractal_opts.params[0] = c.p1, fractal_opts.params[2] = 1.5;
+        ASSERT_EQ(fractals::frothy_setup(), 1);
+        EXPECT_EQ(fractals::frothy->attractors, c.attractors) << "p1 " << c.p1;
+        EXPECT_EQ(fractal_opts.params[0], c.p1) << "older images keep p1";
+        EXPECT_EQ(fractal_opts.params[2], 0) << "and show a as 0";
+        EXPECT_DOUBLE_EQ(fractals::frothy->top[1], 1.33928675524);
+        fractals::free_frothy_data();
+    }
+}
+
 TEST_F(FrothyBasin, ColourRulesByColourCount) {
     prepare();
     fractal_opts.params[2] = 1.0;

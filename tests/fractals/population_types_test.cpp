@@ -215,6 +215,13 @@ TEST_F(PopulationTypes, LyapunovSequenceFromTheOrder) {
     fractals::lyapunov_setup();
     const fractals::LyapunovSequence& s = fractals::lyapunov_sequence;
     EXPECT_EQ(std::vector<int>(s.entries, s.entries + s.length), (std::vector<int>{0, 0, 1, 0, 1}));
+    EXPECT_EQ(fractal_opts.inside, 1);
+    // Up to 1730 also one pass, and inside 1 drawn as 0.
+    fractal_opts.image_release = 1730;
+    calc.drawing_mode = 'g';
+    fractals::lyapunov_setup();
+    EXPECT_EQ(calc.drawing_mode, '1');
+    EXPECT_EQ(fractal_opts.inside, 0);
 }
 
 // The colour by the exponent, summed here as logarithms (no renormalisation).
