@@ -26,6 +26,7 @@
 #include "engine/file_names.h"
 #include "files/gif_writer.h"
 #include "formula/formula.h"
+#include "fractals/frothy_basin.h"
 
 namespace engine {
 
@@ -56,10 +57,12 @@ static bool resume_fits_image() {
     return true;
 }
 
-// True for types drawn by the escape-time engine through the work list.
+// True for types drawn by the escape-time engine through the work list: the escape-time loop
+// and the per-pixel calculators of lyapunov and the frothy basin.
 static bool is_engine_type() {
     Routine r = current_record.draw_routine;
-    return r == standard_pixel || r == fast_pixel;
+    return r == standard_pixel || r == fast_pixel || current_record.family == FAMILY_LYAPUNOV ||
+           current_record.family == FAMILY_FROTHY;
 }
 
 // One run over the work list in calc.drawing_mode.
@@ -242,6 +245,7 @@ int calculate_image() {
         c.calc_time_total += calc_time_last;
     }
     free_colour_table();
+    if (current_record.family == FAMILY_FROTHY) fractals::free_frothy_data();
     close_sound_file();
     return loop.calc_state == CALC_COMPLETE ? 0 : -1;
 }

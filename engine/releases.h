@@ -30,5 +30,8 @@ constexpr int LAST_OLD_POPCORN = 1960;           // the popcorn orbit
 constexpr int LAST_OLD_EPSCROSS = 1960;          // epscross with proximity 0.01
 constexpr int LAST_OLD_FMOD = 2000;              // fmod inside measured by the magnitude
 constexpr int FIRST_NEW_LOG_MAP = 2002;          // the log map's colour count
+constexpr int LAST_OLD_LYAPUNOV_MODE = 1730;     // lyapunov drawn in one pass, inside 1 as 0
+constexpr int FIRST_LYAPUNOV_RATE_ORDER = 1732;  // lyapunov's sequence with x and y as today
+constexpr int LAST_OLD_FROTHY = 1821;            // frothybasin with the fixed constants
 
 }  // namespace engine

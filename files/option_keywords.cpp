@@ -364,6 +364,8 @@ int opt_type(Argument& a) {
     if (type < 0) return RESULT_BAD;
 
     engine::set_current_type(type);
+    // The bifurcation types come with the function their map is drawn with.
+    if (!fractal_opts.functions_given) set_old_bifurcation_functions();
     const engine::TypeRecord& r = engine::type_table[type];
     if (!fractal_opts.corners_given) {
         geom.xxmin = geom.xx3rd = r.xmin_default;

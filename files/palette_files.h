@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/palette_loader.h"
+
 namespace files {
 
 // The colours "map" loaded, kept for when they are wanted again.
@@ -12,9 +14,6 @@ struct MapColours {
 };
 extern MapColours map_colours;
 
-// Fill the palette table from a file: 0, or 1 after "Could not load color map %s". The colour
-// state becomes 2 and the colour file the name given.
-int load_palette_file(const std::string& name);
 // load_palette_file, then keep a copy as the map colours: 0 or 1.
 int load_map_option(const std::string& name);
 // Write the palette table (entry 0 always black): 0, or -1 with errno set when the file cannot
