@@ -155,10 +155,14 @@ bool clip(double& x1, double& y1, double& x2, double& y2) {
     return true;
 }
 
+// A position's pixel, truncated; a position a rounding error short of a whole pixel (the sum
+// of steps that should meet there exactly) counts as that pixel.
+int pixel(double v) { return (int)(v + (v >= 0 ? 1e-6 : -1e-6)); }
+
 void segment(double x1, double y1, double x2, double y2, int colour) {
     if (!(std::fabs(x1) < LINE_ROOM && std::fabs(y1) < LINE_ROOM && std::fabs(x2) < LINE_ROOM && std::fabs(y2) < LINE_ROOM))
         if (!std::isfinite(x1 + y1 + x2 + y2) || !clip(x1, y1, x2, y2)) return;
-    line((int)x1, (int)y1, (int)x2, (int)y2, colour);
+    line(pixel(x1), pixel(y1), pixel(x2), pixel(y2), colour);
 }
 
 // Move the turtle by one step along (cx, sy); draw the way when asked.
