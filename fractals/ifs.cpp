@@ -80,6 +80,16 @@ int screen_position(double x, double y, int& col, int& row) {
     return 0;
 }
 
+// A number of the definition at 16 fraction bits; beyond the 32-bit range (or not a number,
+// as "nan" scans) it is held at the nearest end (0 for not a number).
+int32_t to_fixed16(float v) {
+    const double f = (double)v * ONE;
+    if (!(f == f)) return 0;
+    if (f >= 2147483647.0) return INT32_MAX;
+    if (f <= -2147483648.0) return INT32_MIN;
+    return (int32_t)f;
+}
+
 // Fixed-point product at 16 fraction bits (in double, truncated).
 inline int64_t fixed_mul(int32_t a, int32_t b) { return (int64_t)((double)a * (double)b / ONE); }
 
@@ -91,8 +101,8 @@ int chaos_game_2d() {
     int64_t sum = 0;
     for (int k = 0; k < n; k++) {
         const float* m = &d.table[k * IFS_NUMBERS_2D];
-        for (int i = 0; i < 6; i++) coef[k][i] = (int32_t)(m[i] * ONE);
-        sum += (int64_t)(m[6] * ONE);
+        for (int i = 0; i < 6; i++) coef[k][i] = to_fixed16(m[i]);
+        sum += to_fixed16(m[6]);
         cumulative[k] = sum;
     }
     const int method = (int)engine::fractal_opts.params[0];

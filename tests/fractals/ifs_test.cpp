@@ -238,3 +238,21 @@ TEST(IfsData, EveryEntryOfOurFileDrawsAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers no real definition has (huge, infinite, not a number) draw what they draw and end.
+TEST(IfsOddNumbers, HugeInfiniteAndMissingNumbersNeitherCrashNorHang) {
+    entry_test::EntryDir files{"odd.ifs",
+                               "huge {\n 1e30 -1e30 0 1 1e30 0 1e30\n}\n"
+                               "inf {\n inf 0 0 -inf 0 0 1\n 0.5 0 0 0.5 0 0 1\n}\n"
+                               "nan {\n nan 0 0 nan nan 0 0.5\n 0.5 0 0 0.5 1 0 nan\n}\n"
+                               "solid (3d) {\n 1e30 0 0 0 nan 0 0 0 inf 1 2 3 1\n}\n"};
+    for (const char* name : {"huge", "inf", "nan", "solid"}) {
+        entry_test::render(32, 32, {"type=ifs", "ifsfile=" + files.file, std::string("ifs=") + name, "maxiter=20"});
+        EXPECT_TRUE(entry_test::messages.empty()) << name;
+        EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE) << name;
+    }
+}
+
+}  // namespace

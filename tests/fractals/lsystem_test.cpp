@@ -238,3 +238,48 @@ TEST(LsystemData, EveryEntryOfOurFileDrawsAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers and strings no real definition has: the turtle ends without a crash or a hang.
+TEST(LsystemOddInput, HugeNumbersAndLongStringsEnd) {
+    const std::string huge = "@" + std::string(40, '9');
+    for (const std::string& axiom : std::vector<std::string>{huge + "f+f", "@i0f@q0f", "/" + std::string(40, '9') + "d", "c" + std::string(40, '9'),
+                                     std::string(5000, ']'), std::string(3000, 'f'), "[[[]]]]]][[f"}) {
+        const Walk w = walk(4, axiom);
+        EXPECT_EQ(w.result, 0) << axiom.substr(0, 20);
+    }
+    entry_test::EntryDir files{"odd.l", "wild {\n angle 7\n axiom f" + huge + "f-f\n}\n"};
+    entry_test::render(32, 24, {"type=lsystem", "lfile=" + files.file, "lname=wild"});
+    EXPECT_TRUE(entry_test::messages.empty());
+    EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE);
+}
+
+// Random bytes as an entry's body: a message or a definition, never a crash.
+TEST(LsystemOddInput, RandomBodiesParse) {
+    unsigned long seed = 12345;
+    int runs = 0;
+    for (int round = 0; round < 300; round++) {
+        // Every other body starts with an axiom, every third ends with an angle, so that some
+        // of them are definitions that run.
+        std::string body = round % 2 ? "axiom " : "";
+        const int length = (int)(seed % 400);
+        for (int i = 0; i < length; i++) {
+            seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+            const char pick[] = "axiomangle fgd+-|!/\\@[]<>c=;\n\t 0123456789.iq}xyz";
+            body.push_back(pick[(seed >> 33) % (sizeof pick - 1)]);
+        }
+        if (round % 3 == 0) body += "\nangle 6\n";
+        LsysDefinition d;
+        std::string messages;
+        const int result = fractals::parse_lsystem(body, d, messages);
+        EXPECT_EQ(result == 0, messages.empty());
+        if (result == 0) {
+            walk(d.angle_count, d.axiom, d.rules, 2);
+            runs++;
+        }
+    }
+    EXPECT_GT(runs, 10);
+}
+
+}  // namespace
