@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -253,6 +254,30 @@ TEST(IfsOddNumbers, HugeInfiniteAndMissingNumbersNeitherCrashNorHang) {
         EXPECT_TRUE(entry_test::messages.empty()) << name;
         EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// With "orbitsave=yes" every computed point goes to orbits.raw in the current directory.
+TEST(IfsOrbitSave, EveryPointIsALineOfOrbitsRaw) {
+    entry_test::EntryDir files{"test.ifs", "half {\n 0.5 0 0 0.5 0.5 0.25 1\n}\n"};
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(files.dir);
+    entry_test::render(32, 32, {"type=ifs", "ifsfile=" + files.file, "ifs=half", "maxiter=2", "orbitsave=yes",
+                                "corners=0/2/0/1"});
+    std::ifstream in("orbits.raw");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::current_path(was);
+    ASSERT_EQ(lines.size(), 1u + 2049u);
+    EXPECT_EQ(lines[0], "pointlist x y z color");
+    EXPECT_EQ(lines[1], "0.5 0.25 0 15");
+    EXPECT_EQ(lines[2], "0.75 0.375 0 15");
+    // The map's fixed point (1, 0.5) in 16 fraction bits: the truncated products stop one
+    // unit short of it.
+    EXPECT_EQ(lines.back(), "0.999985 0.499985 0 15");
 }
 
 }  // namespace
