@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,15 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
 constexpr int NUMBER_ROOM = 31;        // characters of a number read; the rest is passed over
 constexpr double EMPTY_EXTENT = 1e37;
+// The fixed-point turtle: positions and step in 2^-19 pixel, direction tables in 2^-29, the
+// free angle in 2^32 units per turn. Values are kept in the turtle's doubles, always whole
+// numbers of those units computed in 64-bit integers; one leaving the 32-bit range is an
+// overflow, and the image is then drawn again with the floating-point turtle.
+constexpr double POSITION_UNIT = 524288.0;      // 2^19
+constexpr double TABLE_UNIT = 536870912.0;      // 2^29
+constexpr double ANGLE_UNITS_PER_DEGREE = 11930465;
+constexpr double RADIANS_PER_ANGLE_UNIT = 1.4629180792671596e-9;
+constexpr double TURN_UNITS = 4294967296.0;     // 2^32
 const char* const THINKING = "L-System thinking (higher orders take longer)";
 constexpr double LINE_ROOM = 1 << 20;  // positions drawn without clipping first (pixels)
 
@@ -86,7 +96,7 @@ CommandList compile(const std::string& s) {
     return list;
 }
 
-enum Outcome { RUNNING, INTERRUPTED, TOO_DEEP };
+enum Outcome { RUNNING, INTERRUPTED, TOO_DEEP, OVERFLOW };
 
 // One pass: the compiled lists (0 the axiom, then the rules), which rules each symbol has,
 // the direction tables and the turtle.
@@ -95,7 +105,9 @@ struct Pass {
     std::vector<int> rules_of[256];
     int n = 0;
     std::vector<double> sines, cosines;  // cosines already times the aspect
+    std::vector<int64_t> fixed_sines, fixed_cosines;  // the same in 2^-29 units
     double aspect = 1;
+    bool fixed = false;                  // the turtle's values are fixed-point units (below)
     bool drawing = false;
     int colours = 256;
     unsigned char counter = 0;
@@ -178,6 +190,63 @@ void step(Pass& p, double cx, double sy, bool draw) {
     }
 }
 
+bool in_32_bits(double v) { return v >= -2147483648.0 && v <= 2147483647.0; }
+
+// One step of the fixed-point turtle along the direction (2^-29 units).
+void fixed_step(Pass& p, int64_t cx, int64_t sy, bool draw) {
+    Turtle& t = p.t;
+    const double x0 = t.x, y0 = t.y;
+    const int64_t size = (int64_t)t.size;
+    t.x += (double)((size * cx) >> 29);
+    t.y += (double)((size * sy) >> 29);
+    if (!in_32_bits(t.x) || !in_32_bits(t.y)) {
+        p.outcome = OVERFLOW;
+        return;
+    }
+    if (p.drawing) {
+        // Pixels are the positions shifted right by 19.
+        if (draw) line((int)((int64_t)x0 >> 19), (int)((int64_t)y0 >> 19), (int)((int64_t)t.x >> 19), (int)((int64_t)t.y >> 19), t.colour);
+    } else {
+        widen(t);
+    }
+}
+
+// The free angle turned by a number of degrees, in 2^32 units per turn.
+double fixed_turn(double angle, double degrees) {
+    double units = std::fmod(std::trunc(degrees * ANGLE_UNITS_PER_DEGREE), TURN_UNITS);
+    double a = std::fmod(angle + units, TURN_UNITS);
+    return a < 0 ? a + TURN_UNITS : a;
+}
+
+void fixed_act(Pass& p, const Command& c) {
+    Turtle& t = p.t;
+    const int sign = t.reverse ? -1 : 1;
+    switch (c.action) {
+        case FREE_PLUS: t.angle = fixed_turn(t.angle, sign * c.number); break;
+        case FREE_MINUS: t.angle = fixed_turn(t.angle, -sign * c.number); break;
+        case GROW: {
+            const double factor = std::trunc(c.number * POSITION_UNIT);
+            if (!in_32_bits(factor)) {
+                p.outcome = OVERFLOW;
+                break;
+            }
+            t.size = (double)(((int64_t)t.size * (int64_t)factor) >> 19);
+            if (!in_32_bits(t.size)) p.outcome = OVERFLOW;
+            break;
+        }
+        case DRAW: fixed_step(p, p.fixed_cosines[t.index], p.fixed_sines[t.index], true); break;
+        case MOVE: fixed_step(p, p.fixed_cosines[t.index], p.fixed_sines[t.index], false); break;
+        case DRAW_FREE:
+        case MOVE_FREE: {
+            const double radians = t.angle * RADIANS_PER_ANGLE_UNIT;
+            fixed_step(p, (int64_t)(p.aspect * std::cos(radians) * TABLE_UNIT), (int64_t)(std::sin(radians) * TABLE_UNIT),
+                       c.action == DRAW_FREE);
+            break;
+        }
+        default: break;
+    }
+}
+
 int wrap_colour(double v, int colours) {
     double r = std::fmod(v, colours);
     if (r < 0) r += colours;
@@ -187,6 +256,14 @@ int wrap_colour(double v, int colours) {
 void act(Pass& p, const Command& c) {
     Turtle& t = p.t;
     const int n = p.n;
+    if (p.fixed) {
+        switch (c.action) {
+            case FREE_PLUS: case FREE_MINUS: case GROW: case DRAW: case MOVE: case DRAW_FREE: case MOVE_FREE:
+                fixed_act(p, c);
+                return;
+            default: break;
+        }
+    }
     switch (c.action) {
         case TURN_PLUS: t.index = t.reverse ? (t.index + 1) % n : (t.index + n - 1) % n; break;
         case TURN_MINUS: t.index = t.reverse ? (t.index + n - 1) % n : (t.index + 1) % n; break;
@@ -246,6 +323,7 @@ const Command* expand_and_run(Pass& p, const Command* c, int depth) {
             continue;
         }
         act(p, *c);
+        if (p.outcome == OVERFLOW) return nullptr;
     }
     p.nesting--;
     return c;
@@ -277,7 +355,25 @@ long count_commands(const Pass& p, int order) {
 
 }  // namespace
 
-int run_lsystem(const LsysDefinition& def, int order, bool drawing, Turtle& turtle) {
+// The turtle in fixed-point units and back; false when it does not fit them.
+bool to_fixed_units(Turtle& t) {
+    t.x = std::trunc(t.x * POSITION_UNIT), t.y = std::trunc(t.y * POSITION_UNIT);
+    t.size = std::trunc(t.size * POSITION_UNIT);
+    t.xmin = std::trunc(t.xmin * POSITION_UNIT), t.xmax = std::trunc(t.xmax * POSITION_UNIT);
+    t.ymin = std::trunc(t.ymin * POSITION_UNIT), t.ymax = std::trunc(t.ymax * POSITION_UNIT);
+    t.angle = fixed_turn(0, t.angle / RADIANS_PER_DEGREE);
+    for (double v : {t.x, t.y, t.size, t.xmin, t.xmax, t.ymin, t.ymax})
+        if (!in_32_bits(v)) return false;
+    return true;
+}
+
+void from_fixed_units(Turtle& t) {
+    t.x /= POSITION_UNIT, t.y /= POSITION_UNIT, t.size /= POSITION_UNIT;
+    t.xmin /= POSITION_UNIT, t.xmax /= POSITION_UNIT, t.ymin /= POSITION_UNIT, t.ymax /= POSITION_UNIT;
+    t.angle *= RADIANS_PER_ANGLE_UNIT;
+}
+
+int run_lsystem(const LsysDefinition& def, int order, bool drawing, Turtle& turtle, bool fixed) {
     char text[160];
     if (order > LSYS_MAX_NESTING) {
         std::snprintf(text, sizeof text, "This L-system at order %d nests more than %d levels deep: try a lower order",
@@ -293,7 +389,10 @@ int run_lsystem(const LsysDefinition& def, int order, bool drawing, Turtle& turt
     for (int k = 0; k < p.n; k++) {
         p.sines.push_back(std::sin(2 * PI * k / p.n));
         p.cosines.push_back(p.aspect * std::cos(2 * PI * k / p.n));
+        p.fixed_sines.push_back((int64_t)(p.sines.back() * TABLE_UNIT));
+        p.fixed_cosines.push_back((int64_t)(p.cosines.back() * TABLE_UNIT));
     }
+    p.fixed = fixed;
     p.lists.push_back(compile(def.axiom));
     for (const LsysRule& r : def.rules) {
         p.rules_of[(unsigned char)r.symbol].push_back((int)p.lists.size());
@@ -306,9 +405,12 @@ int run_lsystem(const LsysDefinition& def, int order, bool drawing, Turtle& turt
         return -1;
     }
     p.t = turtle;
+    if (fixed && !to_fixed_units(p.t)) return 1;
     // The indicator shows from the first command on.
     const Command* end = poll(p) != 0 ? nullptr : expand_and_run(p, p.lists[0].data(), order);
     if (!drawing) engine::busy_indicator(false, "");
+    if (p.outcome == OVERFLOW) return 1;
+    if (fixed) from_fixed_units(p.t);
     turtle = p.t;
     if (end != nullptr) return 0;
     if (p.outcome == TOO_DEEP) {
@@ -321,15 +423,12 @@ int run_lsystem(const LsysDefinition& def, int order, bool drawing, Turtle& turt
 
 int lsystem_setup() { return 1; }
 
-int draw_lsystem() {
-    if (!lsystem_is_loaded() && load_lsystem() != 0) return -1;
-    const LsysDefinition def = lsystem_definition;
-    lsystem_definition = LsysDefinition{};  // the next image loads it again
-    const double p1 = engine::fractal_opts.params[0];
-    const int order = p1 > 0 ? (p1 < 1e6 ? (int)p1 : 1000000) : 0;
+namespace {
 
+// Measure, scale and draw: 0, -1 (interrupted or refused), 1 overflow of the fixed-point turtle.
+int draw_pass_pair(const LsysDefinition& def, int order, bool fixed) {
     Turtle measured;
-    if (run_lsystem(def, order, false, measured) != 0) return -1;
+    if (const int r = run_lsystem(def, order, false, measured, fixed); r != 0) return r;
 
     const int w = engine::image.width, h = engine::image.height;
     const double xspan = measured.xmax - measured.xmin, yspan = measured.ymax - measured.ymin;
@@ -342,7 +441,25 @@ int draw_lsystem() {
     t.size = factor;
     const int colours = engine::image.colours;
     t.colour = colours > 15 ? 15 : colours - 1;
-    return run_lsystem(def, order, true, t);
+    return run_lsystem(def, order, true, t, fixed);
+}
+
+}  // namespace
+
+int draw_lsystem() {
+    if (!lsystem_is_loaded() && load_lsystem() != 0) return -1;
+    const LsysDefinition def = lsystem_definition;
+    lsystem_definition = LsysDefinition{};  // the next image loads it again
+    const double p1 = engine::fractal_opts.params[0];
+    const int order = p1 > 0 ? (p1 < 1e6 ? (int)p1 : 1000000) : 0;
+
+    // The fixed-point turtle first unless floating point is in use; its overflow starts the
+    // whole drawing again with the floating-point turtle.
+    for (bool fixed = !engine::geom.floating;; fixed = false) {
+        const int result = draw_pass_pair(def, order, fixed);
+        if (result != 1 || !fixed) return result == 0 ? 0 : -1;
+        engine::clear_image();
+    }
 }
 
 }  // namespace fractals

@@ -49,8 +49,10 @@ struct Turtle {
 };
 
 // One pass over the definition at this order: measuring (nothing drawn) or drawing from the
-// turtle given. 0, or -1 when interrupted or refused (after its message).
-int run_lsystem(const LsysDefinition& def, int order, bool drawing, Turtle& turtle);
+// turtle given, with the floating-point or the fixed-point turtle (the turtle is given and
+// returned in pixels either way). 0; -1 when interrupted or refused (after its message); 1 when
+// the fixed-point turtle overflowed.
+int run_lsystem(const LsysDefinition& def, int order, bool drawing, Turtle& turtle, bool fixed = false);
 
 // The type's routines: the set-up does nothing; the draw routine loads the definition when
 // none is loaded, measures, scales to the image and draws; the definition is then dropped.

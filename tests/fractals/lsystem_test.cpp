@@ -88,7 +88,8 @@ struct Walk {
     int result;
     Turtle t;
 };
-Walk walk(int angles, const std::string& axiom, const std::vector<fractals::LsysRule>& rules = {}, int order = 0) {
+Walk walk(int angles, const std::string& axiom, const std::vector<fractals::LsysRule>& rules = {}, int order = 0,
+          bool fixed = false) {
     entry_test::reset_with_capture(64, 48);
     engine::geom.aspect_ratio = 48.0 / 64;
     LsysDefinition d;
@@ -97,7 +98,7 @@ Walk walk(int angles, const std::string& axiom, const std::vector<fractals::Lsys
     d.axiom = axiom;
     d.rules = rules;
     Walk w;
-    w.result = fractals::run_lsystem(d, order, false, w.t);
+    w.result = fractals::run_lsystem(d, order, false, w.t, fixed);
     return w;
 }
 
@@ -134,6 +135,22 @@ TEST(LsystemTurtle, PathsEndWhereWorkedOutByHand) {
     }
     const Walk branch = walk(4, "f[+f]f");
     EXPECT_EQ(branch.t.ymin, -1) << "the branch's way counts in the extent";
+}
+
+// The fixed-point turtle goes the same ways to within its unit of 2^-19 pixel and its free
+// angle's 2^32 steps per turn; a value beyond its range is an overflow (1).
+TEST(LsystemTurtle, FixedPointTurtleFollowsTheSamePaths) {
+    for (const char* axiom : {"f+f", "!+f@q2f", "/90d", "f[+f]f", "@i3f-f", "\\45m"}) {
+        const Walk exact = walk(6, axiom);
+        const Walk fixed = walk(6, axiom, {}, 0, true);
+        EXPECT_EQ(fixed.result, 0) << axiom;
+        EXPECT_NEAR(fixed.t.x, exact.t.x, 1e-5) << axiom;
+        EXPECT_NEAR(fixed.t.y, exact.t.y, 1e-5) << axiom;
+        EXPECT_EQ(fixed.t.index, exact.t.index) << axiom;
+    }
+    EXPECT_EQ(walk(4, "@99999f", {}, 0, true).result, 1) << "a step too long for the fixed-point units";
+    EXPECT_EQ(walk(4, "f", {{'f', "ff"}}, 13, true).result, 1) << "8192 pixels is beyond the fixed-point range";
+    EXPECT_EQ(walk(4, "f", {{'f', "ff"}}, 11, true).result, 0);
 }
 
 TEST(LsystemTurtle, RulesAndOrder) {
@@ -177,6 +194,7 @@ const char* const drawings =
     "square { ; a unit square\n angle 4\n axiom f+f+f+f\n}\n"
     "dash {\n angle 4\n axiom f\n}\n"
     "turns {\n angle 4\n axiom ++\n}\n"
+    "long { ; the second step overflows the fixed-point turtle\n angle 4\n axiom f+@99999f\n}\n"
     "broken {\n angle 4\n axiom f\n f=ff +\n}\n";
 
 struct LsystemImage : ::testing::Test {
@@ -199,6 +217,19 @@ TEST_F(LsystemImage, SquareIsScaledAndCentred) {
         EXPECT_EQ(at(11, 45 - k), 15) << k;
     }
     EXPECT_EQ(std::count(cells.begin(), cells.end(), 15), 4 * 42);
+}
+
+// Drawn with the fixed-point turtle (float=no) the square is the same; a drawing that
+// overflows it is drawn again, whole, with the floating-point turtle.
+TEST_F(LsystemImage, FixedPointDrawingsMatchTheFloatingPointOnes) {
+    for (const char* name : {"square", "dash", "long"}) {
+        const std::vector<uint16_t> floating = draw(name);
+        std::vector<uint16_t> fixed = entry_test::render(64, 48, {"type=lsystem", "lfile=" + files.file,
+                                                                  std::string("lname=") + name, "params=0", "float=no"});
+        EXPECT_TRUE(entry_test::messages.empty()) << name;
+        EXPECT_FALSE(engine::geom.floating) << "the fixed-point turtle was asked for";
+        EXPECT_EQ(fixed, floating) << name;
+    }
 }
 
 // A drawing with no height is centred on the middle row.
@@ -228,13 +259,15 @@ TEST(LsystemData, EveryEntryOfOurFileDrawsAPicture) {
         if (!line.empty() && line[0] != ';' && line[0] != ' ' && line[0] != '}' && line.find('{') != std::string::npos)
             names.push_back(line.substr(0, line.find(' ')));
     EXPECT_GE(names.size(), 20u);
-    for (const std::string& name : names) {
-        const std::vector<uint16_t> cells = entry_test::render(160, 120, {"type=lsystem", "lfile=" + path, "lname=" + name});
-        EXPECT_TRUE(entry_test::messages.empty()) << name << ": " << entry_test::messages[0];
-        EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE) << name;
-        const long lit = (long)cells.size() - std::count(cells.begin(), cells.end(), 0);
-        EXPECT_GT(lit, (long)cells.size() / 100) << name << " is nearly blank";
-    }
+    for (const std::string& name : names)
+        for (const char* arithmetic : {"float=yes", "float=no"}) {
+            const std::vector<uint16_t> cells =
+                entry_test::render(160, 120, {"type=lsystem", "lfile=" + path, "lname=" + name, arithmetic});
+            EXPECT_TRUE(entry_test::messages.empty()) << name << ": " << entry_test::messages[0];
+            EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE) << name;
+            const long lit = (long)cells.size() - std::count(cells.begin(), cells.end(), 0);
+            EXPECT_GT(lit, (long)cells.size() / 100) << name << " is nearly blank (" << arithmetic << ")";
+        }
 }
 
 }  // namespace
