@@ -69,7 +69,7 @@ TEST(LsystemLoad, RuleLinesAndTheirMessages) {
 
 TEST(LsystemLoad, AtMostSixMessagesAndTwentyFiveRules) {
     std::string body = "\n";
-    for (int i = 0; i < 8; i++) body += "word" + std::to_string(i) + "\n";
+    for (int i = 0; i < 8; i++) body += std::string("word").append(std::to_string(i)).append("\n");
     body += "}";
     const Parsed p = parse(body);
     EXPECT_EQ(std::count(p.messages.begin(), p.messages.end(), '\n'), 6);
@@ -276,13 +276,13 @@ namespace {
 
 // Numbers and strings no real definition has: the turtle ends without a crash or a hang.
 TEST(LsystemOddInput, HugeNumbersAndLongStringsEnd) {
-    const std::string huge = "@" + std::string(40, '9');
-    for (const std::string& axiom : std::vector<std::string>{huge + "f+f", "@i0f@q0f", "/" + std::string(40, '9') + "d", "c" + std::string(40, '9'),
+    const std::string huge = std::string("@").append(40, '9');
+    for (const std::string& axiom : std::vector<std::string>{huge + "f+f", "@i0f@q0f", std::string("/").append(40, '9').append("d"), std::string("c").append(40, '9'),
                                      std::string(5000, ']'), std::string(3000, 'f'), "[[[]]]]]][[f"}) {
         const Walk w = walk(4, axiom);
         EXPECT_EQ(w.result, 0) << axiom.substr(0, 20);
     }
-    entry_test::EntryDir files{"odd.l", "wild {\n angle 7\n axiom f" + huge + "f-f\n}\n"};
+    entry_test::EntryDir files{"odd.l", std::string("wild {\n angle 7\n axiom f").append(huge).append("f-f\n}\n")};
     entry_test::render(32, 24, {"type=lsystem", "lfile=" + files.file, "lname=wild"});
     EXPECT_TRUE(entry_test::messages.empty());
     EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE);
