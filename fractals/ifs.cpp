@@ -106,7 +106,7 @@ int chaos_game_2d() {
         cumulative[k] = sum;
     }
     const int method = (int)engine::fractal_opts.params[0];
-    Random15 random;
+    IfsRandom random;
     OrbitSave save;
     save.start();
     bool unlimited = false;
@@ -141,7 +141,7 @@ int chaos_game_3d() {
     const IfsDefinition& d = ifs_definition;
     const int n = d.map_count;
     const int method = (int)engine::fractal_opts.params[0];
-    Random15 random;
+    IfsRandom random;
     OrbitSave save;
     save.start();
     IfsView view;

@@ -38,7 +38,7 @@ int ifs_setup();
 int draw_ifs();
 
 // The 15-bit random source the map choice draws from, seeded with 1 at each image.
-struct Random15 {
+struct IfsRandom {
     unsigned long state = 1;
     int next() {
         state = (state * 214013UL + 2531011UL) & 0xFFFFFFFFUL;
