@@ -37,6 +37,7 @@
 #include "files/options.h"
 #include "files/unbuilt_writers.h"
 #include "fractals/function_table.h"
+#include "fractals/ifs.h"
 #include "threed/view3d.h"
 
 namespace files {
@@ -311,13 +312,20 @@ int opt_fastrestore(Argument& a) { return set_yes_no(a, run_opts.fastrestore, RE
 int opt_parmfile(Argument& a) { return merge_value(a, entry_kinds[ENTRY_PAR].file_name, RESULT_FRACTAL); }
 int opt_formulafile(Argument& a) { return merge_value(a, entry_kinds[ENTRY_FORMULA].file_name, RESULT_FRACTAL); }
 int opt_lfile(Argument& a) { return merge_value(a, entry_kinds[ENTRY_LSYSTEM].file_name, RESULT_FRACTAL); }
-int opt_ifsfile(Argument& a) { return merge_value(a, entry_kinds[ENTRY_IFS].file_name, RESULT_FRACTAL); }
+// Naming another IFS file or entry drops the loaded definition: the next image loads the new one.
+int opt_ifsfile(Argument& a) {
+    fractals::discard_ifs();
+    return merge_value(a, entry_kinds[ENTRY_IFS].file_name, RESULT_FRACTAL);
+}
 
 int opt_formulaname(Argument& a) {
     return copy_name(a, entry_kinds[ENTRY_FORMULA].entry_name, MAX_ENTRY_NAME, RESULT_FRACTAL);
 }
 int opt_lname(Argument& a) { return copy_name(a, entry_kinds[ENTRY_LSYSTEM].entry_name, MAX_ENTRY_NAME, RESULT_FRACTAL); }
-int opt_ifs(Argument& a) { return copy_name(a, entry_kinds[ENTRY_IFS].entry_name, MAX_ENTRY_NAME, RESULT_FRACTAL); }
+int opt_ifs(Argument& a) {
+    fractals::discard_ifs();
+    return copy_name(a, entry_kinds[ENTRY_IFS].entry_name, MAX_ENTRY_NAME, RESULT_FRACTAL);
+}
 
 int opt_orgfrmdir(Argument& a) { return copy_directory(a, run_opts.orgfrmdir); }
 int opt_curdir(Argument& a) { return set_yes_no(a, run_opts.curdir, RESULT_NONE); }

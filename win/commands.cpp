@@ -22,6 +22,8 @@
 #include "engine/type_index.h"
 #include "engine/entry_files.h"
 #include "files/chosen_entry.h"
+#include "fractals/ifs.h"
+#include "fractals/lsystem.h"
 #include "files/palette_files.h"
 #include "threed/view3d.h"
 #include "win/colour_cycling.h"
@@ -175,7 +177,7 @@ static void select_fractal_type() {
     dialog_request.chosen = preselected;
     if (run_dialog(DIALOG_SELECT_FRACTAL) != 1) return;
     if (dialog_request.chosen < 0 || dialog_request.chosen >= (int)selectable_types.size()) return;
-    const int type = selectable_types[dialog_request.chosen];
+    int type = selectable_types[dialog_request.chosen];
     auto is = [type](int t) { return type == t || engine::type_table[type].twin_link == t; };
     using namespace files;
     if (is(engine::T_IFS)) {
@@ -187,6 +189,9 @@ static void select_fractal_type() {
         std::string name = choose_listed_entry("Select an IFS type");
         if (name.empty()) return;
         entry_kinds[ENTRY_IFS].entry_name = name;
+        if (fractals::load_ifs() != 0) return;
+        // The definition's dimension chooses between the two IFS records.
+        type = fractals::ifs_definition.three_d ? engine::T_IFS3D_FP : engine::T_IFS;
     } else if (is(engine::T_FORMULA)) {
         std::string file = choose_file("Select a Formula File", entry_kinds[ENTRY_FORMULA].file_name, "*.frm", ".frm");
         if (file.empty()) return;
@@ -201,6 +206,7 @@ static void select_fractal_type() {
         std::string name = choose_listed_entry("Select a Formula");
         if (name.empty()) return;
         entry_kinds[ENTRY_LSYSTEM].entry_name = name;
+        if (fractals::load_lsystem() != 0) return;
     }
     // The parameters dialog sets the chosen type with its default corners and parameters.
     dialog_request.type = type;

@@ -6,10 +6,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/entry_files.h"
 #include "engine/events.h"
 #include "engine/loop_state.h"
 #include "engine/palette.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
+#include "fractals/ifs.h"
+#include "fractals/lsystem.h"
 #include "tests/support/test_engine.h"
 #include "tests/win/window_logic_fixture.h"
 #include "win/colour_cycling.h"
@@ -264,6 +270,77 @@ TEST_F(Commands, ReadParameterEntryStartsTheChosenEntry) {
     EXPECT_EQ(flags.start_image, 1);
     EXPECT_EQ(engine::loop.saved_maxit, 321);
     test_support::remove_tree(dir);
+}
+
+}  // namespace
+
+namespace {
+
+using win_test::recorded;
+
+// Command 172 for the IFS and L-system types: the chosen entry is loaded, its dimension picks
+// the IFS record the parameters dialog opens with, and a faulty entry ends the command.
+struct EntryChoice : win_test::WindowLogic {
+    std::string dir;
+    int params_type = -1;
+    void SetUp() override {
+        WindowLogic::SetUp();
+        dir = test_support::make_temp_dir();
+        params_type = -1;
+        engine::build_selectable_type_list();
+    }
+    void TearDown() override {
+        test_support::remove_tree(dir);
+        WindowLogic::TearDown();
+    }
+    // The type list offers `type`, the entry list `entry`; the parameters dialog records its type.
+    void choose(int type, const std::string& entry) {
+        static int wanted_type;
+        static std::string wanted_entry;
+        static int* seen;
+        wanted_type = type, wanted_entry = entry, seen = &params_type;
+        win::dialog_routines[win::DIALOG_SELECT_FRACTAL] = [] {
+            const std::vector<std::string>& names = win::dialog_request.names;
+            const std::string want = win::dialog_request.title == "Select a Fractal Formula"
+                                         ? engine::display_name(wanted_type) : wanted_entry;
+            const auto at = std::find(names.begin(), names.end(), want);
+            if (at == names.end()) return 0;
+            win::dialog_request.chosen = (int)(at - names.begin());
+            return 1;
+        };
+        win::dialog_routines[win::DIALOG_SELECT_FRAC_PARAMS] = [] {
+            *seen = win::dialog_request.type;
+            return 0;
+        };
+        win::handle_command(win::CMD_FRACTAL_TYPE, 0);
+    }
+};
+
+TEST_F(EntryChoice, SolidIfsEntryOpensTheParametersOfThe3DRecord) {
+    recorded.chosen_file = dir + "/test.ifs";
+    std::ofstream(recorded.chosen_file) << "flat {\n 0.5 0 0 0.5 0 0 1\n}\nsolid (3d) {\n 0.5 0 0 0 0.5 0 0 0 0.5 0 0 0 1\n}\n";
+    choose(engine::T_IFS, "solid");
+    ASSERT_FALSE(recorded.file_titles.empty());
+    EXPECT_EQ(recorded.file_titles.back(), "Select an IFS Filename");
+    EXPECT_EQ(files::entry_kinds[files::ENTRY_IFS].entry_name, "solid");
+    EXPECT_TRUE(fractals::ifs_is_loaded());
+    EXPECT_EQ(params_type, engine::T_IFS3D_FP);
+    choose(engine::T_IFS, "flat");
+    EXPECT_EQ(params_type, engine::T_IFS);
+}
+
+TEST_F(EntryChoice, FaultyLsystemEntryEndsTheCommandWithItsMessage) {
+    recorded.chosen_file = dir + "/test.l";
+    std::ofstream(recorded.chosen_file) << "good {\n angle 4\n axiom f\n}\nbad {\n axiom f\n}\n";
+    choose(engine::T_LSYSTEM, "bad");
+    ASSERT_FALSE(recorded.file_titles.empty());
+    EXPECT_EQ(recorded.file_titles.back(), "Select an Lsystem File");
+    ASSERT_FALSE(recorded.messages.empty());
+    EXPECT_EQ(recorded.messages.back(), "Error:  illegal or missing angle\n");
+    EXPECT_EQ(params_type, -1) << "no parameters dialog after a load failure";
+    choose(engine::T_LSYSTEM, "good");
+    EXPECT_TRUE(fractals::lsystem_is_loaded());
+    EXPECT_EQ(params_type, engine::T_LSYSTEM);
 }
 
 }  // namespace
