@@ -11,7 +11,7 @@
 #include "tests/win/window_logic_fixture.h"
 #include "win/clipboard.h"
 #include "win/commands.h"
-#include "win/menu_table.h"
+#include "win/commands.h"
 #include "win/packed_bitmap.h"
 #include "win/printing.h"
 #include "win/window_ops.h"

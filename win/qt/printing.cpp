@@ -26,8 +26,10 @@
 namespace win::qt {
 
 // "Printabort": the centred text "Printing Image" and the default button Cancel (control 2).
+// The dialog has no parent: the disabled main window would disable its child windows too,
+// Cancel with them. It is placed over the main window all the same.
 static QDialog* make_abort_dialog(QWidget* owner) {
-    auto* dialog = new QDialog(owner);
+    auto* dialog = new QDialog(nullptr);
     dialog->setObjectName("Printabort");
     dialog->setWindowTitle(MESSAGE_CAPTION);
     auto* text = new QLabel("Printing Image", dialog);
