@@ -308,6 +308,11 @@ static void idle_loop() {
         if (flags.print_pending) {
             flags.print_pending = 0;
             if (front_end.print_image) front_end.print_image();
+            // Printing changes nothing: an image it interrupted continues, as after a save.
+            if (loop.calc_state == CALC_RESUMABLE) {
+                loop.calc_state = CALC_RESUME_REQUESTED;
+                flags.start_image = 1;
+            }
         }
         if (flags.restart_level == 2) {
             process_command_line();
