@@ -95,6 +95,7 @@ void print_image() {
         QPrintDialog dialog(&printer, nullptr);
         dialog.setObjectName("print_dialog");
         dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setMinMax(1, 1);  // the printout is one page
         if (dialog.exec() != QDialog::Accepted) return;
     }
     printing.print_aborted = false;
