@@ -254,6 +254,24 @@ static void batch_step() {
     flags.quit_requested = 1;
 }
 
+// A Save As target in the kind chosen with it: a bitmap file through the front end, which
+// holds the displayed image, or a GIF file (the older form only for this save).
+static void save_chosen_kind() {
+    switch (loop.save_kind) {
+    case SAVE_KIND_BMP:
+        if (front_end.export_bmp) front_end.export_bmp(loop.save_target.c_str());
+        break;
+    case SAVE_KIND_GIF87A: {
+        const bool gif87a = run_opts.gif87a;
+        run_opts.gif87a = true;
+        files::save_image(loop.save_target);
+        run_opts.gif87a = gif87a;
+        break;
+    }
+    case SAVE_KIND_GIF89A: files::save_image(loop.save_target); break;
+    }
+}
+
 // The idle loop; returns when the outer cycle must run again (restart_level), or on quit.
 static void idle_loop() {
     for (;;) {
@@ -280,14 +298,22 @@ static void idle_loop() {
                 files::save_image(run_opts.savename);
                 files::save_series.kind = files::SAVE_NORMAL;
             } else if (!loop.save_target.empty()) {
-                files::save_image(loop.save_target);
+                save_chosen_kind();
             }
             if (loop.calc_state == CALC_RESUMABLE) {
                 loop.calc_state = CALC_RESUME_REQUESTED;
                 flags.start_image = 1;
             }
         }
-        if (flags.print_pending) flags.print_pending = 0;
+        if (flags.print_pending) {
+            flags.print_pending = 0;
+            if (front_end.print_image) front_end.print_image();
+            // Printing changes nothing: an image it interrupted continues, as after a save.
+            if (loop.calc_state == CALC_RESUMABLE) {
+                loop.calc_state = CALC_RESUME_REQUESTED;
+                flags.start_image = 1;
+            }
+        }
         if (flags.restart_level == 2) {
             process_command_line();
             loop.saved_maxit = fractal_opts.maxit;

@@ -76,6 +76,13 @@ struct FrontEnd {
     // A file choice: 1 with the chosen path in `chosen`, 0 when cancelled. Null: 0.
     int (*choose_file)(const FileChoice& choice, std::string& chosen);
 
+    // --- what leaves the program besides the GIF file
+    // Write the displayed image as a bitmap file: 0 written, -1 failed or cancelled (the front
+    // end has told the user; no file is left). Null: nothing is written, -1.
+    int (*export_bmp)(const char* file_name);
+    // Print the displayed image (the print dialog first). Null: nothing is printed.
+    void (*print_image)();
+
     // --- commands
     // The command handler, run by the main loop when a deferred command is pending. Null:
     // the command is dropped.

@@ -19,6 +19,13 @@ enum CalcState : int {
     CALC_RESUME_REQUESTED = -99,
 };
 
+// The file kind chosen in Save As: what the save step writes save_target as.
+enum SaveKind : int {
+    SAVE_KIND_GIF89A = 0,   // the GIF writer, with the information blocks
+    SAVE_KIND_GIF87A = 1,   // the GIF writer in the older form (as the "gif87a" option)
+    SAVE_KIND_BMP = 2,      // the display bitmap as a bitmap file (front_end.export_bmp)
+};
+
 struct MainLoop {
     int calc_state = CALC_NO_IMAGE;
     // Zoom rectangle in pixels, inclusive.
@@ -31,6 +38,7 @@ struct MainLoop {
     std::string default_file_name = "Fract001";
     std::string restore_target;    // image to restore
     std::string save_target;       // image to save when save_pending is serviced
+    SaveKind save_kind = SAVE_KIND_GIF89A;  // how to save it; set with save_target
     bool palette_with_params = false;  // a palette came with the parameters in this cycle
     bool calculating = false;
     bool showing_file = false;     // an image is being shown from a file

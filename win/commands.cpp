@@ -26,6 +26,7 @@
 #include "fractals/lsystem.h"
 #include "files/palette_files.h"
 #include "threed/view3d.h"
+#include "win/clipboard.h"
 #include "win/colour_cycling.h"
 #include "win/coordinate_box.h"
 #include "win/dialog_entries.h"
@@ -298,9 +299,7 @@ void handle_command(int number, int extra) {
         flags.quit_requested = 1;
         if (window_ops.validate) window_ops.validate();
         break;
-    case CMD_COPY:
-        if (window_ops.copy_to_clipboard) window_ops.copy_to_clipboard();
-        break;
+    case CMD_COPY: copy_to_clipboard(); break;
     case CMD_READ_PAR: read_parameter_entry(); break;
     case CMD_SAVE_PAR:
         cancel_zoom();

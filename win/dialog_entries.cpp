@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <strings.h>
 
 #include "engine/events.h"
 #include "engine/front_end.h"
@@ -48,6 +49,9 @@ int save_as_dialog() {
     std::string chosen;
     if (engine::ask_file_choice(choice, chosen) != 1 || chosen.empty()) return 0;
     engine::loop.save_target = chosen;
+    // Until the dialog offers the kinds, a name ending in ".bmp" asks for a bitmap file.
+    const bool bmp = chosen.size() >= 4 && strcasecmp(chosen.c_str() + chosen.size() - 4, ".bmp") == 0;
+    engine::loop.save_kind = bmp ? engine::SAVE_KIND_BMP : engine::SAVE_KIND_GIF89A;
     engine::flags.save_pending = 1;
     return 1;
 }

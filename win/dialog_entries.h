@@ -51,7 +51,8 @@ const char* dialog_name(DialogId id);
 int run_dialog(DialogId id);
 
 // Save As: the file chooser titled "Select a File to Save"; when a name is chosen it becomes
-// the save target and save_pending is set. 1 chosen, 0 cancelled.
+// the save target (engine::loop.save_target, with its kind in engine::loop.save_kind) and
+// save_pending is set. 1 chosen, 0 cancelled.
 int save_as_dialog();
 
 }  // namespace win

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -321,6 +322,8 @@ TEST_F(Window, ColourCyclingRotatesThePaletteAndStopsOnAKey) {
             rotated_while_cycling = std::memcmp(before, engine::palette.dac, sizeof before) != 0;
             QTest::keyClick(window->picture(), Qt::Key_P);  // any command stops it
             stage = 2;
+        } else if (auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            print->reject();  // P is Print: its dialog is cancelled
         } else if (stage == 2 && !win::colour_controls.cycling && title == TITLE) {
             engine::flags.quit_requested = 1;
         }

@@ -186,7 +186,14 @@ TEST_F(Commands, SaveAsChoosesTheTargetAndSetsSavePending) {
     EXPECT_EQ(recorded.file_titles.back(), "Select a File to Save");
     EXPECT_EQ(flags.save_pending, 1);
     EXPECT_EQ(engine::loop.save_target, "/tmp/picture.gif");
+    EXPECT_EQ(engine::loop.save_kind, engine::SAVE_KIND_GIF89A);
     EXPECT_TRUE(engine::loop.save_name_increment);
+    // A name ending in ".bmp" (any case) asks for a bitmap file.
+    flags.save_pending = 0;
+    recorded.chosen_file = "/tmp/picture.BMP";
+    win::handle_command(win::CMD_SAVE_AS, 0);
+    EXPECT_EQ(flags.save_pending, 1);
+    EXPECT_EQ(engine::loop.save_kind, engine::SAVE_KIND_BMP);
 }
 
 TEST_F(Commands, FlagCommands) {

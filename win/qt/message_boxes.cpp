@@ -56,8 +56,18 @@ int window_message_box(int kind, const char* text) {
         box.exec();
         return !box.escaped && box.clickedButton() == box.button(QMessageBox::Yes) ? 1 : 0;
     }
-    AnswerBox box(QMessageBox::Information, MESSAGE_CAPTION, QString::fromUtf8(text), QMessageBox::Ok, main_window());
-    box.setObjectName("notice");
+    // The file messages of the savers have their own captions.
+    QMessageBox::Icon icon = QMessageBox::Information;
+    const char* caption = MESSAGE_CAPTION;
+    const char* name = "notice";
+    switch (kind) {
+    case WINDOW_MESSAGE_FILE_ERROR: icon = QMessageBox::Warning, caption = "File Error . . .", name = "file_error"; break;
+    case WINDOW_MESSAGE_SAVE_CANCELLED: icon = QMessageBox::NoIcon, caption = "Save Cancelled", name = "save_cancelled"; break;
+    case WINDOW_MESSAGE_NO_MEMORY: icon = QMessageBox::Critical, name = "no_memory"; break;
+    default: break;
+    }
+    AnswerBox box(icon, caption, QString::fromUtf8(text), QMessageBox::Ok, main_window());
+    box.setObjectName(name);
     box.exec();
     return 1;
 }

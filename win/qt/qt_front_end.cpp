@@ -4,7 +4,6 @@
 #include "win/qt/qt_front_end.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
@@ -21,10 +20,13 @@
 #include "win/display.h"
 #include "win/display_logic.h"
 #include "win/main_view.h"
+#include "win/bmp_export.h"
+#include "win/qt/clipboard.h"
 #include "win/qt/dialogs_b.h"
 #include "win/qt/file_chooser.h"
 #include "win/qt/main_window.h"
 #include "win/qt/message_boxes.h"
+#include "win/qt/printing.h"
 #include "win/qt/prompt_form.h"
 #include "win/qt/tool_windows.h"
 #include "win/tools.h"
@@ -116,6 +118,8 @@ static void busy_mark(bool on, const char* text, int phase) {
     window->busy_label()->setText(on ? QString("%1 %2").arg(QString::fromUtf8(text)).arg(QChar(marks[phase & 3])) : QString());
 }
 
+static int export_bmp_entry(const char* file_name) { return export_bmp(file_name); }
+
 static void diagnostic(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 static void fatal(int exit_code, const char*) { std::exit(exit_code); }
@@ -141,12 +145,6 @@ static void set_scroll_position(bool vertical, int position) {
 
 static void invalidate(bool) {
     if (window) window->picture()->update();
-}
-
-static void copy_to_clipboard() {
-    if (!window) return;
-    window->picture()->refresh_rows(0, engine::image.height - 1);
-    QApplication::clipboard()->setImage(window->picture()->shown());
 }
 
 static void invert_rect(int x, int y, int width, int height) {
@@ -203,6 +201,8 @@ MainWindow* install_qt_front_end() {
     entries.full_screen_prompt = prompt_form;
     entries.choose_file = choose_file;
     entries.handle_command = handle_command;
+    entries.export_bmp = export_bmp_entry;
+    entries.print_image = print_image;
     entries.diagnostic = diagnostic;
     entries.fatal = fatal;
     engine::install_front_end(entries);
@@ -213,7 +213,7 @@ MainWindow* install_qt_front_end() {
     window_ops.invalidate = invalidate;
     window_ops.validate = nullptr;
     window_ops.message = window_message_box;
-    window_ops.copy_to_clipboard = copy_to_clipboard;
+    window_ops.put_on_clipboard = put_on_clipboard;
 
     main_view.invert_rect = invert_rect;
     main_view.invert_outline = invert_outline;
