@@ -191,21 +191,36 @@ int opt_exitnoask(Argument& a) { return set_yes_no(a, run_opts.exitnoask, RESULT
 // file/entry/XM/YM: the image in XM x YM pieces with the scripts that render and join them;
 // the run then ends.
 int opt_makepar(Argument& a) {
-    const std::vector<std::string> parts = raw_parts(a.value);
-    if (parts.empty() || parts.size() == 3 || parts.size() > 4 || parts[0].empty()) return RESULT_BAD;
+    std::vector<std::string> parts = raw_parts(a.value);
+    // XM/YM at the end: two whole numbers after an entry name.
     int multiples[2] = {1, 1};
-    if (parts.size() == 4) {
-        if (parts[1].empty()) return RESULT_BAD;
-        for (int i = 0; i < 2; ++i) {
-            char* end = nullptr;
-            const long m = std::strtol(parts[2 + i].c_str(), &end, 10);
-            if (end == parts[2 + i].c_str() || *end != '\0') return RESULT_BAD;
-            multiples[i] = (int)std::max(-1L, std::min(m, 1000L));
-        }
+    auto whole_number = [](const std::string& t, int& out) {
+        char* end = nullptr;
+        const long m = std::strtol(t.c_str(), &end, 10);
+        if (t.empty() || *end != '\0') return false;
+        out = (int)std::max(-1L, std::min(m, 1000L));
+        return true;
+    };
+    if (parts.size() >= 4 && whole_number(parts[parts.size() - 2], multiples[0]) &&
+        whole_number(parts.back(), multiples[1])) {
+        parts.resize(parts.size() - 2);
+        if (parts.back().empty()) return RESULT_BAD;
+    } else {
+        multiples[0] = multiples[1] = 1;
     }
-    std::string file = parts[0];
+    // The file may lie in directories: the last part is the entry name unless what comes
+    // before it is a directory (then the whole value is the file).
+    std::string before;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) before += parts[i] + (i + 2 < parts.size() ? "/" : "");
+    const bool last_is_entry = parts.size() >= 2 && !before.empty() && !is_existing_directory(before);
+    if (!last_is_entry && multiples[0] * multiples[1] != 1) return RESULT_BAD;  // pieces need a name
+    if (last_is_entry && parts.back().empty()) return RESULT_BAD;
+    std::string file = last_is_entry || parts.size() == 1 ? before : before + "/";
+    if (!last_is_entry) file += parts.back();
+    if (file.empty() || file.back() == '/') return RESULT_BAD;
     normalise_separators(file);
     if (split_file_name(file).ext.empty()) file += ".par";
+    parts = last_is_entry ? std::vector<std::string>{file, parts.back()} : std::vector<std::string>{file};
     const std::string image = run_opts.filename == "./" ? "" : run_opts.filename;
     const std::string image_base = split_file_name(image).base;
     const std::string map_base = split_file_name(run_opts.map_name).base;

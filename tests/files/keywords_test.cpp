@@ -447,9 +447,9 @@ TEST_F(KeywordsFixture, MakeparIsStartUpOnlyAndNeedsAName) {
     EXPECT_EQ(interpret("makepar=" + dir + "/out.par/entry", MODE_PAR), RESULT_BAD);
     EXPECT_EQ(engine::flags.quit_requested, 0);
     EXPECT_EQ(interpret("makepar=out"), RESULT_BAD);  // no entry, no image, no palette
-    EXPECT_EQ(interpret("makepar=a/b/c"), RESULT_BAD);
-    EXPECT_EQ(interpret("makepar=a/b/2"), RESULT_BAD);
-    EXPECT_EQ(interpret("makepar=a/b/2/x"), RESULT_BAD);
+    EXPECT_EQ(interpret("makepar=" + dir + "/"), RESULT_BAD);   // a directory is no file
+    EXPECT_EQ(interpret("makepar=" + dir + "/2/2"), RESULT_BAD);  // pieces need an entry name
+    EXPECT_EQ(interpret("makepar=a/b/"), RESULT_BAD);
     EXPECT_FALSE(std::filesystem::exists(dir + "/out.par"));
 
     // ".par" is added, the name is cut at 18 characters and heads a whole entry.
