@@ -191,6 +191,7 @@ int opt_exitnoask(Argument& a) { return set_yes_no(a, run_opts.exitnoask, RESULT
 // file/entry/XM/YM: the image in XM x YM pieces with the scripts that render and join them;
 // the run then ends.
 int opt_makepar(Argument& a) {
+    if (a.value.empty() || a.value.back() == '/' || a.value.back() == '\\') return RESULT_BAD;
     std::vector<std::string> parts = raw_parts(a.value);
     // XM/YM at the end: two whole numbers after an entry name.
     int multiples[2] = {1, 1};
