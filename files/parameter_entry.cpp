@@ -215,11 +215,13 @@ int write_parameter_file(const EntryRequest& r) {
             if (heads_entry(line, n)) return true;
         return false;
     };
-    bool asked = false, written = false;
+    // Without its scripts a split is not written at all: the old file stays as it was.
+    bool asked = false, written = false, scripts_failed = false;
     auto write_new = [&] {
         par_writer.out = out.stream;
         if (!pieces) write_entry(r, r.name, -1, -1);
         else if (write_piece_scripts(r, base) == 0) write_pieces(r);
+        else scripts_failed = true;
         par_writer.out = nullptr;
         written = true;
     };
@@ -254,6 +256,10 @@ int write_parameter_file(const EntryRequest& r) {
         std::fclose(old);
     }
     if (!written) write_new();
+    if (scripts_failed) {
+        safe_abandon(out);
+        return -1;
+    }
     if (safe_commit(out) != 0) {
         engine::stop_message(0, ("Can't create " + path).c_str());
         return -1;

@@ -480,6 +480,24 @@ TEST_F(ParameterWriter, TwoByTwoPiecesCoverTheImage) {
     EXPECT_EQ(lines_of(file_text(dir + "/makemig.jobs")).size(), 4u);
 }
 
+// Without its scripts a split is not written: the file keeps the entries it had.
+TEST_F(ParameterWriter, PiecesWhoseScriptsCannotBeWrittenLeaveTheFileAlone) {
+    const std::string path = dir + "/pieces.par";
+    const std::string old = "Test {\n  maxiter=5\n  }\n\nOther { }\n";
+    test_support::write_file(path, old);
+    run_opts.workdir = dir + "/missing/";
+    EntryRequest r;
+    r.file = path;
+    r.name = "Test";
+    r.x_multiples = 2;
+    r.video_key = "40x30";
+    piece_size(r.video_key, r.piece_width, r.piece_height);
+    EXPECT_EQ(write_parameter_file(r), -1);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Can't create " + dir + "/missing/makemig.sh");
+    EXPECT_EQ(file_text(path), old);
+}
+
 TEST_F(ParameterWriter, ShellQuotingKeepsQuotesInNames) {
     const fs::path before = fs::current_path();
     fs::current_path(dir);
