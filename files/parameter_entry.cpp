@@ -81,7 +81,7 @@ void write_entry(const EntryRequest& r, const std::string& name, int column, int
     for (int i = 0; i < 4; ++i)
         if (!comments[i].empty()) last = i;
     for (int i = 0; i < last; ++i)
-        if (comments[i].empty()) comments[i] = ";";
+        if (comments[i].empty()) comments[i].assign(1, ';');
     std::fprintf(out, "%-19s{", name.c_str());
     if (!comments[0].empty()) std::fprintf(out, " ; %s", comments[0].c_str());
     std::fputc('\n', out);
@@ -329,7 +329,7 @@ int make_parameter_entry() {
         EntryRequest q = r;
         q.colour_spec = f[F_RECORD].value.substr(0, 13);
         if (!q.colour_spec.empty() && q.colour_spec[0] == 'o') q.colours_only = true, q.colour_spec = "y";
-        if (q.colour_spec.empty()) q.colour_spec = "y";
+        if (q.colour_spec.empty()) q.colour_spec.assign(1, 'y');
         q.file = f[F_FILE].value;
         normalise_separators(q.file);
         if (q.file.find('.', q.file.find_last_of('/') + 1) == std::string::npos) q.file += ".par";
@@ -375,7 +375,7 @@ int write_parameter_set(const char* file, const char* entry, bool colours_only, 
     r.file = file;
     r.name = std::string(entry).substr(0, NAME_MAX_LENGTH);
     r.colours_only = colours_only;
-    r.colour_spec = (colours_only || restore.file.colours > 0) ? "y" : "n";
+    r.colour_spec.assign(1, (colours_only || restore.file.colours > 0) ? 'y' : 'n');
     r.colour_count = colours_only ? 256 : std::max(1, std::min(256, restore.file.colours));
     for (int i = 0; i < 4; ++i) expand_comment(run_opts.entry_comments[i], run_opts.comments[i]);
     r.x_multiples = x_multiples, r.y_multiples = y_multiples;

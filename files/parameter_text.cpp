@@ -284,7 +284,9 @@ std::string encode_colours(int count) {
         }
         --scan;
         if (scan - cur >= 2) {
-            text += "<" + std::to_string(scan - cur) + ">";
+            char run[16];
+            std::snprintf(run, sizeof run, "<%d>", scan - cur);
+            text += run;
             cur = scan;
         } else {
             force = 0;
