@@ -1,10 +1,12 @@
 // The multiple-image GIF: the pieces frmig_CR.gif rendered from a split entry are joined
 // into "fractmig.gif", each piece an image of its own at its place on one large screen.
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/front_end.h"
 #include "engine/safe_write.h"
 #include "engine/settings.h"
 #include "files/parameter_writer.h"
@@ -12,6 +14,18 @@
 namespace files {
 
 namespace {
+
+// The joiner's lines reach the user as diagnostics (morvalen: standard error, since standard
+// output carries only the names of saved images).
+void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    engine::report_diagnostic(text);
+}
 
 struct Joiner {
     FILE* in = nullptr;
@@ -24,7 +38,7 @@ bool read_bytes(Joiner& j, void* p, size_t n) {
     if (j.early_end) return false;
     if (std::fread(p, 1, n, j.in) != n) {
         j.early_end = true;
-        std::printf("\a Process failed = early EOF on input file %s\n", j.name.c_str());
+        say("\a Process failed = early EOF on input file %s", j.name.c_str());
     }
     return !j.early_end;
 }
@@ -33,7 +47,7 @@ bool write_bytes(Joiner& j, const void* p, size_t n) {
     if (j.write_failed) return false;
     if (std::fwrite(p, 1, n, j.out) != n) {
         j.write_failed = true;
-        std::printf("\a Process failed = out of disk space?\n");
+        say("\a Process failed = out of disk space?");
     }
     return !j.write_failed;
 }
@@ -59,8 +73,7 @@ bool pass_sub_blocks(Joiner& j, bool copy) {
 int make_multi_image_gif(int x_count, int y_count) {
     engine::run_opts.gif87a = true;
     const char* output = "fractmig.gif";
-    std::printf(" \n Generating multi-image GIF file %s using", output);
-    std::printf(" %d X and %d Y components\n\n", x_count, y_count);
+    say("Generating multi-image GIF file %s using %d X and %d Y components", output, x_count, y_count);
     Joiner j;
     SafeFile target;
     int width = 0, height = 0, table_bytes = 0;
@@ -69,7 +82,7 @@ int make_multi_image_gif(int x_count, int y_count) {
             j.name = std::string("frmig_") + piece_digit(c) + piece_digit(r) + ".gif";
             j.in = std::fopen(j.name.c_str(), "rb");
             if (!j.in) {
-                std::printf("Can't open file %s!\n", j.name.c_str());
+                say("Can't open file %s!", j.name.c_str());
                 safe_abandon(target);
                 return 1;
             }
@@ -81,7 +94,7 @@ int make_multi_image_gif(int x_count, int y_count) {
                 if (bytes) read_bytes(j, table.data(), table.size());
                 if (!target.stream) {
                     if (safe_open(target, output) != 0) {
-                        std::printf("Cannot create output file %s!\n", output);
+                        say("Cannot create output file %s!", output);
                         std::fclose(j.in);
                         return 1;
                     }
@@ -91,7 +104,7 @@ int make_multi_image_gif(int x_count, int y_count) {
                     std::copy(header, header + 13, screen);
                     screen[3] = '8', screen[4] = '7', screen[5] = 'a';
                     if ((long)w * x_count > 65535 || (long)h * y_count > 65535) {
-                        std::printf("File %s doesn't have the same resolution as its predecessors!\n", j.name.c_str());
+                        say("File %s doesn't have the same resolution as its predecessors!", j.name.c_str());
                         std::fclose(j.in);
                         safe_abandon(target);
                         return 1;
@@ -102,7 +115,7 @@ int make_multi_image_gif(int x_count, int y_count) {
                     write_bytes(j, screen, 13);
                     write_bytes(j, table.data(), table.size());
                 } else if (w != width || h != height || bytes != table_bytes) {
-                    std::printf("File %s doesn't have the same resolution as its predecessors!\n", j.name.c_str());
+                    say("File %s doesn't have the same resolution as its predecessors!", j.name.c_str());
                     std::fclose(j.in);
                     safe_abandon(target);
                     return 1;
@@ -130,7 +143,7 @@ int make_multi_image_gif(int x_count, int y_count) {
                 } else {
                     // Neither an image nor an extension: the file ends here for the joiner.
                     j.early_end = true;
-                    std::printf("\a Process failed = early EOF on input file %s\n", j.name.c_str());
+                    say("\a Process failed = early EOF on input file %s", j.name.c_str());
                 }
             }
             std::fclose(j.in);
@@ -143,13 +156,13 @@ int make_multi_image_gif(int x_count, int y_count) {
     const uint8_t trailer = ';';
     write_bytes(j, &trailer, 1);
     if (j.write_failed || safe_commit(target) != 0) {
-        if (!j.write_failed) std::printf("\a Process failed = out of disk space?\n");
+        if (!j.write_failed) say("\a Process failed = out of disk space?");
         return 1;
     }
     for (int r = 0; r < y_count; ++r)
         for (int c = 0; c < x_count; ++c)
             std::remove((std::string("frmig_") + piece_digit(c) + piece_digit(r) + ".gif").c_str());
-    std::printf("File %s has been created (and its component files deleted)\n", output);
+    say("File %s has been created (and its component files deleted)", output);
     return 0;
 }
 

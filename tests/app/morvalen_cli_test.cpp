@@ -196,7 +196,8 @@ TEST_F(MorvalenCli, MakeparWritesItsEntryAndMakemigNeedsItsPieces) {
 
     const CliRun mig = morvalen(dir, "makemig=2/2");
     EXPECT_EQ(mig.exit_code, 1);
-    EXPECT_NE(mig.out.find("Can't open file frmig_00.gif!"), std::string::npos) << mig.out;
+    EXPECT_NE(mig.err.find("Can't open file frmig_00.gif!"), std::string::npos) << mig.err;
+    EXPECT_TRUE(mig.out.empty()) << mig.out;  // standard output names saved images only
     EXPECT_FALSE(fs::exists(dir + "/fractmig.gif"));
 }
 

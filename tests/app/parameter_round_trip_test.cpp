@@ -109,8 +109,8 @@ TEST_F(Pieces, MakemigShellScriptRendersAndJoinsTheWholeImage) {
     ASSERT_EQ(par.exit_code, 0) << par.err;
     const ShellRun made = shell(dir, "./makemig.sh");
     ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
-    EXPECT_NE(made.out.find("File fractmig.gif has been created (and its component files deleted)"), std::string::npos)
-        << made.out;
+    EXPECT_NE(made.err.find("File fractmig.gif has been created (and its component files deleted)"), std::string::npos)
+        << made.err;
     EXPECT_FALSE(fs::exists(dir + "/frmig_00.gif"));
     std::string report;
     const int same = same_picture(dir, "fractmig.gif", "whole.gif", &report);
@@ -140,9 +140,21 @@ TEST_F(Pieces, AJoinOfPiecesOfDifferentSizesKeepsThePieces) {
     ASSERT_EQ(morvalen(dir, "batch=yes video=40x31 maxiter=30 savename=frmig_10.gif").exit_code, 0);
     const ShellRun mig = morvalen(dir, "makemig=2/1");
     EXPECT_EQ(mig.exit_code, 1);
-    EXPECT_NE(mig.out.find("File frmig_10.gif doesn't have the same resolution as its predecessors!"), std::string::npos)
-        << mig.out;
+    EXPECT_NE(mig.err.find("File frmig_10.gif doesn't have the same resolution as its predecessors!"), std::string::npos)
+        << mig.err;
     EXPECT_TRUE(fs::exists(dir + "/frmig_00.gif") && fs::exists(dir + "/frmig_10.gif"));
+    EXPECT_FALSE(fs::exists(dir + "/fractmig.gif"));
+}
+
+TEST_F(Pieces, AShortPieceEndsTheJoinAndKeepsEveryPiece) {
+    ASSERT_EQ(morvalen(dir, "batch=yes video=40x30 maxiter=30 savename=frmig_00.gif").exit_code, 0);
+    ASSERT_EQ(morvalen(dir, "batch=yes video=40x30 maxiter=30 savename=frmig_01.gif").exit_code, 0);
+    const std::string whole = file_text(dir + "/frmig_01.gif");
+    std::ofstream(dir + "/frmig_01.gif", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    const ShellRun mig = morvalen(dir, "makemig=1/2");
+    EXPECT_EQ(mig.exit_code, 1);
+    EXPECT_NE(mig.err.find("Process failed = early EOF on input file frmig_01.gif"), std::string::npos) << mig.err;
+    EXPECT_TRUE(fs::exists(dir + "/frmig_00.gif") && fs::exists(dir + "/frmig_01.gif"));
     EXPECT_FALSE(fs::exists(dir + "/fractmig.gif"));
 }
 
