@@ -129,6 +129,32 @@ TEST_F(ParameterWriter, ChangedSettingsHaveTheirKeywords) {
     EXPECT_NE(parameter_text().find("miim=breadth/left"), std::string::npos) << parameter_text();
     ASSERT_GE(interpret("type=fn*fn"), 0);
     EXPECT_NE(parameter_text().find("function=sin/sqr"), std::string::npos) << parameter_text();
+    ASSERT_GE(interpret("type=lsystem"), 0);
+    entry_kinds[ENTRY_LSYSTEM].file_name = "/some/dir/plants.l";
+    entry_kinds[ENTRY_LSYSTEM].entry_name = "Bush";
+    EXPECT_NE(parameter_text().find(" lfile=plants.l lname=Bush"), std::string::npos) << parameter_text();
+    ASSERT_GE(interpret("type=ifs"), 0);
+    entry_kinds[ENTRY_IFS].file_name = "ferns.ifs";
+    entry_kinds[ENTRY_IFS].entry_name = "Fern";
+    EXPECT_NE(parameter_text().find(" ifsfile=ferns.ifs ifs=Fern"), std::string::npos) << parameter_text();
+    ASSERT_GE(interpret("type=julibrot"), 0);
+    ASSERT_GE(interpret("julibroteyes=0"), 0);
+    const std::string julibrot = parameter_text();
+    EXPECT_NE(julibrot.find(" julibrotfromto=-0.83/-0.83/0.25/-0.25"), std::string::npos) << julibrot;
+    EXPECT_EQ(julibrot.find("julibrot3d="), std::string::npos) << julibrot;
+    EXPECT_EQ(julibrot.find("julibroteyes="), std::string::npos) << julibrot;
+
+    // A 3D transform: the 3D items, without the fractal's own.
+    test_support::reset_engine(64, 48);
+    ASSERT_GE(interpret("3d=yes"), 0);
+    ASSERT_GE(interpret("filltype=6"), 0);
+    ASSERT_GE(interpret("background=1/2/3"), 0);
+    const std::string three_d = parameter_text();
+    for (const char* item : {"3d=yes", "scalexyz=90/90", "roughness=30", "waterline=0", "filltype=6",
+                             "lightsource=1/-1/1", "ambient=20", "background=1/2/3", "rotation=60/30/0",
+                             "perspective=0", "xyshift=0/0"})
+        EXPECT_NE(three_d.find(std::string(" ") + item), std::string::npos) << item << "\n" << three_d;
+    EXPECT_EQ(three_d.find(" type="), std::string::npos) << three_d;
 }
 
 // ---- Header, comments and files ------------------------------------------------------------
