@@ -1,5 +1,6 @@
 // The text of one parameter entry: every keyword whose value differs from its reset default,
 // in the order the option language reads them back, then the palette in the "colors" code.
+// Sections: Line output, Number formats, Comment variables, Colour recording, The entry text.
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
