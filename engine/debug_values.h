@@ -15,6 +15,11 @@ enum DebugValue : int {
     DEBUG_FORCE_DISK_TOO = 422,         // the same, the second value that asks for it
     DEBUG_BOUNDARY_OUTSIDE_ZERO = 470,  // boundary tracing keeps outside colour 0
     DEBUG_EDGE_GUESS = 472,             // solid guessing extends the points of the last row and column
+    DEBUG_CORNER_DIGITS = 700,          // 700..719: corners written with (value - 700) digits at least
+    DEBUG_CORNER_DIGITS_LAST = 719,
+    DEBUG_LONG_DOUBLE_PARAMS = 750,     // "params" written in extended precision
+    DEBUG_NO_CURVE_CHECK = 910,         // the colour runs ignore the curvature check
+    DEBUG_ALL_COLOURS = 920,            // every colour written out, no "<n>" runs
     DEBUG_FORCE_BIG = 3200,             // corners always read as big numbers
     DEBUG_NO_BIG = 3400,                // no big numbers: corners never read as them, no precision check
     DEBUG_PLASMA_FLAT_CORNERS = 3600,   // plasma starts from four corners of value 1

@@ -332,6 +332,7 @@ int setup_image_geometry() {
     calc.attracted = false;
     g.arbitrary = false;
     g.use_grid = image.width <= GRID_SIZE && image.height <= GRID_SIZE && debug != DEBUG_NO_GRID;
+    g.aspect_drift = run_opts.aspectdrift;  // "aspectdrift": 0 keeps every window as given (pieces)
 
     // 2. Arbitrary precision. Not built: every image computes with doubles, so it stays off.
     // This is where its set-up takes over when the window needs more than 16 digits (or with

@@ -6,6 +6,7 @@
 namespace engine {
 
 constexpr int THIS_RELEASE = 2002;
+constexpr int THIS_PATCH_LEVEL = 4;  // written beside the release in parameter entries
 constexpr int DEBUG_SAVE_RELEASE = 1750;         // written into saved files under DEBUG_SAVE_AS_1750
 
 constexpr int FIRST_BIFURCATION_FUNCTIONS = 1725;  // bifurcation types with the functions they save

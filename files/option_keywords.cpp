@@ -35,7 +35,7 @@
 #include "files/palette_files.h"
 #include "files/restore.h"
 #include "files/options.h"
-#include "files/unbuilt_writers.h"
+#include "files/parameter_writer.h"
 #include "fractals/function_table.h"
 #include "fractals/ifs.h"
 #include "threed/view3d.h"
@@ -188,19 +188,46 @@ int opt_fpu(Argument& a) {
 
 int opt_exitnoask(Argument& a) { return set_yes_no(a, run_opts.exitnoask, RESULT_STARTUP); }
 
-// Write a parameter set named file[/entry] for the start-up image or the "map" palette; the
-// run then ends.
+// Write a parameter set named file[/entry] for the start-up image or the "map" palette, or
+// file/entry/XM/YM: the image in XM x YM pieces with the scripts that render and join them;
+// the run then ends.
 int opt_makepar(Argument& a) {
-    const std::vector<std::string> parts = raw_parts(a.value);
-    if (parts.empty() || parts.size() > 2 || parts[0].empty()) return RESULT_BAD;
-    std::string file = parts[0];
+    if (a.value.empty() || a.value.back() == '/' || a.value.back() == '\\') return RESULT_BAD;
+    std::vector<std::string> parts = raw_parts(a.value);
+    // XM/YM at the end: two whole numbers after an entry name.
+    int multiples[2] = {1, 1};
+    auto whole_number = [](const std::string& t, int& out) {
+        char* end = nullptr;
+        const long m = std::strtol(t.c_str(), &end, 10);
+        if (t.empty() || *end != '\0') return false;
+        out = (int)std::max(-1L, std::min(m, 1000L));
+        return true;
+    };
+    if (parts.size() >= 4 && whole_number(parts[parts.size() - 2], multiples[0]) &&
+        whole_number(parts.back(), multiples[1])) {
+        parts.resize(parts.size() - 2);
+        if (parts.back().empty()) return RESULT_BAD;
+    } else {
+        multiples[0] = multiples[1] = 1;
+    }
+    // The file may lie in directories: the last part is the entry name unless what comes
+    // before it is a directory (then the whole value is the file).
+    std::string before;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) before += parts[i] + (i + 2 < parts.size() ? "/" : "");
+    const bool last_is_entry = parts.size() >= 2 && !before.empty() && !is_existing_directory(before);
+    if (!last_is_entry && multiples[0] * multiples[1] != 1) return RESULT_BAD;  // pieces need a name
+    if (last_is_entry && parts.back().empty()) return RESULT_BAD;
+    std::string file = last_is_entry || parts.size() == 1 ? before : before + "/";
+    if (!last_is_entry) file += parts.back();
+    if (file.empty() || file.back() == '/') return RESULT_BAD;
     normalise_separators(file);
     if (split_file_name(file).ext.empty()) file += ".par";
+    parts = last_is_entry ? std::vector<std::string>{file, parts.back()} : std::vector<std::string>{file};
     const std::string image = run_opts.filename == "./" ? "" : run_opts.filename;
     const std::string image_base = split_file_name(image).base;
     const std::string map_base = split_file_name(run_opts.map_name).base;
     std::string entry;
-    if (parts.size() == 2) entry = parts[1].substr(0, MAX_ENTRY_NAME);
+    if (parts.size() >= 2) entry = parts[1].substr(0, MAX_ENTRY_NAME);
     else if (!image_base.empty()) entry = image_base;
     else if (!map_base.empty()) entry = map_base;
     else return RESULT_BAD;
@@ -216,7 +243,8 @@ int opt_makepar(Argument& a) {
     } else if (!map_base.empty()) {
         colours_only = true;
     }
-    write_parameter_set(file.c_str(), entry.c_str(), colours_only);
+    if (write_parameter_set(file.c_str(), entry.c_str(), colours_only, multiples[0], multiples[1]) != 0)
+        engine::loop.exit_code = 2;
     engine::flags.quit_requested = 1;  // the argument is the whole run
     return RESULT_NONE;
 }
@@ -346,7 +374,9 @@ int opt_release(Argument& a) { return set_int_in_range(a, 0, INT_MAX, fractal_op
 // Join x by y saved pieces into one image; the argument is the whole run.
 int opt_makemig(Argument& a) {
     if (a.parts.total_parts < 2) return RESULT_BAD;
-    join_pieces(a.parts.ints[0], a.parts.ints[1]);
+    const int x = a.parts.ints[0], y = a.parts.ints[1];
+    if (x < 1 || x > PIECE_MAX || y < 1 || y > PIECE_MAX) return RESULT_BAD;
+    engine::loop.exit_code = make_multi_image_gif(x, y);
     engine::flags.quit_requested = 1;
     return RESULT_NONE;
 }
@@ -1128,7 +1158,7 @@ const Keyword keyword_table[] = {
     {"maxhistory", opt_maxhistory, true, "a whole number, 0 or more"},
     {"fpu", opt_fpu, true, "387"},
     {"exitnoask", opt_exitnoask, true, "yes or no"},
-    {"makepar", opt_makepar, true, "FILE[/ENTRY] (\".par\" is added when FILE has no extension)"},
+    {"makepar", opt_makepar, true, "FILE[/ENTRY[/XM/YM]] (\".par\" is added when FILE has no extension; XM x YM pieces, 1 to 36 each)"},
     // Files, names and saving.
     {"filename", opt_filename, false, "the GIF file to restore, or a directory"},
     {"map", opt_map, false, "a palette file (.map)"},
@@ -1157,7 +1187,7 @@ const Keyword keyword_table[] = {
     {"workdir", opt_workdir, false, "an existing directory"},
     {"reset", opt_reset, false, "nothing, or a release number"},
     {"release", opt_release, false, "a release number, 0 or more"},
-    {"makemig", opt_makemig, false, "X/Y, the number of pieces across and down"},
+    {"makemig", opt_makemig, false, "X/Y, the number of pieces across and down, 1 to 36 each"},
     {"orbitsave", opt_orbitsave, false, "yes, no or sound"},
     // Fractal type, region and parameters.
     {"type", opt_type, false, "a fractal type name (morvalen --types lists them)"},

@@ -25,6 +25,7 @@
 #include "fractals/ifs.h"
 #include "fractals/lsystem.h"
 #include "files/palette_files.h"
+#include "files/parameter_writer.h"
 #include "threed/view3d.h"
 #include "win/clipboard.h"
 #include "win/colour_cycling.h"
@@ -303,8 +304,12 @@ void handle_command(int number, int extra) {
     case CMD_READ_PAR: read_parameter_entry(); break;
     case CMD_SAVE_PAR:
         cancel_zoom();
-        // The dialog's binding writes the parameter entry when confirmed.
-        if (run_dialog(DIALOG_SELECT_SAVE_PAR) == 1) flags.resume_wanted = 1;
+        // The dialog sets the file, name and first comments; the writer's own prompt asks for
+        // the rest and writes the entry.
+        if (run_dialog(DIALOG_SELECT_SAVE_PAR) == 1) {
+            flags.resume_wanted = 1;
+            files::make_parameter_entry();
+        }
         break;
     case CMD_FRACTAL_TYPE: select_fractal_type(); break;
     case CMD_IMAGE_SIZE: image_size(); break;

@@ -182,23 +182,23 @@ TEST_F(MorvalenCli, ATypeNotBuiltYetIsAStopMessage) {
     EXPECT_NE(types.out.find("\n" + name + "  (not built yet)\n"), std::string::npos);
 }
 
-// makepar and makemig keep their own jobs: a run that ends with 0 wrote its file; one that
-// could not ends with 2 and a message.
-TEST_F(MorvalenCli, MakeparAndMakemigNeverEndQuietlyWithoutTheirFile) {
+// makepar writes its entry and ends with 0; makemig without its pieces says which one is
+// missing and ends with 1, leaving no output file.
+TEST_F(MorvalenCli, MakeparWritesItsEntryAndMakemigNeedsItsPieces) {
     ASSERT_EQ(morvalen(dir, "video=80x60 maxiter=50 savename=a.gif").exit_code, 0);
     const CliRun par = morvalen(dir, "filename=a.gif makepar=set.par/Entry");
-    if (par.exit_code == 0) {
-        EXPECT_TRUE(fs::exists(dir + "/set.par"));
-    } else {
-        EXPECT_EQ(par.exit_code, 2);
-        EXPECT_NE(par.err.find("parameter set"), std::string::npos) << par.err;
-    }
+    EXPECT_EQ(par.exit_code, 0) << par.err;
+    const std::string text = read_file(dir + "/set.par");
+    EXPECT_EQ(text.rfind("Entry              {\n", 0), 0u) << text;
+    EXPECT_NE(text.find(" maxiter=50"), std::string::npos) << text;
+    EXPECT_NE(text.find(" colors="), std::string::npos) << text;
+    EXPECT_TRUE(par.out.empty()) << par.out;  // no image saved
+
     const CliRun mig = morvalen(dir, "makemig=2/2");
-    if (mig.exit_code != 0) {
-        EXPECT_EQ(mig.exit_code, 2);
-        EXPECT_FALSE(mig.err.empty());
-    }
-    EXPECT_TRUE(par.out.empty() && mig.out.empty());  // neither saves an image
+    EXPECT_EQ(mig.exit_code, 1);
+    EXPECT_NE(mig.err.find("Can't open file frmig_00.gif!"), std::string::npos) << mig.err;
+    EXPECT_TRUE(mig.out.empty()) << mig.out;  // standard output names saved images only
+    EXPECT_FALSE(fs::exists(dir + "/fractmig.gif"));
 }
 
 // The words before the option language: help, version and the two lists.

@@ -3,6 +3,9 @@
 // than one setting (ranges, showdot, sound, textcolors, "3d", makepar, video).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,6 @@
 #include "engine/type_table.h"
 #include "engine/entry_files.h"
 #include "files/options.h"
-#include "files/unbuilt_writers.h"
 #include "fractals/function_table.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
@@ -44,7 +46,6 @@ protected:
         hooks.message_box = capture_stop_message;
         engine::install_front_end(hooks);
         shown.clear();
-        unbuilt_requests = UnbuiltRequests{};
     }
     void TearDown() override { engine::install_front_end(test_support::console_front_end()); }
 };
@@ -434,29 +435,52 @@ TEST_F(KeywordsFixture, CommentSlotsKeepCaseAndSkipEmptyParts) {
     EXPECT_EQ(run_opts.comments[3], "");
 }
 
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 TEST_F(KeywordsFixture, MakeparIsStartUpOnlyAndNeedsAName) {
-    EXPECT_EQ(interpret("makepar=out.par/entry", MODE_PAR), RESULT_BAD);
+    const std::string dir = test_support::make_temp_dir();
+    EXPECT_EQ(interpret("makepar=" + dir + "/out.par/entry", MODE_PAR), RESULT_BAD);
     EXPECT_EQ(engine::flags.quit_requested, 0);
     EXPECT_EQ(interpret("makepar=out"), RESULT_BAD);  // no entry, no image, no palette
-    EXPECT_EQ(interpret("makepar=a/b/c"), RESULT_BAD);
+    EXPECT_EQ(interpret("makepar=" + dir + "/"), RESULT_BAD);   // a directory is no file
+    EXPECT_EQ(interpret("makepar=" + dir + "/2/2"), RESULT_BAD);  // pieces need an entry name
+    EXPECT_EQ(interpret("makepar=a/b/"), RESULT_BAD);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.par"));
 
-    const UnbuiltRequests& r = unbuilt_requests;
-    EXPECT_EQ(r.parameter_sets, 0);
-    auto written = [&r] { return r.file + "|" + r.entry + "|" + (r.colours_only ? "colours" : "all"); };
-    EXPECT_EQ(interpret("makepar=out/" + std::string(20, 'e')), 0);
-    EXPECT_EQ(written(), "out.par|" + std::string(18, 'e') + "|all");
+    // ".par" is added, the name is cut at 18 characters and heads a whole entry.
+    EXPECT_EQ(interpret("makepar=" + dir + "/out/" + std::string(20, 'e')), 0);
+    const std::string par = file_text(dir + "/out.par");
+    EXPECT_EQ(par.rfind(std::string(18, 'e') + " {\n", 0), 0u) << par;
+    EXPECT_NE(par.find(" type=mandel"), std::string::npos) << par;
     EXPECT_EQ(engine::flags.quit_requested, 1);  // the argument is the whole run
+    EXPECT_EQ(engine::loop.exit_code, 0);
+
+    // Only a palette named: the entry has the colours and nothing else.
     run_opts.map_name = "blues.map";
-    EXPECT_EQ(interpret("makepar=out.txt"), 0);
-    EXPECT_EQ(written(), "out.txt|blues|colours");
-    EXPECT_EQ(r.parameter_sets, 2);
+    EXPECT_EQ(interpret("makepar=" + dir + "/out.txt"), 0);
+    const std::string colours = file_text(dir + "/out.txt");
+    EXPECT_EQ(colours.rfind("blues              {\n  colors=", 0), 0u) << colours;
+    EXPECT_EQ(colours.find("Version"), std::string::npos);
+    EXPECT_EQ(colours.find("type="), std::string::npos);
+    test_support::remove_tree(dir);
 }
 
 TEST_F(KeywordsFixture, MakemigJoinsThePieces) {
-    EXPECT_EQ(interpret("makemig=3/2"), 0);
-    EXPECT_EQ(unbuilt_requests.joins, 1);
-    EXPECT_EQ(unbuilt_requests.pieces_x * 10 + unbuilt_requests.pieces_y, 32);
+    const std::string dir = test_support::make_temp_dir();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    EXPECT_EQ(interpret("makemig=37/2"), RESULT_BAD);
+    EXPECT_EQ(interpret("makemig=3/2"), 0);  // there are no pieces here
+    EXPECT_EQ(engine::loop.exit_code, 1);
     EXPECT_EQ(engine::flags.quit_requested, 1);
+    EXPECT_FALSE(std::filesystem::exists("fractmig.gif"));
+    std::filesystem::current_path(before);
+    test_support::remove_tree(dir);
 }
 
 TEST_F(KeywordsFixture, VideoKeysAndSizes) {

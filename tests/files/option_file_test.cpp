@@ -24,7 +24,6 @@
 #include "engine/entry_files.h"
 #include "engine/file_names.h"
 #include "files/options.h"
-#include "files/unbuilt_writers.h"
 #include "tests/support/option_support.h"
 #include "tests/support/test_engine.h"
 
@@ -58,7 +57,6 @@ protected:
     }
     void TearDown() override {
         engine::install_front_end(test_support::console_front_end());
-        unbuilt_requests = UnbuiltRequests{};
         test_support::remove_tree(dir);
     }
     std::string dir;

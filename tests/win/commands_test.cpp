@@ -10,6 +10,7 @@
 
 #include "engine/entry_files.h"
 #include "engine/events.h"
+#include "engine/front_end.h"
 #include "engine/loop_state.h"
 #include "engine/palette.h"
 #include "engine/type_index.h"
@@ -142,6 +143,35 @@ TEST_F(Commands, DialogsNotAvailableYetReadAsCancelled) {
         EXPECT_EQ(flags.start_image + flags.restart_level + flags.starfield_pending + flags.resume_wanted, 0) << c;
         EXPECT_EQ(engine::loop.calc_state, engine::CALC_RESUMABLE) << c;
     }
+}
+
+// Save @Batchfile: after the dialog, the writer's own prompt asks for the rest and writes
+// the entry; backing out of the prompt writes nothing.
+TEST_F(Commands, ConfirmedSaveParameterDialogWritesTheEntryThroughThePrompt) {
+    const std::string dir = test_support::make_temp_dir();
+    static std::string file;
+    static int prompts;
+    file = dir + "/saved.par";
+    prompts = 0;
+    win::dialog_routines[win::DIALOG_SELECT_SAVE_PAR] = [] { return 1; };
+    engine::front_end.full_screen_prompt = [](engine::PromptForm& form) {
+        ++prompts;
+        if (form.heading != "Save Current Parameters") return -1;
+        form.fields[0].value = file;
+        form.fields[1].value = "Saved";
+        return prompts == 1 ? -1 : 13;  // the first time Esc, then Enter
+    };
+    win::handle_command(win::CMD_SAVE_PAR, 0);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(flags.resume_wanted, 1);
+    EXPECT_FALSE(std::ifstream(file).good());
+    win::handle_command(win::CMD_SAVE_PAR, 0);
+    std::ifstream in(file);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "Saved              {");
+    engine::front_end.full_screen_prompt = nullptr;
+    test_support::remove_tree(dir);
 }
 
 TEST_F(Commands, ConfirmedOptionsDialogStartsAFreshImageKeepingThePalette) {
