@@ -147,13 +147,14 @@ static bool pixel_of(Complex z, long* col, long* row) {
 static int queue_step() {
     Complex z;
     if (!queue_pop(z)) return 1;
-    const Complex w = root(z);
-    const bool flip = (random15() & 1) != 0;
+    // The root with a random sign: the principal roots alone would draw half the set.
+    Complex w = root(z);
+    if (random15() & 1) w = negate(w);
     // The floating variant plots the new root, the fixed one the point it took.
     const Complex shown = inverse.fixed ? z : w;
     long col = 0, row = 0;
     if (!pixel_of(shown, &col, &row)) {
-        queue_push(flip ? negate(w) : w);
+        queue_push(w);
         return 0;
     }
     const int k = get_pixel(col, row);
