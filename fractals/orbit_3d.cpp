@@ -177,11 +177,15 @@ int stereo_pair_call() {
     stereo.which_image = view3d.stereo != 0 ? 1 : 0;
     threed::set_stereo_plot();
     int result = driver();
-    if (result == 0 && view3d.stereo == 3) {
-        // Photo mode: the right eye's image follows as a picture of its own.
-        if (run_opts.batch == BATCH_OFF) stop_message(0, "First (Left Eye) image is complete");
-        else temporary_message("First (Left Eye) image is complete");
-        clear_image();
+    if (result == 0 && (view3d.stereo == 3 || view3d.stereo == 4)) {
+        // Photo mode: the right eye's image follows as a picture of its own; a stereo pair
+        // draws it beside the first.
+        if (view3d.stereo == 3) {
+            // A batch run would end on a stop message: there it is a temporary one.
+            if (run_opts.batch == BATCH_OFF) stop_message(0, "First (Left Eye) image is complete");
+            else temporary_message("First (Left Eye) image is complete");
+            clear_image();
+        }
         stereo.which_image = 2;
         if (current_record.flags & INFINITE_CALC) current_record.image_setup();
         threed::set_stereo_plot();
