@@ -196,6 +196,40 @@ TEST(OrbitSettings, EachTypeHasItsConnectWasteProjectionAndStart) {
     }
 }
 
+TEST(OrbitSettings, DynamicGridConnectAndEuler) {
+    const struct { int type; double n, dt; int intervals; bool connect, euler; double step; } cases[] = {
+        {T_MANDELCLOUD, -10, 0, 10, true, false, 0},
+        {T_MANDELCLOUD, 0, 0, 1, false, false, 0},
+        {T_DYNAMIC, 50, 0, 50, false, false, 0.01},
+        {T_DYNAMIC, 20, -0.5, 20, false, true, 0.5},
+    };
+    for (const auto& c : cases) {
+        set_up_type(c.type);
+        fractal_opts.params[0] = c.n, fractal_opts.params[1] = c.dt;
+        fractals::dynamic_setup();
+        EXPECT_EQ(orbits.intervals, c.intervals) << c.n;
+        EXPECT_EQ(orbits.connect, c.connect) << c.n;
+        if (c.type == T_DYNAMIC) {
+            EXPECT_EQ(orbits.euler, c.euler) << c.dt;
+            EXPECT_EQ(orbits.dt, c.step) << c.dt;
+        }
+    }
+}
+
+TEST(OrbitStep, DynamicEulerTakesTheNewY) {
+    set_up_type(T_DYNAMIC);  // fn1 is sin
+    for (bool euler : {false, true}) {
+        orbits.euler = euler;
+        orbits.x = 0.4, orbits.y = -0.7;
+        orbits.step();
+        const double dt = 0.1, a = 1, b = 3;
+        const double y1 = -0.7 + dt * std::sin(0.4 + a * std::sin(b * 0.4));
+        const double v = euler ? y1 : -0.7;
+        EXPECT_DOUBLE_EQ(orbits.y, y1);
+        EXPECT_DOUBLE_EQ(orbits.x, 0.4 - dt * std::sin(v + a * std::sin(b * v)));
+    }
+}
+
 // ---- Fixed point against floating point -----------------------------------------------------
 
 TEST(OrbitFixed, TwinsStayCloseToFloatingPoint) {
@@ -271,6 +305,26 @@ TEST_F(OrbitImage, MaxiterTimes1024AndOnePoints) {
     EXPECT_EQ(z, 0);
     EXPECT_EQ(colour, 15);
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+}
+
+TEST_F(OrbitImage, ThreeDimensionalTypesSaveAllThreeCoordinates) {
+    render({"type=lorenz3d", "maxiter=2", "orbitsave=yes"});
+    const std::vector<std::string> lines = saved_lines();
+    ASSERT_EQ(lines.size(), 2049u + 1);
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "%lf %lf %lf", &x, &y, &z), 3);
+    // The first step from (1, 1, 1): x + 5 dt (y - x), y + dt (15 x - x z - y), z + dt (x y - z).
+    EXPECT_NEAR(x, 1, 1e-5);
+    EXPECT_NEAR(y, 1.26, 1e-5);
+    EXPECT_NEAR(z, 1, 1e-5);
+}
+
+TEST_F(OrbitImage, SuperimposedStereoDrawsBothEyes) {
+    render({"type=lorenz3d", "maxiter=10", "stereo=2", "interocular=3"});
+    bool red = false, blue = false;
+    for (uint16_t c : test_support::image_cells()) red |= (c & 0x0F) != 0, blue |= (c & 0xF0) != 0;
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
 }
 
 TEST_F(OrbitImage, NoOrbitFileUnlessAsked) {
