@@ -76,6 +76,11 @@ void orbit_point_sound(int col, int row) {
     if (o.orbit_delay > 0) orbit_delay_wait(o.orbit_delay);
 }
 
+void orbit_tone(int frequency) {
+    if (fractal_opts.orbitsave & 2) write_sound(frequency);
+    poll_events(false);
+}
+
 using Clock = std::chrono::steady_clock;
 
 static volatile long busy_sink = 0;

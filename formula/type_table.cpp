@@ -20,6 +20,7 @@
 #include "fractals/image_generators.h"
 #include "fractals/julibrot.h"
 #include "fractals/lsystem.h"
+#include "fractals/orbit.h"
 #include "fractals/population_types.h"
 
 namespace engine {
@@ -147,15 +148,33 @@ constexpr TypeRecord row(const char* name, const Prompts& prompts, const double 
     return r;
 }
 
+using fractals::ant_draw;
+using fractals::ant_setup;
 using fractals::barnsley1_step;
 using fractals::barnsley2_step;
 using fractals::barnsley3_step;
+using fractals::bif_eq_sinpi_step;
+using fractals::bif_plus_sinpi_step;
+using fractals::biflambda_step;
+using fractals::bifmay_setup;
+using fractals::bifmay_step;
+using fractals::bifstewart_step;
+using fractals::bifurcation_columns;
+using fractals::bifurcation_setup;
+using fractals::bifurcation_step;
+using fractals::cellular_draw;
+using fractals::cellular_setup;
+using fractals::chip_step;
 using fractals::circle_setup;
 using fractals::circle_step;
 using fractals::cmplxmarksjul_setup;
 using fractals::cmplxmarksmand_start;
 using fractals::complex_newton_setup;
 using fractals::complex_newton_step;
+using fractals::diffusion_draw;
+using fractals::dynamic_2d;
+using fractals::dynamic_setup;
+using fractals::dynamic_step;
 using fractals::escher_setup;
 using fractals::escher_step;
 using fractals::fn_exp_step;
@@ -170,11 +189,26 @@ using fractals::fn_z_plus_z_step;
 using fractals::fn_zsqrd_step;
 using fractals::fn_zz_setup;
 using fractals::fn_zz_step;
+using fractals::frothy_pixel;
+using fractals::frothy_pixel_fixed;
+using fractals::frothy_setup;
+using fractals::frothy_start;
+using fractals::frothy_start_fixed;
+using fractals::frothy_step;
+using fractals::frothy_step_fixed;
+using fractals::gingerbread_step;
 using fractals::halley_setup;
 using fractals::halley_step;
+using fractals::henon_fixed_step;
+using fractals::henon_step;
+using fractals::hopalong_step;
 using fractals::hypercomplex_setup;
 using fractals::hypercomplex_step;
 using fractals::hypercomplexj_setup;
+using fractals::icons_step;
+using fractals::inverse_julia;
+using fractals::inverse_julia_fixed;
+using fractals::inverse_julia_setup;
 using fractals::julfn_exp_setup;
 using fractals::julfn_zsqrd_setup;
 using fractals::julia_fnfn_setup;
@@ -182,14 +216,28 @@ using fractals::julia_fnfn_step;
 using fractals::julia_setup;
 using fractals::julia_start;
 using fractals::julia_type_setup;
+using fractals::julibrot_draw;
+using fractals::julibrot_setup;
+using fractals::julibrot_start;
 using fractals::julzpower_setup;
 using fractals::julzzpwr_setup;
+using fractals::kamtorus_fixed_step;
+using fractals::kamtorus_step;
 using fractals::lambda_fnfn_setup;
 using fractals::lambda_fnfn_step;
 using fractals::lambda_setup;
 using fractals::lambda_step;
 using fractals::lambdafn_setup;
 using fractals::lambdafn_step;
+using fractals::latoo_step;
+using fractals::lorenz3d1_step;
+using fractals::lorenz3d3_step;
+using fractals::lorenz3d4_step;
+using fractals::lorenz_fixed_step;
+using fractals::lorenz_step;
+using fractals::lyapunov_pixel;
+using fractals::lyapunov_setup;
+using fractals::lyapunov_step;
 using fractals::magnet1_step;
 using fractals::magnet2_step;
 using fractals::magnet_j_setup;
@@ -201,6 +249,7 @@ using fractals::mandel_setup;
 using fractals::mandel_start;
 using fractals::mandel_step;
 using fractals::mandel_type_setup;
+using fractals::mandelcloud_step;
 using fractals::mandelfn_setup;
 using fractals::mandellambda_start;
 using fractals::mandphoenix_setup;
@@ -219,8 +268,15 @@ using fractals::marksmandel_start;
 using fractals::marksmandelpwr_setup;
 using fractals::marksmandelpwr_start;
 using fractals::marksmandelpwr_step;
+using fractals::martin_step;
 using fractals::newton_setup;
 using fractals::newton_step;
+using fractals::orbit_2d;
+using fractals::orbit_2d_fixed;
+using fractals::orbit_2d_fixed_setup;
+using fractals::orbit_2d_setup;
+using fractals::orbit_3d_fixed_setup;
+using fractals::orbit_3d_setup;
 using fractals::other_julia_start;
 using fractals::other_mandel_start;
 using fractals::phoenix_setup;
@@ -228,13 +284,19 @@ using fractals::phoenix_start;
 using fractals::phoenix_step;
 using fractals::phoenixcplx_setup;
 using fractals::phoenixcplx_step;
+using fractals::pickover_step;
+using fractals::plasma_draw;
+using fractals::popcorn_draw;
 using fractals::popcorn_setup;
 using fractals::popcorn_step;
+using fractals::quadruptwo_step;
 using fractals::quat_setup;
 using fractals::quat_start;
 using fractals::quat_step;
 using fractals::quatjul_setup;
 using fractals::quatjul_start;
+using fractals::rossler_fixed_step;
+using fractals::rossler_step;
 using fractals::sierpinski_setup;
 using fractals::sierpinski_step;
 using fractals::spider_setup;
@@ -242,50 +304,23 @@ using fractals::spider_step;
 using fractals::sqr_fn_setup;
 using fractals::sqr_fn_step;
 using fractals::sqr_recip_fn_step;
+using fractals::standalone_setup;
+using fractals::stereo_pair_call;
+using fractals::test_draw;
 using fractals::tetrate_step;
+using fractals::threeply_step;
 using fractals::tims_error_step;
+using fractals::unbuilt_generator;
+using fractals::unbuilt_generator_setup;
+using fractals::unbuilt_setup;
+using fractals::unbuilt_start;
+using fractals::unbuilt_step;
 using fractals::unity_setup;
 using fractals::unity_step;
 using fractals::volterra_setup;
 using fractals::volterra_step;
 using fractals::zpower_step;
 using fractals::zzpower_step;
-using fractals::ant_draw;
-using fractals::ant_setup;
-using fractals::bif_eq_sinpi_step;
-using fractals::bif_plus_sinpi_step;
-using fractals::biflambda_step;
-using fractals::bifmay_setup;
-using fractals::bifmay_step;
-using fractals::bifstewart_step;
-using fractals::bifurcation_columns;
-using fractals::bifurcation_setup;
-using fractals::bifurcation_step;
-using fractals::cellular_draw;
-using fractals::cellular_setup;
-using fractals::diffusion_draw;
-using fractals::frothy_pixel;
-using fractals::frothy_pixel_fixed;
-using fractals::frothy_setup;
-using fractals::frothy_start;
-using fractals::frothy_start_fixed;
-using fractals::frothy_step;
-using fractals::frothy_step_fixed;
-using fractals::julibrot_draw;
-using fractals::julibrot_setup;
-using fractals::julibrot_start;
-using fractals::lyapunov_pixel;
-using fractals::lyapunov_setup;
-using fractals::lyapunov_step;
-using fractals::plasma_draw;
-using fractals::popcorn_draw;
-using fractals::standalone_setup;
-using fractals::test_draw;
-using fractals::unbuilt_generator;
-using fractals::unbuilt_generator_setup;
-using fractals::unbuilt_setup;
-using fractals::unbuilt_start;
-using fractals::unbuilt_step;
 
 }  // namespace
 
@@ -347,10 +382,10 @@ constexpr TypeRecord type_table[TYPE_COUNT] = {
     row("*sqr(1/fn)",      NO_PROMPTS, {0, 0, 0, 0},                              36,   36,     FUNCTIONS_1 | OFFERED | BAILOUT_TEST,                                         -4.0f,       4.0f,       -3.0f,      3.0f,      0,   -1,                    -1,                    T_SQR_RECIP_FN,         NOSYM,          sqr_recip_fn_step,    other_julia_start,     sqr_fn_setup,           standard_pixel,    64,   FAMILY_E),
     row("fn*z+z",          P12,        {1, 0, 1, 0},                              38,   38,     FUNCTIONS_1 | OFFERED | BAILOUT_TEST,                                         -4.0f,       4.0f,       -3.0f,      3.0f,      1,   -1,                    -1,                    T_FN_TIMES_Z_PLUS_Z_FP, XAXIS,          fn_z_plus_z_step,     julia_start,           fn_z_plus_z_setup,      standard_pixel,    64,   FAMILY_E),
     row("*fn*z+z",         P12,        {1, 0, 1, 0},                              38,   38,     FUNCTIONS_1 | OFFERED | BAILOUT_TEST,                                         -4.0f,       4.0f,       -3.0f,      3.0f,      0,   -1,                    -1,                    T_FN_TIMES_Z_PLUS_Z,    XAXIS,          fn_z_plus_z_step,     julia_start,           fn_z_plus_z_setup,      standard_pixel,    64,   FAMILY_E),
-    row("*kamtorus",       P13,        {1.3, 0.05, 1.5, 150},                     40,   40,     NO_GUESS | NO_TRACE | OFFERED,                                                -1.0f,       1.0f,       -0.75f,     0.75f,     0,   -1,                    -1,                    T_KAMTORUS,             NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
-    row("kamtorus",        P13,        {1.3, 0.05, 1.5, 150},                     40,   40,     NO_GUESS | NO_TRACE | OFFERED,                                                -1.0f,       1.0f,       -0.75f,     0.75f,     16,  -1,                    -1,                    T_KAMTORUS_FP,          NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT_INT),
-    row("*kamtorus3d",     P13,        {1.3, 0.05, 1.5, 150},                     42,   42,     NO_GUESS | NO_TRACE | NO_RESUME | OFFERED | USES_3D_PARAMS,                   -3.0f,       3.0f,       -1.0f,      3.5f,      0,   -1,                    -1,                    T_KAMTORUS3D,           NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D),
-    row("kamtorus3d",      P13,        {1.3, 0.05, 1.5, 150},                     42,   42,     NO_GUESS | NO_TRACE | NO_RESUME | OFFERED | USES_3D_PARAMS,                   -3.0f,       3.0f,       -1.0f,      3.5f,      16,  -1,                    -1,                    T_KAMTORUS3D_FP,        NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D_INT),
+    row("*kamtorus",       P13,        {1.3, 0.05, 1.5, 150},                     40,   40,     NO_GUESS | NO_TRACE | OFFERED,                                                -1.0f,       1.0f,       -0.75f,     0.75f,     0,   -1,                    -1,                    T_KAMTORUS,             NOSYM,          kamtorus_step,        nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
+    row("kamtorus",        P13,        {1.3, 0.05, 1.5, 150},                     40,   40,     NO_GUESS | NO_TRACE | OFFERED,                                                -1.0f,       1.0f,       -0.75f,     0.75f,     16,  -1,                    -1,                    T_KAMTORUS_FP,          NOSYM,          kamtorus_fixed_step,  nullptr,               orbit_2d_fixed_setup,   orbit_2d_fixed,    0,    FAMILY_ORBIT_INT),
+    row("*kamtorus3d",     P13,        {1.3, 0.05, 1.5, 150},                     42,   42,     NO_GUESS | NO_TRACE | NO_RESUME | OFFERED | USES_3D_PARAMS,                   -3.0f,       3.0f,       -1.0f,      3.5f,      0,   -1,                    -1,                    T_KAMTORUS3D,           NOSYM,          kamtorus_step,        nullptr,               orbit_3d_setup,         stereo_pair_call,  0,    FAMILY_ORBIT3D),
+    row("kamtorus3d",      P13,        {1.3, 0.05, 1.5, 150},                     42,   42,     NO_GUESS | NO_TRACE | NO_RESUME | OFFERED | USES_3D_PARAMS,                   -3.0f,       3.0f,       -1.0f,      3.5f,      16,  -1,                    -1,                    T_KAMTORUS3D_FP,        NOSYM,          kamtorus_fixed_step,  nullptr,               orbit_3d_fixed_setup,   stereo_pair_call,  0,    FAMILY_ORBIT3D_INT),
     row("lambdafn",        P2,         {1, 0.4, 0, 0},                            44,   44,     FUNCTIONS_1 | OFFERED | JULIBROT_OK,                                          -4.0f,       4.0f,       -3.0f,      3.0f,      16,  -1,                    T_MANDELFN,            T_LAMBDAFN_FP,          PI_SYM,         lambdafn_step,        other_julia_start,     lambdafn_setup,         standard_pixel,    64,   FAMILY_E),
     row("manfn+zsqrd",     P1,         {0, 0, 0, 0},                              45,   45,     FUNCTIONS_1 | OFFERED | BAILOUT_TEST,                                         -2.5f,       1.5f,       -1.5f,      1.5f,      16,  T_JULFN_PLUS_ZSQRD,    -1,                    T_MANFN_PLUS_ZSQRD_FP,  XAXIS_NOPARM,   fn_zsqrd_step,        mandel_start,          manfn_zsqrd_setup,      standard_pixel,    4,    FAMILY_E),
     row("julfn+zsqrd",     P2,         {-0.5, 0.5, 0, 0},                         46,   46,     FUNCTIONS_1 | OFFERED | JULIBROT_OK | BAILOUT_TEST,                           -2.0f,       2.0f,       -1.5f,      1.5f,      16,  -1,                    T_MANFN_PLUS_ZSQRD,    T_JULFN_PLUS_ZSQRD_FP,  NOSYM,          fn_zsqrd_step,        julia_start,           julfn_zsqrd_setup,      standard_pixel,    4,    FAMILY_E),
@@ -370,9 +405,9 @@ constexpr TypeRecord type_table[TYPE_COUNT] = {
     row("*julfn+exp",      P2,         {0, 0, 0, 0},                              58,   58,     FUNCTIONS_1 | OFFERED | JULIBROT_OK | BAILOUT_TEST,                           -4.0f,       4.0f,       -3.0f,      3.0f,      0,   -1,                    T_MANFN_PLUS_EXP_FP,   T_JULFN_PLUS_EXP,       NOSYM,          fn_exp_step,          other_julia_start,     julfn_exp_setup,        standard_pixel,    4,    FAMILY_E),
     row("*popcorn",        P16,        {0.05, 0, 3, 0},                           61,   61,     NO_GUESS | NO_TRACE | FUNCTIONS_4 | OFFERED,                                  -3.0f,       3.0f,       -2.25f,     2.25f,     0,   -1,                    -1,                    T_POPCORN,              NOPLOT,         popcorn_step,         other_julia_start,     popcorn_setup,          popcorn_draw,      4,    FAMILY_POPCORN),
     row("popcorn",         P16,        {0.05, 0, 3, 0},                           61,   61,     NO_GUESS | NO_TRACE | FUNCTIONS_4 | OFFERED,                                  -3.0f,       3.0f,       -2.25f,     2.25f,     16,  -1,                    -1,                    T_POPCORN_FP,           NOPLOT,         popcorn_step,         other_julia_start,     popcorn_setup,          popcorn_draw,      4,    FAMILY_POPCORN),
-    row("*lorenz",         P17,        {0.02, 5, 15, 1},                          63,   63,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -15.0f,      15.0f,      0.0f,       30.0f,     0,   -1,                    -1,                    T_LORENZ,               NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
-    row("lorenz",          P17,        {0.02, 5, 15, 1},                          63,   63,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -15.0f,      15.0f,      0.0f,       30.0f,     16,  -1,                    -1,                    T_LORENZ_FP,            NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT_INT),
-    row("lorenz3d",        P17,        {0.02, 5, 15, 1},                          65,   65,     NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     16,  -1,                    -1,                    T_LORENZ3D_FP,          NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D_INT),
+    row("*lorenz",         P17,        {0.02, 5, 15, 1},                          63,   63,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -15.0f,      15.0f,      0.0f,       30.0f,     0,   -1,                    -1,                    T_LORENZ,               NOSYM,          lorenz_step,          nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
+    row("lorenz",          P17,        {0.02, 5, 15, 1},                          63,   63,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -15.0f,      15.0f,      0.0f,       30.0f,     16,  -1,                    -1,                    T_LORENZ_FP,            NOSYM,          lorenz_fixed_step,    nullptr,               orbit_2d_fixed_setup,   orbit_2d_fixed,    0,    FAMILY_ORBIT_INT),
+    row("lorenz3d",        P17,        {0.02, 5, 15, 1},                          65,   65,     NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     16,  -1,                    -1,                    T_LORENZ3D_FP,          NOSYM,          lorenz_fixed_step,    nullptr,               orbit_3d_fixed_setup,   stereo_pair_call,  0,    FAMILY_ORBIT3D_INT),
     row("newton",          P4,         {3, 0, 0, 0},                              5,    5,      OFFERED,                                                                      -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_NEWTON_FP,            XAXIS,          newton_step,          other_julia_start,     newton_setup,           standard_pixel,    0,    FAMILY_E),
     row("newtbasin",       P3,         {3, 0, 0, 0},                              2,    2,      OFFERED,                                                                      -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_NEWTBASIN_FP,         NOSYM,          newton_step,          other_julia_start,     newton_setup,           standard_pixel,    0,    FAMILY_E),
     row("complexnewton",   P18,        {3, 0, 1, 0},                              68,   68,     OFFERED,                                                                      -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          complex_newton_step,  other_julia_start,     complex_newton_setup,   standard_pixel,    0,    FAMILY_E),
@@ -391,13 +426,13 @@ constexpr TypeRecord type_table[TYPE_COUNT] = {
     row("*barnsleyj3",     P2,         {0.6, 1.1, 0, 0},                          29,   29,     OFFERED | JULIBROT_OK | BAILOUT_TEST,                                         -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_BARNSLEYM3_FP,       T_BARNSLEYJ3,           NOSYM,          barnsley3_step,       other_julia_start,     julia_type_setup,       standard_pixel,    4,    FAMILY_E),
     row("*mandellambda",   P1,         {0, 0, 0, 0},                              20,   20,     OFFERED | BAILOUT_TEST,                                                       -3.0f,       5.0f,       -3.0f,      3.0f,      0,   T_LAMBDA_FP,           -1,                    T_MANDELLAMBDA,         XAXIS_NOPARM,   lambda_step,          mandellambda_start,    mandel_type_setup,      standard_pixel,    4,    FAMILY_E),
     row("julibrot",        NO_PROMPTS, {0, 0, 0, 0},                              83,   -1,     NO_GUESS | NO_TRACE | AXIS_ALIGNED | NO_RESUME | OFFERED,                     -2.0f,       2.0f,       -1.5f,      1.5f,      1,   -1,                    -1,                    T_JULIBROT_FP,          NOSYM,          nullptr,      julibrot_start, julibrot_setup,          julibrot_draw,      4,    FAMILY_JULIBROT),
-    row("*lorenz3d",       P17,        {0.02, 5, 15, 1},                          65,   65,     NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     0,   -1,                    -1,                    T_LORENZ3D,             NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D),
-    row("rossler3d",       P17,        {0.04, 0.2, 0.2, 5.7},                     85,   85,     NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -20.0f,     40.0f,     16,  -1,                    -1,                    T_ROSSLER3D_FP,         NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D_INT),
-    row("*rossler3d",      P17,        {0.04, 0.2, 0.2, 5.7},                     85,   85,     NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -20.0f,     40.0f,     0,   -1,                    -1,                    T_ROSSLER3D,            NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D),
-    row("henon",           P20,        {1.4, 0.3, 0, 0},                          87,   87,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -1.4f,       1.4f,       -0.5f,      0.5f,      16,  -1,                    -1,                    T_HENON_FP,             NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT_INT),
-    row("*henon",          P20,        {1.4, 0.3, 0, 0},                          87,   87,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -1.4f,       1.4f,       -0.5f,      0.5f,      0,   -1,                    -1,                    T_HENON,                NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
-    row("pickover",        P21,        {2.24, 0.43, -0.65, -2.43},                89,   89,     NO_GUESS | NO_TRACE | NO_RESUME | OFFERED | USES_3D_PARAMS,                   -2.6666667f, 2.6666667f, -2.0f,      2.0f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D),
-    row("gingerbreadman",  P22,        {-0.1, 0, 0, 0},                           90,   90,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -4.5f,       8.5f,       -4.5f,      8.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
+    row("*lorenz3d",       P17,        {0.02, 5, 15, 1},                          65,   65,     NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     0,   -1,                    -1,                    T_LORENZ3D,             NOSYM,          lorenz_step,          nullptr,               orbit_3d_setup,         stereo_pair_call,  0,    FAMILY_ORBIT3D),
+    row("rossler3d",       P17,        {0.04, 0.2, 0.2, 5.7},                     85,   85,     NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -20.0f,     40.0f,     16,  -1,                    -1,                    T_ROSSLER3D_FP,         NOSYM,          rossler_fixed_step,   nullptr,               orbit_3d_fixed_setup,   stereo_pair_call,  0,    FAMILY_ORBIT3D_INT),
+    row("*rossler3d",      P17,        {0.04, 0.2, 0.2, 5.7},                     85,   85,     NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -20.0f,     40.0f,     0,   -1,                    -1,                    T_ROSSLER3D,            NOSYM,          rossler_step,         nullptr,               orbit_3d_setup,         stereo_pair_call,  0,    FAMILY_ORBIT3D),
+    row("henon",           P20,        {1.4, 0.3, 0, 0},                          87,   87,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -1.4f,       1.4f,       -0.5f,      0.5f,      16,  -1,                    -1,                    T_HENON_FP,             NOSYM,          henon_fixed_step,     nullptr,               orbit_2d_fixed_setup,   orbit_2d_fixed,    0,    FAMILY_ORBIT_INT),
+    row("*henon",          P20,        {1.4, 0.3, 0, 0},                          87,   87,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -1.4f,       1.4f,       -0.5f,      0.5f,      0,   -1,                    -1,                    T_HENON,                NOSYM,          henon_step,           nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
+    row("pickover",        P21,        {2.24, 0.43, -0.65, -2.43},                89,   89,     NO_GUESS | NO_TRACE | NO_RESUME | OFFERED | USES_3D_PARAMS,                   -2.6666667f, 2.6666667f, -2.0f,      2.0f,      0,   -1,                    -1,                    -1,                     NOSYM,          pickover_step,        nullptr,               orbit_3d_setup,         stereo_pair_call,  0,    FAMILY_ORBIT3D),
+    row("gingerbreadman",  P22,        {-0.1, 0, 0, 0},                           90,   90,     NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -4.5f,       8.5f,       -4.5f,      8.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          gingerbread_step,     nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
     row("diffusion",       P23,        {10, 0, 0, 0},                             91,   91,     NOT_A_WINDOW | NO_GUESS | NO_TRACE | OFFERED,                                 -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       standalone_setup,        diffusion_draw,    0,    FAMILY_DIFFUSION),
     row("*unity",          NO_PROMPTS, {0, 0, 0, 0},                              23,   23,     OFFERED,                                                                      -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_UNITY,                XYAXIS,         unity_step,           other_julia_start,     unity_setup,            standard_pixel,    0,    FAMILY_E),
     row("*spider",         P1,         {0, 0, 0, 0},                              93,   93,     OFFERED | BAILOUT_TEST,                                                       -2.5f,       1.5f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_SPIDER,               XAXIS_NOPARM,   spider_step,          mandel_start,          spider_setup,           standard_pixel,    4,    FAMILY_E),
@@ -427,13 +462,13 @@ constexpr TypeRecord type_table[TYPE_COUNT] = {
     row("bif+sinpi",       P11,        {1000, 0.66, 0, 0},                        103,  103,    NO_GUESS | NO_TRACE | AXIS_ALIGNED | FUNCTIONS_1 | OFFERED,                   0.275f,      1.45f,      0.0f,       2.0f,      1,   -1,                    -1,                    T_BIF_PLUS_SINPI_FP,    NOSYM,          bif_plus_sinpi_step, nullptr,       bifurcation_setup,       bifurcation_columns, 0,    FAMILY_BIF),
     row("*bifstewart",     P11,        {1000, 0.66, 0, 0},                        118,  118,    NO_GUESS | NO_TRACE | AXIS_ALIGNED | FUNCTIONS_1 | OFFERED,                   0.7f,        2.0f,       -1.1f,      1.1f,      0,   -1,                    -1,                    T_BIFSTEWART,           NOSYM,          bifstewart_step, nullptr,       bifurcation_setup,       bifurcation_columns, 0,    FAMILY_BIF),
     row("bifstewart",      P11,        {1000, 0.66, 0, 0},                        118,  118,    NO_GUESS | NO_TRACE | AXIS_ALIGNED | FUNCTIONS_1 | OFFERED,                   0.7f,        2.0f,       -1.1f,      1.1f,      1,   -1,                    -1,                    T_BIFSTEWART_FP,        NOSYM,          bifstewart_step, nullptr,       bifurcation_setup,       bifurcation_columns, 0,    FAMILY_BIF),
-    row("hopalong",        P26,        {0.4, 1, 0, 0},                            120,  120,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -2.0f,       3.0f,       -1.625f,    2.625f,    0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
+    row("hopalong",        P26,        {0.4, 1, 0, 0},                            120,  120,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -2.0f,       3.0f,       -1.625f,    2.625f,    0,   -1,                    -1,                    -1,                     NOSYM,          hopalong_step,        nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
     row("circle",          P27,        {200000, 0, 0, 0},                         121,  121,    OFFERED,                                                                      -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     XYAXIS,         circle_step,          julia_start,           circle_setup,           standard_pixel,    0,    FAMILY_E),
-    row("martin",          P28,        {3.14, 0, 0, 0},                           122,  122,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -32.0f,      32.0f,      -24.0f,     24.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
+    row("martin",          P28,        {3.14, 0, 0, 0},                           122,  122,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -32.0f,      32.0f,      -24.0f,     24.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          martin_step,          nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
     row("lyapunov",        P29,        {0, 0.5, 0, 0},                            123,  123,    OFFERED,                                                                      -8.0f,       8.0f,       -6.0f,      6.0f,      0,   -1,                    -1,                    -1,                     NOSYM,          lyapunov_step, nullptr,       lyapunov_setup,          lyapunov_pixel,     0,    FAMILY_LYAPUNOV),
-    row("lorenz3d1",       P17,        {0.02, 5, 15, 1},                          124,  124,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D),
-    row("lorenz3d3",       P17,        {0.02, 10, 28, 2.66},                      125,  125,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D),
-    row("lorenz3d4",       P17,        {0.02, 10, 28, 2.66},                      126,  126,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D),
+    row("lorenz3d1",       P17,        {0.02, 5, 15, 1},                          124,  124,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          lorenz3d1_step,       nullptr,               orbit_3d_setup,         stereo_pair_call,  0,    FAMILY_ORBIT3D),
+    row("lorenz3d3",       P17,        {0.02, 10, 28, 2.66},                      125,  125,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          lorenz3d3_step,       nullptr,               orbit_3d_setup,         stereo_pair_call,  0,    FAMILY_ORBIT3D),
+    row("lorenz3d4",       P17,        {0.02, 10, 28, 2.66},                      126,  126,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED | USES_3D_PARAMS,   -30.0f,      30.0f,      -30.0f,     30.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          lorenz3d4_step,       nullptr,               orbit_3d_setup,         stereo_pair_call,  0,    FAMILY_ORBIT3D),
     row("lambda(fn||fn)",  P30,        {1, 0.1, 1, 0},                            127,  127,    FUNCTIONS_2 | OFFERED | BAILOUT_TEST,                                         -4.0f,       4.0f,       -3.0f,      3.0f,      16,  -1,                    T_MANLAM_FN_OR_FN,     T_LAMBDA_FN_OR_FN_FP,   ORIGIN,         lambda_fnfn_step,     other_julia_start,     lambda_fnfn_setup,      standard_pixel,    64,   FAMILY_E),
     row("*lambda(fn||fn)", P30,        {1, 0.1, 1, 0},                            127,  127,    FUNCTIONS_2 | OFFERED | BAILOUT_TEST,                                         -4.0f,       4.0f,       -3.0f,      3.0f,      0,   -1,                    T_MANLAM_FN_OR_FN_FP,  T_LAMBDA_FN_OR_FN,      ORIGIN,         lambda_fnfn_step,     other_julia_start,     lambda_fnfn_setup,      standard_pixel,    64,   FAMILY_E),
     row("julia(fn||fn)",   P30,        {0, 0, 8, 0},                              129,  129,    FUNCTIONS_2 | OFFERED | BAILOUT_TEST,                                         -4.0f,       4.0f,       -3.0f,      3.0f,      16,  -1,                    T_MANDEL_FN_OR_FN,     T_JULIA_FN_OR_FN_FP,    XAXIS,          julia_fnfn_step,      other_julia_start,     julia_fnfn_setup,       standard_pixel,    64,   FAMILY_E),
@@ -446,14 +481,14 @@ constexpr TypeRecord type_table[TYPE_COUNT] = {
     row("*bifmay",         P32,        {300, 0.9, 5, 0},                          135,  135,    NO_GUESS | NO_TRACE | AXIS_ALIGNED | OFFERED,                                 -3.5f,       -0.9f,      -0.5f,      3.2f,      0,   -1,                    -1,                    T_BIFMAY,               NOSYM,          bifmay_step,  nullptr,       bifmay_setup,            bifurcation_columns, 0,    FAMILY_BIF),
     row("halley",          P33,        {6, 1, 0.0001, 0},                         137,  137,    OFFERED,                                                                      -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_HALLEY_FP,            XYAXIS,         halley_step,          other_julia_start,     halley_setup,           standard_pixel,    0,    FAMILY_E),
     row("*halley",         P33,        {6, 1, 0.0001, 0},                         137,  137,    OFFERED,                                                                      -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_HALLEY,               XYAXIS,         halley_step,          other_julia_start,     halley_setup,           standard_pixel,    0,    FAMILY_E),
-    row("dynamic",         P34,        {50, 0.1, 1, 3},                           139,  139,    NO_GUESS | NO_TRACE | FUNCTIONS_1 | OFFERED,                                  -20.0f,      20.0f,      -20.0f,     20.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_DYNAMIC),
+    row("dynamic",         P34,        {50, 0.1, 1, 3},                           139,  139,    NO_GUESS | NO_TRACE | FUNCTIONS_1 | OFFERED,                                  -20.0f,      20.0f,      -20.0f,     20.0f,     0,   -1,                    -1,                    -1,                     NOSYM,          dynamic_step,         nullptr,               dynamic_setup,          dynamic_2d,        0,    FAMILY_DYNAMIC),
     row("quat",            P35,        {0, 0, 0, 0},                              140,  140,    OFFERED | JULIBROT_OK,                                                        -2.0f,       2.0f,       -1.5f,      1.5f,      0,   T_QUATJUL,             -1,                    -1,                     XAXIS,          quat_step,            quat_start,            quat_setup,             standard_pixel,    64,   FAMILY_E),
     row("quatjul",         P36,        {-0.745, 0, 0.113, 0.05},                  141,  141,    OFFERED | JULIBROT_OK | MORE_PARAMS,                                          -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_QUAT,                -1,                     ORIGIN,         quat_step,            quatjul_start,         quatjul_setup,          standard_pixel,    64,   FAMILY_E),
     row("cellular",        P37,        {11, 3311100320, 41, 0},                   142,  142,    NOT_A_WINDOW | NO_GUESS | NO_TRACE | OFFERED,                                 -1.0f,       1.0f,       -1.0f,      1.0f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       cellular_setup,          cellular_draw,      0,    FAMILY_CELLULAR),
     row("*julibrot",       NO_PROMPTS, {0, 0, 0, 0},                              83,   -1,     NO_GUESS | NO_TRACE | AXIS_ALIGNED | NO_RESUME | OFFERED,                     -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    T_JULIBROT,             NOSYM,          nullptr,      julibrot_start, julibrot_setup,          julibrot_draw,      4,    FAMILY_JULIBROT),
-    row("julia_inverse",   P38,        {-0.11, 0.6557, 4, 1024},                  144,  144,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED,                    -2.0f,       2.0f,       -1.5f,      1.5f,      24,  -1,                    T_MANDEL,              T_JULIA_INVERSE_FP,     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_INVERSE_JULIA),
-    row("*julia_inverse",  P38,        {-0.11, 0.6557, 4, 1024},                  144,  144,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED,                    -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_MANDEL,              T_JULIA_INVERSE,        NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_INVERSE_JULIA),
-    row("mandelcloud",     P39,        {50, 0, 0, 0},                             146,  146,    NO_GUESS | NO_TRACE | OFFERED,                                                -2.5f,       1.5f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_DYNAMIC),
+    row("julia_inverse",   P38,        {-0.11, 0.6557, 4, 1024},                  144,  144,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED,                    -2.0f,       2.0f,       -1.5f,      1.5f,      24,  -1,                    T_MANDEL,              T_JULIA_INVERSE_FP,     NOSYM,          nullptr,              nullptr,               inverse_julia_setup,    inverse_julia_fixed, 0,    FAMILY_INVERSE_JULIA),
+    row("*julia_inverse",  P38,        {-0.11, 0.6557, 4, 1024},                  144,  144,    NO_GUESS | NO_TRACE | NO_RESUME | INFINITE_CALC | OFFERED,                    -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_MANDEL,              T_JULIA_INVERSE,        NOSYM,          nullptr,              nullptr,               inverse_julia_setup,    inverse_julia,     0,    FAMILY_INVERSE_JULIA),
+    row("mandelcloud",     P39,        {50, 0, 0, 0},                             146,  146,    NO_GUESS | NO_TRACE | OFFERED,                                                -2.5f,       1.5f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          mandelcloud_step,     nullptr,               dynamic_setup,          dynamic_2d,        0,    FAMILY_DYNAMIC),
     row("phoenix",         P40,        {0.56667, -0.5, 0, 0},                     147,  147,    OFFERED | BAILOUT_TEST,                                                       -2.0f,       2.0f,       -1.5f,      1.5f,      1,   -1,                    T_MANDPHOENIX,         T_PHOENIX_FP,           XAXIS,          phoenix_step,         phoenix_start,         phoenix_setup,          standard_pixel,    4,    FAMILY_E),
     row("*phoenix",        P40,        {0.56667, -0.5, 0, 0},                     147,  147,    OFFERED | BAILOUT_TEST,                                                       -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_MANDPHOENIX_FP,      T_PHOENIX,              XAXIS,          phoenix_step,         phoenix_start,         phoenix_setup,          standard_pixel,    4,    FAMILY_E),
     row("mandphoenix",     P41,        {0, 0, 0, 0},                              149,  149,    OFFERED | BAILOUT_TEST,                                                       -2.5f,       1.5f,       -1.5f,      1.5f,      1,   T_PHOENIX,             -1,                    T_MANDPHOENIX_FP,       NOSYM,          phoenix_step,         mandphoenix_start,     mandphoenix_setup,      standard_pixel,    4,    FAMILY_E),
@@ -466,19 +501,19 @@ constexpr TypeRecord type_table[TYPE_COUNT] = {
     row("*julia4",         P2,         {0.6, 0.55, 0, 0},                         25,   25,     OFFERED | JULIBROT_OK | BAILOUT_TEST,                                         -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_MANDEL4_FP,          T_JULIA4,               ORIGIN,         mandel4_step,         julia_start,           julia_type_setup,       standard_pixel,    4,    FAMILY_E),
     row("*marksmandel",    P8,         {0, 0, 1, 0},                              21,   21,     OFFERED | BAILOUT_TEST,                                                       -2.0f,       2.0f,       -1.5f,      1.5f,      0,   T_MARKSJULIA_FP,       -1,                    T_MARKSMANDEL,          NOSYM,          marks_step,           marksmandel_start,     marksmandel_setup,      standard_pixel,    4,    FAMILY_E),
     row("*marksjulia",     P9,         {0.1, 0.9, 1, 0},                          22,   22,     OFFERED | BAILOUT_TEST,                                                       -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_MARKSMANDEL_FP,      T_MARKSJULIA,           ORIGIN,         marks_step,           julia_start,           marksjulia_setup,       standard_pixel,    4,    FAMILY_E),
-    row("icons",           P43,        {-2.34, 2, 0.2, 0.1},                      159,  159,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED | MORE_PARAMS,                  -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
-    row("icons3d",         P43,        {-2.34, 2, 0.2, 0.1},                      160,  160,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED | USES_3D_PARAMS | MORE_PARAMS, -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT3D),
+    row("icons",           P43,        {-2.34, 2, 0.2, 0.1},                      159,  159,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED | MORE_PARAMS,                  -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          icons_step,           nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
+    row("icons3d",         P43,        {-2.34, 2, 0.2, 0.1},                      160,  160,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED | USES_3D_PARAMS | MORE_PARAMS, -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          icons_step,           nullptr,               orbit_3d_setup,         stereo_pair_call,  0,    FAMILY_ORBIT3D),
     row("phoenixcplx",     P19,        {0.2, 0, 0.3, 0},                          161,  161,    OFFERED | MORE_PARAMS | BAILOUT_TEST,                                         -2.0f,       2.0f,       -1.5f,      1.5f,      1,   -1,                    T_MANDPHOENIXCLX,      T_PHOENIXCPLX_FP,       ORIGIN,         phoenixcplx_step,     phoenix_start,         phoenixcplx_setup,      standard_pixel,    4,    FAMILY_E),
     row("*phoenixcplx",    P19,        {0.2, 0, 0.3, 0},                          161,  161,    OFFERED | MORE_PARAMS | BAILOUT_TEST,                                         -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    T_MANDPHOENIXCLX_FP,   T_PHOENIXCPLX,          ORIGIN,         phoenixcplx_step,     phoenix_start,         phoenixcplx_setup,      standard_pixel,    4,    FAMILY_E),
     row("mandphoenixclx",  P44,        {0, 0, 0.5, 0},                            163,  163,    OFFERED | MORE_PARAMS | BAILOUT_TEST,                                         -2.5f,       1.5f,       -1.5f,      1.5f,      1,   T_PHOENIXCPLX,         -1,                    T_MANDPHOENIXCLX_FP,    XAXIS,          phoenixcplx_step,     mandphoenix_start,     mandphoenixclx_setup,   standard_pixel,    4,    FAMILY_E),
     row("*mandphoenixclx", P44,        {0, 0, 0.5, 0},                            163,  163,    OFFERED | MORE_PARAMS | BAILOUT_TEST,                                         -2.5f,       1.5f,       -1.5f,      1.5f,      0,   T_PHOENIXCPLX_FP,      -1,                    T_MANDPHOENIXCLX,       XAXIS,          phoenixcplx_step,     mandphoenix_start,     mandphoenixclx_setup,   standard_pixel,    4,    FAMILY_E),
     row("ant",             P45,        {1100, 1000000000, 1, 1},                  165,  165,    NOT_A_WINDOW | NO_GUESS | NO_TRACE | NO_RESUME | MORE_PARAMS,                 -1.0f,       1.0f,       -1.0f,      1.0f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       ant_setup,               ant_draw,           0,    FAMILY_ANT),
-    row("chip",            P26,        {-15, -19, 1, 0},                          166,  166,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -760.0f,     760.0f,     -570.0f,    570.0f,    0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
-    row("quadruptwo",      P26,        {34, 1, 5, 0},                             167,  167,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -82.93367f,  112.2749f,  -55.76383f, 90.64257f, 0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
-    row("threeply",        P26,        {-55, -1, -42, 0},                         168,  168,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -8000.0f,    8000.0f,    -6000.0f,   6000.0f,   0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
+    row("chip",            P26,        {-15, -19, 1, 0},                          166,  166,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -760.0f,     760.0f,     -570.0f,    570.0f,    0,   -1,                    -1,                    -1,                     NOSYM,          chip_step,            nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
+    row("quadruptwo",      P26,        {34, 1, 5, 0},                             167,  167,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -82.93367f,  112.2749f,  -55.76383f, 90.64257f, 0,   -1,                    -1,                    -1,                     NOSYM,          quadruptwo_step,      nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
+    row("threeply",        P26,        {-55, -1, -42, 0},                         168,  168,    NO_GUESS | NO_TRACE | INFINITE_CALC | OFFERED,                                -8000.0f,    8000.0f,    -6000.0f,   6000.0f,   0,   -1,                    -1,                    -1,                     NOSYM,          threeply_step,        nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
     row("volterra-lotka",  P46,        {0.739, 0.739, 0, 0},                      169,  169,    OFFERED,                                                                      0.0f,        6.0f,       0.0f,       4.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          volterra_step,        other_julia_start,     volterra_setup,         standard_pixel,    256,  FAMILY_E),
     row("escher_julia",    P2,         {0.32, 0.043, 0, 0},                       170,  170,    OFFERED,                                                                      -1.6f,       1.6f,       -1.2f,      1.2f,      0,   -1,                    -1,                    -1,                     ORIGIN,         escher_step,          julia_start,           escher_setup,           standard_pixel,    4,    FAMILY_E),
-    row("latoocarfian",    P21,        {-0.966918, 2.879879, 0.765145, 0.744728}, 171,  171,    NO_GUESS | NO_TRACE | INFINITE_CALC | FUNCTIONS_4 | OFFERED | MORE_PARAMS,    -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          nullptr,      nullptr,       unbuilt_generator_setup, unbuilt_generator, 0,    FAMILY_ORBIT),
+    row("latoocarfian",    P21,        {-0.966918, 2.879879, 0.765145, 0.744728}, 171,  171,    NO_GUESS | NO_TRACE | INFINITE_CALC | FUNCTIONS_4 | OFFERED | MORE_PARAMS,    -2.0f,       2.0f,       -1.5f,      1.5f,      0,   -1,                    -1,                    -1,                     NOSYM,          latoo_step,           nullptr,               orbit_2d_setup,         orbit_2d,          0,    FAMILY_ORBIT),
 };
 static_assert(std::size(type_table) == TYPE_COUNT);
 
