@@ -22,37 +22,7 @@
 
 namespace drawing_test {
 
-// An event source that raises a command after every `interval` polls, `limit` times.
-struct Interrupter {
-    static inline int polls = 0, interval = 1, raised = 0, limit = 0;
-    static int pump_one() {
-        ++polls;
-        if (raised < limit && polls % interval == 0) {
-            raised++;
-            engine::flags.command_pending = 1;
-            return 1;
-        }
-        return 0;
-    }
-    static int wait_one() { return -1; }
-    static inline std::string last_message;
-    static inline int messages = 0;
-    static int message_box(int, const char* text) {
-        last_message = text;
-        messages++;
-        return 0;
-    }
-    static void install(int every, int times) {
-        polls = 0, interval = every < 1 ? 1 : every, raised = 0, limit = times;
-        last_message.clear();
-        messages = 0;
-        engine::FrontEnd hooks = test_support::console_front_end();
-        hooks.pump_one = pump_one;
-        hooks.wait_one = wait_one;
-        hooks.message_box = message_box;
-        engine::install_front_end(hooks);
-    }
-};
+using test_support::Interrupter;
 
 // A scene: option words, the drawing mode, and settings made directly afterwards.
 struct Scene {

@@ -15,20 +15,7 @@ namespace {
 
 using namespace engine;
 
-// An event source that raises a command after every `interval` polls, `limit` times.
-struct Interrupter {
-    static inline int polls = 0, interval = 0, raised = 0, limit = 0;
-    static int pump_one() {
-        ++polls;
-        if (raised < limit && polls % interval == 0) {
-            raised++;
-            flags.command_pending = 1;
-            return 1;
-        }
-        return 0;
-    }
-    static int wait_one() { return -1; }
-};
+using test_support::Interrupter;
 
 std::vector<uint16_t> render(const std::vector<std::string>& options, int every, int times) {
     test_support::reset_engine(60, 45);

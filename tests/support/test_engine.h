@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/events.h"
 #include "engine/front_end.h"
 
 namespace test_support {
@@ -27,6 +28,38 @@ std::vector<uint16_t> image_cells();
 // Write the current image as a GIF file (nothing pending, so nothing interrupts the save);
 // the path, or "" when it could not be written completely.
 std::string save_gif(const std::string& path);
+
+// An event source that raises a command after every `interval` polls, `limit` times.
+struct Interrupter {
+    static inline int polls = 0, interval = 1, raised = 0, limit = 0;
+    static int pump_one() {
+        ++polls;
+        if (raised < limit && polls % interval == 0) {
+            raised++;
+            engine::flags.command_pending = 1;
+            return 1;
+        }
+        return 0;
+    }
+    static int wait_one() { return -1; }
+    static inline std::string last_message;
+    static inline int messages = 0;
+    static int message_box(int, const char* text) {
+        last_message = text;
+        messages++;
+        return 0;
+    }
+    static void install(int every, int times) {
+        polls = 0, interval = every < 1 ? 1 : every, raised = 0, limit = times;
+        last_message.clear();
+        messages = 0;
+        engine::FrontEnd hooks = test_support::console_front_end();
+        hooks.pump_one = pump_one;
+        hooks.wait_one = wait_one;
+        hooks.message_box = message_box;
+        engine::install_front_end(hooks);
+    }
+};
 
 // A front end's pump that asks once, at its 40th poll, for the image to be saved to `target`
 // (part-way through a calculation, so an unfinished image is saved resumable).
