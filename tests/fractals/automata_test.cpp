@@ -22,11 +22,8 @@ namespace {
 
 using namespace engine;
 
-std::vector<std::string> shown;
-int capture(int, const char* text) {
-    shown.emplace_back(text);
-    return -1;
-}
+std::vector<std::string>& shown = test_support::shown_messages;
+using test_support::capture;
 
 void run(const std::vector<std::string>& options, int width = 40, int height = 30) {
     test_support::reset_engine(width, height);

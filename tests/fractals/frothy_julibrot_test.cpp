@@ -21,11 +21,8 @@ namespace {
 
 using namespace engine;
 
-std::vector<std::string> shown;
-int capture(int, const char* text) {
-    shown.emplace_back(text);
-    return -1;
-}
+std::vector<std::string>& shown = test_support::shown_messages;
+using test_support::capture;
 
 void prepare(int width = 48, int height = 36) {
     test_support::reset_engine(width, height);

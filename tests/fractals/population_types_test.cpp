@@ -23,11 +23,8 @@ namespace {
 
 using namespace engine;
 
-std::vector<std::string> shown;
-int capture(int, const char* text) {
-    shown.emplace_back(text);
-    return -1;
-}
+std::vector<std::string>& shown = test_support::shown_messages;
+using test_support::capture;
 
 // A fresh engine for each image, its messages captured.
 void prepare() {

@@ -61,6 +61,13 @@ struct Interrupter {
     }
 };
 
+// A message box that keeps every text it is asked to show and answers Cancel.
+inline std::vector<std::string> shown_messages;
+inline int capture(int, const char* text) {
+    shown_messages.emplace_back(text);
+    return -1;
+}
+
 // A front end's pump that asks once, at its 40th poll, for the image to be saved to `target`
 // (part-way through a calculation, so an unfinished image is saved resumable).
 struct SaveMidway {
