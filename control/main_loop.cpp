@@ -280,8 +280,14 @@ static void idle_loop() {
                 files::save_image(run_opts.savename);
                 files::save_series.kind = files::SAVE_NORMAL;
             } else if (!loop.save_target.empty()) {
+                // The target comes from Save As, which has asked before naming an existing
+                // file: it is replaced, not passed over for the next free name.
+                const bool overwrite = run_opts.overwrite;
+                run_opts.overwrite = true;
                 files::save_image(loop.save_target);
+                run_opts.overwrite = overwrite;
             }
+            if (front_end.save_finished) front_end.save_finished();
             if (loop.calc_state == CALC_RESUMABLE) {
                 loop.calc_state = CALC_RESUME_REQUESTED;
                 flags.start_image = 1;

@@ -21,6 +21,7 @@
 #include "win/display.h"
 #include "win/display_logic.h"
 #include "win/main_view.h"
+#include "win/qt/dialogs_a.h"
 #include "win/qt/file_chooser.h"
 #include "win/qt/main_window.h"
 #include "win/qt/message_boxes.h"
@@ -203,6 +204,7 @@ MainWindow* install_qt_front_end() {
     entries.diagnostic = diagnostic;
     entries.fatal = fatal;
     engine::install_front_end(entries);
+    install_dialogs_a();
 
     window_ops.center_window = center_window;
     window_ops.show_scroll_bars = show_scroll_bars;
