@@ -33,7 +33,9 @@ std::string RuledFileDialog::directory_text() const {
 
 void RuledFileDialog::accept() {
     QLineEdit* field = name_field();
-    const QString typed = field ? field->text() : QString();
+    QString typed = field ? field->text() : QString();
+    // Names picked in the list may stand quoted in the field: the first one is meant.
+    if (typed.startsWith('"') && !selectedFiles().isEmpty()) typed = selectedFiles().first();
     // A directory typed or picked is entered, as the list does on a double click.
     if (!typed.isEmpty() && !typed.contains('*') && !typed.contains('?')) {
         const QFileInfo info(QDir(directory()), typed);

@@ -27,15 +27,21 @@ int save_as_form() {
     dialog.selectNameFilter(filters[fields.kind - SAVE_GIF89A]);
     if (!fields.directory.empty()) dialog.setDirectory(QString::fromStdString(fields.directory));
     dialog.selectFile(QString::fromStdString(fields.name));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        const int index = (int)filters.indexOf(filter);
-        if (index < 0) return;
-        std::string name = dialog.name_field() ? dialog.name_field()->text().toStdString() : fields.name;
-        save_as_kind(fields, SAVE_GIF89A + index, name);
-        if (dialog.name_field()) dialog.name_field()->setText(QString::fromStdString(name));
-    });
+    // The kind follows the filter shown, whichever way it was chosen.
+    auto kind_of_filter = [&] {
+        const int index = (int)filters.indexOf(dialog.selectedNameFilter());
+        return index < 0 ? fields.kind : SAVE_GIF89A + index;
+    };
+    if (auto* kinds = dialog.findChild<QComboBox*>(control_name(113)))
+        QObject::connect(kinds, &QComboBox::currentIndexChanged, &dialog, [&] {
+            QLineEdit* field = dialog.name_field();
+            std::string name = field ? field->text().toStdString() : fields.name;
+            save_as_kind(fields, kind_of_filter(), name);
+            if (field) field->setText(QString::fromStdString(name));
+        });
     dialog.on_accept = [&](const QString& typed) {
         fields.directory = dialog.directory_text();
+        fields.kind = kind_of_filter();
         std::string target;
         DialogMessage message;
         switch (save_as_accept(fields, typed.toStdString(), target, message)) {
