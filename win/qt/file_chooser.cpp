@@ -28,7 +28,8 @@ int choose_file(const engine::FileChoice& choice, std::string& chosen) {
     dialog.setObjectName("file_chooser");
     dialog.setAcceptMode(choice.for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::FileName, "Open File &Name:");
-    dialog.setLabelText(QFileDialog::LookIn, "&Files in");
+    // The directory line is no buddy label in this dialog: no mnemonic.
+    dialog.setLabelText(QFileDialog::LookIn, "Files in");
     dialog.setLabelText(QFileDialog::Accept, choice.for_saving ? "&Save" : "&Open");
     dialog.setLabelText(QFileDialog::Reject, "&Cancel");
     dialog.setNameFilters({QString::fromStdString(fields.pattern), "*"});

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "win/dialog_select_fractal.h"
@@ -24,6 +25,10 @@ int select_fractal_form() {
     list->setObjectName(control_name(171));
     for (const std::string& name : fields.names) list->addItem(QString::fromStdString(name));
     if (fields.selected >= 0) list->setCurrentRow(fields.selected);
+    // The preselected line in the middle of the list, once the list has its size.
+    QTimer::singleShot(0, list, [list] {
+        if (list->currentItem()) list->scrollToItem(list->currentItem(), QAbstractItemView::PositionAtCenter);
+    });
     list->setMinimumHeight(300);
     layout->addWidget(list);
     auto choose = [&] {
