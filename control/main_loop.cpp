@@ -255,8 +255,12 @@ static void batch_step() {
 }
 
 // A Save As target in the kind chosen with it: a bitmap file through the front end, which
-// holds the displayed image, or a GIF file (the older form only for this save).
+// holds the displayed image, or a GIF file (the older form only for this save). Save As has
+// asked before naming an existing file, so the file is replaced, not passed over for the
+// next free name.
 static void save_chosen_kind() {
+    const bool overwrite = run_opts.overwrite;
+    run_opts.overwrite = true;
     switch (loop.save_kind) {
     case SAVE_KIND_BMP:
         if (front_end.export_bmp) front_end.export_bmp(loop.save_target.c_str());
@@ -270,6 +274,7 @@ static void save_chosen_kind() {
     }
     case SAVE_KIND_GIF89A: files::save_image(loop.save_target); break;
     }
+    run_opts.overwrite = overwrite;
 }
 
 // The idle loop; returns when the outer cycle must run again (restart_level), or on quit.
@@ -300,6 +305,7 @@ static void idle_loop() {
             } else if (!loop.save_target.empty()) {
                 save_chosen_kind();
             }
+            if (front_end.save_finished) front_end.save_finished();
             if (loop.calc_state == CALC_RESUMABLE) {
                 loop.calc_state = CALC_RESUME_REQUESTED;
                 flags.start_image = 1;

@@ -29,13 +29,15 @@ struct PromptForm {
     bool has_help = false;
 };
 
-// A file choice: the dialog's title, the default name, the pattern ("*.gif") and the default
-// extension (".gif"); for_saving asks for a name that need not exist.
+// A file choice: the dialog's title, the default name, the pattern ("*.gif"), the default
+// extension (".gif") and the directory listed first ("" the one the last choice was made in;
+// a directory in the default name comes first); for_saving asks for a name that need not exist.
 struct FileChoice {
     std::string title;
     std::string default_name;
     std::string pattern;
     std::string extension;
+    std::string directory;
     bool for_saving = false;
 };
 
@@ -82,6 +84,9 @@ struct FrontEnd {
     int (*export_bmp)(const char* file_name);
     // Print the displayed image (the print dialog first). Null: nothing is printed.
     void (*print_image)();
+    // The main loop's save step has ended (the image saved or not): the front end closes what
+    // it opened for the save (the progress box). Null: nothing.
+    void (*save_finished)();
 
     // --- commands
     // The command handler, run by the main loop when a deferred command is pending. Null:

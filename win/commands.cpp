@@ -33,6 +33,7 @@
 #include "win/dialog_entries.h"
 #include "win/display.h"
 #include "win/display_logic.h"
+#include "win/progress_box.h"
 #include "win/main_view.h"
 #include "win/window_settings.h"
 #include "win/window_ops.h"
@@ -151,7 +152,7 @@ static void save_as() {
     if (!engine::flags.save_pending) return;
     char text[300];
     std::snprintf(text, sizeof text, "Saving:  %s", engine::loop.save_target.c_str());
-    engine::temporary_message(text);
+    open_progress_box(text);
     engine::loop.save_name_increment = true;
 }
 
@@ -213,8 +214,7 @@ static void select_fractal_type() {
     // The parameters dialog sets the chosen type with its default corners and parameters.
     dialog_request.type = type;
     if (run_dialog(DIALOG_SELECT_FRAC_PARAMS) != 1) return;
-    engine::loop.calc_state = engine::CALC_CHANGED;
-    engine::flags.restart_level = 1;
+    engine::apply_new_parameters(engine::NEW_TYPE_PARAMETERS);
 }
 
 static void read_parameter_entry() {
@@ -243,10 +243,8 @@ static void read_parameter_entry() {
 
 static void image_size() {
     cancel_zoom();
-    if (run_dialog(DIALOG_SELECT_IMAGE) == 1) {
-        engine::loop.calc_state = engine::CALC_CHANGED;
-        engine::flags.start_image = 1;
-    }
+    // A confirmed dialog has applied the new size (a fresh image with the current palette).
+    run_dialog(DIALOG_SELECT_IMAGE);
     apply_window_sizing();
     // The buffers follow the engine's image size (the dialog sets it when confirmed).
     if (engine::image.width != display.image_width || engine::image.height != display.image_height)
@@ -325,9 +323,7 @@ void handle_command(int number, int extra) {
         dialog_request.type = engine::current_type;
         if (run_dialog(DIALOG_SELECT_FRAC_PARAMS) == 1) {
             cancel_zoom();
-            keep_palette_for_next_image();
-            flags.restart_level = 1;
-            loop.calc_state = engine::CALC_CHANGED;
+            engine::apply_new_parameters(engine::NEW_TYPE_PARAMETERS_KEEP_PALETTE);
         }
         break;
     case CMD_COLOUR_CYCLING: toggle_cycling(extra); break;

@@ -51,10 +51,9 @@ Bytes read_file(const std::string& path) {
 uint32_t u32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24; }
 uint32_t u16(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8; }
 
-// The progress reports of a save, and an answer for the cancel request.
-std::vector<std::pair<long, long>> reports;
+// The shares a save showed in the progress box, and how often the box was closed.
+std::vector<int> shown_percents;
 int closes = 0;
-bool cancel_answer = false;
 
 class BmpExport : public win_test::WindowLogic {
 protected:
@@ -63,15 +62,18 @@ protected:
         WindowLogic::SetUp();
         dir = test_support::make_temp_dir();
         ASSERT_FALSE(dir.empty());
-        reports.clear();
+        shown_percents.clear();
         closes = 0;
-        cancel_answer = false;
-        win::progress_box.update_progress = [](long total, long done) { reports.emplace_back(total, done); };
-        win::progress_box.cancel_requested = [] { return cancel_answer; };
-        win::progress_box.close = [] { closes++; };
+        win::progress_box = win::ProgressBox{};
+        win::progress_box_ops.open = nullptr;
+        win::progress_box_ops.show_percent = [](int percent) { shown_percents.push_back(percent); };
+        win::progress_box_ops.close = [] { closes++; };
     }
+    // Save As opens the box before the save step writes the file.
+    static void open_box() { win::open_progress_box("Saving:  test.bmp"); }
     void TearDown() override {
-        win::progress_box = {};
+        win::progress_box = win::ProgressBox{};
+        win::progress_box_ops = win::ProgressBoxOps{};
         test_support::remove_tree(dir);
         WindowLogic::TearDown();
     }
@@ -160,26 +162,30 @@ TEST_F(BmpExport, HeadersByteByByte) {
 // bitmap is a multiple of 12 bytes (rows of 4n pixels of 3 bytes), so the sizes next to
 // 10240 are 10236 and 10248; images 4 pixels wide make them.
 TEST_F(BmpExport, ChunksOf10240BytesWithAReportAfterEach) {
+    // The reports are (total, done) after the headers, after each full chunk and at the end;
+    // the box shows them as shares of the file.
     struct Case {
         int height;
-        std::vector<std::pair<long, long>> reports;  // (total, done)
+        long file_size;
+        std::vector<int> percents;
     };
     const Case cases[] = {
-        {853, {{10290, 54}, {10290, 10290}}},                                      // 10236 bytes
-        {854, {{10302, 54}, {10302, 10294}, {10302, 10302}}},                      // 10240 + 8
-        {2560, {{30774, 54}, {30774, 10294}, {30774, 20534}, {30774, 30774}}},     // three chunks
+        {853, 10290, {0, 100}},           // 10236 bytes of data: one write
+        {854, 10302, {0, 99, 100}},       // 10240 + 8: 10294 of 10302 after the first chunk
+        {2560, 30774, {0, 33, 66, 100}},  // three chunks: 10294, 20534 of 30774
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
         draw_f(4, c.height);
-        reports.clear();
+        shown_percents.clear();
         closes = 0;
+        open_box();
         const std::string path = dir + "/chunks.bmp";
         ASSERT_EQ(win::export_bmp(path), 0);
-        EXPECT_EQ(reports, c.reports);
-        EXPECT_GE(closes, 1) << "the progress box is closed";
+        EXPECT_EQ(shown_percents, c.percents);
+        EXPECT_EQ(closes, 1) << "the progress box is closed";
         const Bytes b = read_file(path);
-        ASSERT_EQ(b.size(), (size_t)c.reports.back().first);
+        ASSERT_EQ(b.size(), (size_t)c.file_size);
         // Every byte of the data is the packed bitmap's, in order (chunks joined without a gap).
         Bytes packed(win::packed_image_size());
         win::copy_packed_bytes(0, packed.size(), packed.data());
@@ -189,9 +195,11 @@ TEST_F(BmpExport, ChunksOf10240BytesWithAReportAfterEach) {
 
 TEST_F(BmpExport, CancelLeavesNoFileAndKeepsAnOlderOne) {
     draw_f(64, 100);  // 19200 bytes: the cancel request is read after the first chunk
-    cancel_answer = true;
     for (bool existing : {false, true}) {
         SCOPED_TRACE(existing);
+        closes = 0;
+        open_box();
+        win::progress_box_cancel();
         win_test::recorded.messages.clear();
         const std::string path = dir + "/cancel.bmp";
         if (existing) std::ofstream(path) << "old";

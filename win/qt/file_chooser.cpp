@@ -1,34 +1,44 @@
-// The file chooser over QFileDialog.
+// The file chooser "Open" over Qt's file dialog.
 #include "win/qt/file_chooser.h"
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "win/dialog_open.h"
+#include "win/qt/dialog_forms.h"
+#include "win/qt/file_dialog.h"
 #include "win/qt/main_window.h"
 #include "win/qt/qt_front_end.h"
 
 namespace win::qt {
 
 int choose_file(const engine::FileChoice& choice, std::string& chosen) {
-    QFileDialog dialog(main_window(), QString::fromStdString(choice.title));
+    OpenFields fields = open_fields(choice);
+    RuledFileDialog dialog(main_window(), QString::fromStdString(fields.title));
     dialog.setObjectName("file_chooser");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(choice.for_saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(choice.for_saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    QString pattern = QString::fromStdString(choice.pattern.empty() ? "*" : choice.pattern);
-    dialog.setNameFilters({pattern, "*"});
-    QString ext = QString::fromStdString(choice.extension);
-    if (ext.startsWith('.')) ext = ext.mid(1);
-    if (!ext.isEmpty()) dialog.setDefaultSuffix(ext);
-    if (!choice.default_name.empty()) {
-        QFileInfo info(QString::fromStdString(choice.default_name));
-        if (info.path() != ".") dialog.setDirectory(info.path());
-        dialog.selectFile(info.fileName());
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
-    chosen = dialog.selectedFiles().first().toStdString();
-    return 1;
+    dialog.setLabelText(QFileDialog::FileName, "Open File &Name:");
+    // The directory line is no buddy label in this dialog: no mnemonic.
+    dialog.setLabelText(QFileDialog::LookIn, "Files in");
+    dialog.setLabelText(QFileDialog::Accept, choice.for_saving ? "&Save" : "&Open");
+    dialog.setLabelText(QFileDialog::Reject, "&Cancel");
+    dialog.setNameFilters({QString::fromStdString(fields.pattern), "*"});
+    if (!fields.directory.empty()) dialog.setDirectory(QString::fromStdString(fields.directory));
+    if (!fields.name.empty()) dialog.selectFile(QString::fromStdString(fields.name));
+    dialog.on_accept = [&](const QString& typed) {
+        fields.directory = dialog.directory_text();
+        DialogMessage message;
+        switch (open_accept(fields, typed.toStdString(), chosen, message)) {
+        case OPEN_CHOSEN: return true;
+        case OPEN_LIST:
+            dialog.setDirectory(QString::fromStdString(fields.directory));
+            dialog.setNameFilters({QString::fromStdString(fields.pattern), "*"});
+            return false;
+        default: show_dialog_message(&dialog, message); return false;
+        }
+    };
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
 }  // namespace win::qt

@@ -22,6 +22,7 @@
 #include "win/main_view.h"
 #include "win/bmp_export.h"
 #include "win/qt/clipboard.h"
+#include "win/qt/dialogs_a.h"
 #include "win/qt/dialogs_b.h"
 #include "win/qt/file_chooser.h"
 #include "win/qt/main_window.h"
@@ -206,6 +207,7 @@ MainWindow* install_qt_front_end() {
     entries.diagnostic = diagnostic;
     entries.fatal = fatal;
     engine::install_front_end(entries);
+    install_dialogs_a();
 
     window_ops.center_window = center_window;
     window_ops.show_scroll_bars = show_scroll_bars;
