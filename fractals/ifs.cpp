@@ -1,6 +1,7 @@
 // The chaos game of the IFS types: a point moved again and again by one of the loaded maps,
 // chosen at random by their probabilities, every position plotted. Two dimensions in fixed
-// point (16 fraction bits), three dimensions in floating point through the 3D view.
+// point (16 fraction bits), three dimensions in floating point through the orbit types' view
+// transform and stereo pair.
 #include "fractals/ifs.h"
 
 #include <cmath>
@@ -15,7 +16,8 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "fractals/ifs_view.h"
+#include "fractals/orbit.h"
+#include "threed/stereo_plot.h"
 
 namespace fractals {
 
@@ -55,10 +57,10 @@ struct OrbitSave {
 
 // Plot one point by the colouring method: 0 adds one to the pixel (a density picture), any
 // other colours it by the map that put it there. Nothing reaches the colour count.
-void plot_point(int col, int row, int map, int method) {
+void plot_point(int col, int row, int map, int method, void (*plot)(int, int, int) = engine::put_pixel) {
     const int colours = engine::image.colours;
     const int colour = method == 0 ? engine::get_pixel(col, row) + 1 : map % colours + 1;
-    if (colour < colours) engine::put_pixel(col, row, colour);
+    if (colour < colours) plot(col, row, colour);
 }
 
 // Plane point to (unrounded) column and row by the orbit inverse map of the window.
@@ -137,15 +139,19 @@ int chaos_game_2d() {
     return result;
 }
 
-int chaos_game_3d() {
+// The 3D chaos game as the driver stereo_pair_call runs: the first points only measure the
+// extent (the waste count the orbit types last set), then each eye's position is plotted by
+// the colouring rule through the stereo plot routine.
+int chaos_game_3d_driver() {
     const IfsDefinition& d = ifs_definition;
     const int n = d.map_count;
     const int method = (int)engine::fractal_opts.params[0];
+    const bool two_eyes = threed::two_colour_stereo();
+    const int first_image = threed::stereo.which_image;
     IfsRandom random;
     OrbitSave save;
     save.start();
-    IfsView view;
-    ifs_view_start(view);
+    reset_view_transform();
     bool unlimited = false;
     const long budget = point_budget(unlimited);
     double x = 0, y = 0, z = 0;
@@ -168,12 +174,27 @@ int chaos_game_3d() {
         const double nz = m[6] * x + m[7] * y + m[8] * z + m[11];
         x = nx, y = ny, z = nz;
         save.point(x, y, z);
-        int col = 0, row = 0;
-        const int where = ifs_view_point(view, x, y, z, col, row);
-        if (where == 1) plot_point(col, row, k, method);
-        else if (where == -2) break;
+        ViewPoint p{{x, y, z}, {-1, -1}, {-1, -1}};
+        if (view_transform_3d(p) == 0) continue;
+        if (p.col[0] == -2 || (two_eyes && p.col[1] == -2)) break;
+        for (int e = 0; e < (two_eyes ? 2 : 1); e++) {
+            if (p.col[e] < 0) continue;
+            if (two_eyes) threed::stereo.which_image = e + 1;
+            plot_point(p.col[e], p.row[e], k, method, engine::calc.plot);
+        }
     }
+    if (two_eyes) threed::stereo.which_image = first_image;
     save.finish();
+    return result;
+}
+
+int chaos_game_3d() {
+    int (*was)() = orbits.driver_3d;
+    orbits.driver_3d = chaos_game_3d_driver;
+    threed::stereo.ifs_rule = true;
+    const int result = stereo_pair_call();
+    threed::stereo.ifs_rule = false;
+    orbits.driver_3d = was;
     return result;
 }
 
