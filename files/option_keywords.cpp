@@ -406,10 +406,10 @@ int opt_type(Argument& a) {
     if (!fractal_opts.functions_given) set_old_bifurcation_functions();
     const engine::TypeRecord& r = engine::type_table[type];
     if (!fractal_opts.corners_given) {
-        geom.xxmin = geom.xx3rd = r.xmin_default;
-        geom.xxmax = r.xmax_default;
-        geom.yymin = geom.yy3rd = r.ymin_default;
-        geom.yymax = r.ymax_default;
+        geom.xxmin = geom.xx3rd = engine::corner_default(r.xmin_default);
+        geom.xxmax = engine::corner_default(r.xmax_default);
+        geom.yymin = geom.yy3rd = engine::corner_default(r.ymin_default);
+        geom.yymax = engine::corner_default(r.ymax_default);
     }
     if (!fractal_opts.params_given)
         for (int i = 0; i < MAX_PARAMS; ++i) fractal_opts.params[i] = engine::param_default(type, i);

@@ -306,8 +306,12 @@ bool formula_type() { return is_type(engine::T_FORMULA) || is_type(engine::T_FOR
 
 std::string without_star(const char* name) { return name[0] == '*' ? name + 1 : name; }
 
-// Stored 3D mode as the writer counts it: 1 "yes", 2 overlay, 0 off.
-int mode_3d() { return fractal_opts.display3d < 0 ? 2 : fractal_opts.display3d; }
+// The 3D mode as the writer counts it: 1 "yes", 2 overlay, 0 off, and -1 for a fractal type
+// drawn in 3D (the 3D orbit and IFS types), which writes its fractal items and its view.
+int mode_3d() {
+    if (fractal_opts.display3d != 0) return fractal_opts.display3d < 0 ? 2 : fractal_opts.display3d;
+    return engine::type_table[engine::current_type].flags & engine::USES_3D_PARAMS ? -1 : 0;
+}
 
 void put_corners() {
     const engine::Geometry& g = engine::geom;
@@ -527,7 +531,7 @@ void put_3d_items() {
             put_parameter(" background=%d/%d/%d", v.background[0], v.background[1], v.background[2]);
     }
     if (mode != 0) {
-        if (!v.sphere) put_parameter(" rotation=%d/%d/%d", v.rotation[0], v.rotation[1], v.rotation[2]);
+        if (!v.sphere || mode < 0) put_parameter(" rotation=%d/%d/%d", v.rotation[0], v.rotation[1], v.rotation[2]);
         put_parameter(" perspective=%d", v.perspective);
         put_parameter(" xyshift=%d/%d", v.xyshift[0], v.xyshift[1]);
         if (v.xyadjust[0] || v.xyadjust[1]) put_parameter(" xyadjust=%d/%d", v.xyadjust[0], v.xyadjust[1]);

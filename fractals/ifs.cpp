@@ -211,10 +211,10 @@ int ifs_setup() {
         set_current_type(wanted);
         if (!fractal_opts.corners_given) {
             const TypeRecord& r = type_table[wanted];
-            geom.xxmin = geom.xx3rd = r.xmin_default;
-            geom.xxmax = r.xmax_default;
-            geom.yymin = geom.yy3rd = r.ymin_default;
-            geom.yymax = r.ymax_default;
+            geom.xxmin = geom.xx3rd = corner_default(r.xmin_default);
+            geom.xxmax = corner_default(r.xmax_default);
+            geom.yymin = geom.yy3rd = corner_default(r.ymin_default);
+            geom.yymax = corner_default(r.ymax_default);
             setup_image_geometry();
         }
     }
