@@ -356,6 +356,9 @@ void put_params() {
     } else {
         for (int i = 0; i < 10; ++i)
             if (engine::param_prompt(type, i)[0] != '\0') count = i + 1;
+        // The inverse Julia types read a fourth parameter without a prompt, the run length
+        // of the random-run method: an entry that left it out would read it back as 0.
+        if ((is_type(engine::T_JULIA_INVERSE) || is_type(engine::T_JULIA_INVERSE_FP)) && count < 4) count = 4;
     }
     if (count == 0) return;
     const bool tenths = is_type(engine::T_CELLULAR) || is_type(engine::T_ANT);
@@ -416,8 +419,9 @@ void put_fractal_items() {
         put_parameter(" ifs=%s", entry_kinds[ENTRY_IFS].entry_name.c_str());
     }
     if (is_type(engine::T_JULIA_INVERSE) || is_type(engine::T_JULIA_INVERSE_FP)) {
-        static const char* const methods[] = {"breadth", "depth", "walk"};
-        put_parameter(" miim=%s/%s", methods[o.miim_method % 3], o.miim_side ? "right" : "left");
+        static const char* const methods[] = {"breadth", "depth", "walk", "run"};
+        const int method = o.miim_method >= 0 && o.miim_method <= 3 ? o.miim_method : 0;
+        put_parameter(" miim=%s/%s", methods[method], o.miim_side ? "right" : "left");
     }
     const std::string functions = fractals::function_list_text();
     if (!functions.empty()) put_parameter(" function=%s", functions.c_str());
