@@ -1,7 +1,7 @@
 // The chaos game of the IFS types: a point moved again and again by one of the loaded maps,
 // chosen at random by their probabilities, every position plotted. Two dimensions in fixed
-// point (16 fraction bits), three dimensions in floating point through the orbit types' view
-// transform and stereo pair.
+// point (16 fraction bits), three dimensions in floating point (or fixed point when floating
+// point is off) through the orbit types' view transform and stereo pair.
 #include "fractals/ifs.h"
 
 #include <cmath>
@@ -82,18 +82,21 @@ int screen_position(double x, double y, int& col, int& row) {
     return 0;
 }
 
-// A number of the definition at 16 fraction bits; beyond the 32-bit range (or not a number,
+// A number of the definition scaled by the fudge; beyond the 32-bit range (or not a number,
 // as "nan" scans) it is held at the nearest end (0 for not a number).
-int32_t to_fixed16(float v) {
-    const double f = (double)v * ONE;
+int32_t to_fixed(float v, double fudge) {
+    const double f = (double)v * fudge;
     if (!(f == f)) return 0;
     if (f >= 2147483647.0) return INT32_MAX;
     if (f <= -2147483648.0) return INT32_MIN;
     return (int32_t)f;
 }
 
-// Fixed-point product at 16 fraction bits (in double, truncated).
-inline int64_t fixed_mul(int32_t a, int32_t b) { return (int64_t)((double)a * (double)b / ONE); }
+int32_t to_fixed16(float v) { return to_fixed(v, ONE); }
+
+// Fixed-point product at the fudge's fraction bits (in double, truncated).
+inline int64_t fixed_mul(int32_t a, int32_t b, double fudge = ONE) { return (int64_t)((double)a * (double)b / fudge); }
+inline bool fits_32(int64_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
 
 int chaos_game_2d() {
     const IfsDefinition& d = ifs_definition;
@@ -155,6 +158,14 @@ int chaos_game_3d_driver() {
     bool unlimited = false;
     const long budget = point_budget(unlimited);
     double x = 0, y = 0, z = 0;
+    // Without floating point the maps work on the point scaled by the record's fudge.
+    const bool fixed = !engine::geom.floating;
+    const double fudge = engine::geom.fixed_scale;
+    int32_t coef[IFS_MAX_MAPS][12];
+    if (fixed)
+        for (int j = 0; j < n; j++)
+            for (int i = 0; i < 12; i++) coef[j][i] = to_fixed(d.table[j * IFS_NUMBERS_3D + i], fudge);
+    int32_t lx = 0, ly = 0, lz = 0;
     int result = 0;
     for (long count = 0; unlimited || count <= budget; count++) {
         if (count % POLL_EVERY == 0 && engine::check_interrupt() != 0) {
@@ -168,11 +179,22 @@ int chaos_game_3d_driver() {
             k++;
             cumulative += d.table[k * IFS_NUMBERS_3D + 12];
         }
-        const float* m = &d.table[k * IFS_NUMBERS_3D];
-        const double nx = m[0] * x + m[1] * y + m[2] * z + m[9];
-        const double ny = m[3] * x + m[4] * y + m[5] * z + m[10];
-        const double nz = m[6] * x + m[7] * y + m[8] * z + m[11];
-        x = nx, y = ny, z = nz;
+        if (fixed) {
+            const int32_t* f = coef[k];
+            const int64_t nx = fixed_mul(f[0], lx, fudge) + fixed_mul(f[1], ly, fudge) + fixed_mul(f[2], lz, fudge) + f[9];
+            const int64_t ny = fixed_mul(f[3], lx, fudge) + fixed_mul(f[4], ly, fudge) + fixed_mul(f[5], lz, fudge) + f[10];
+            const int64_t nz = fixed_mul(f[6], lx, fudge) + fixed_mul(f[7], ly, fudge) + fixed_mul(f[8], lz, fudge) + f[11];
+            // A point beyond the fixed-point range is as far off as a point can be.
+            if (!fits_32(nx) || !fits_32(ny) || !fits_32(nz)) break;
+            lx = (int32_t)nx, ly = (int32_t)ny, lz = (int32_t)nz;
+            x = lx / fudge, y = ly / fudge, z = lz / fudge;
+        } else {
+            const float* m = &d.table[k * IFS_NUMBERS_3D];
+            const double nx = m[0] * x + m[1] * y + m[2] * z + m[9];
+            const double ny = m[3] * x + m[4] * y + m[5] * z + m[10];
+            const double nz = m[6] * x + m[7] * y + m[8] * z + m[11];
+            x = nx, y = ny, z = nz;
+        }
         save.point(x, y, z);
         ViewPoint p{{x, y, z}, {-1, -1}, {-1, -1}};
         if (view_transform_3d(p) == 0) continue;

@@ -338,4 +338,29 @@ TEST(IfsOrbitSave, EveryPointIsALineOfOrbitsRaw) {
     EXPECT_EQ(lines.back(), "0.999985 0.499985 0 15");
 }
 
+// A 3D definition computes in floating point, or with floating point off in fixed point with
+// the maps scaled by the fudge (16 fraction bits for this record): x' = 0.1 x + 0.1 from 0
+// gives 0.1 in floating point and the truncated 6553 / 65536 in fixed point.
+TEST(IfsOrbitSave, SolidDefinitionComputesInFixedPointWithFloatingPointOff) {
+    entry_test::EntryDir files{"test.ifs", "tenth (3d) {\n 0.1 0 0  0 0.5 0  0 0 0.5  0.1 0 0  1\n}\n"};
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(files.dir);
+    struct Case {
+        const char* float_word;
+        const char* first;
+    } cases[] = {{"float=yes", "0.1 0 0 15"}, {"float=no", "0.0999908 0 0 15"}};
+    for (const Case& c : cases) {
+        entry_test::render(32, 32, {"type=ifs", "ifsfile=" + files.file, "ifs=tenth", "maxiter=2", "orbitsave=yes",
+                                    c.float_word});
+        EXPECT_TRUE(entry_test::messages.empty()) << c.float_word;
+        EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE) << c.float_word;
+        std::ifstream in("orbits.raw");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u + 2049u) << c.float_word;
+        EXPECT_EQ(lines[1], c.first) << c.float_word;
+    }
+    std::filesystem::current_path(was);
+}
+
 }  // namespace
