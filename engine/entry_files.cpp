@@ -318,10 +318,23 @@ int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, 
     // Say which is missing: the entry, or the file that was to hold it.
     const bool file_somewhere = file_exists(name) || file_exists(in_search_dir) ||
                                 (!data.empty() && file_exists(data + parts.base + parts.ext));
-    const std::string message = file_somewhere ? "'" + entry + "' file entry item not found"
-                                               : "Can't find the file " + name + " (to look in it for '" + entry + "')";
+    std::string message = file_somewhere ? "'" + entry + "' file entry item not found"
+                                         : "Can't find the file " + name + " (to look in it for '" + entry + "')";
+    // No name at all is not a missing entry: say which name to give.
+    if (entry.empty() && kind != ENTRY_PAR) message = missing_entry_name_message(kind, name);
     engine::stop_message(0, message.c_str());
     return -1;
+}
+
+std::string missing_entry_name_message(int kind, const std::string& file_name) {
+    static const char* const what[4] = {"parameter set", "formula", "L-system", "IFS"};
+    static const char* const keyword[4] = {"@", "formulaname=", "lname=", "ifs="};
+    if (kind < ENTRY_PAR || kind > ENTRY_IFS) kind = ENTRY_PAR;
+    std::string file = file_name;
+    normalise_separators(file);
+    const NameParts parts = split_file_name(file);
+    return std::string("No ") + what[kind] + " name given: add " + keyword[kind] + "NAME, naming an entry of " +
+           parts.base + parts.ext;
 }
 
 // ---- The entry text window --------------------------------------------------------------

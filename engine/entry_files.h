@@ -31,8 +31,12 @@ int scan_entry_file(FILE* file, const char* wanted);
 // kind's search directory and its files of the kind, the organised formula directory, the
 // program's data directory): 0 when found (file_name becomes the file holding it;
 // with `opened` the file is returned positioned at the entry's name), -1 after the stop
-// message "'%s' file entry item not found".
+// message "'%s' file entry item not found" (or, for an empty formula, L-system or IFS name
+// that no entry carries, missing_entry_name_message).
 int locate_entry(std::string& file_name, const char* entry_name, FILE** opened, int kind);
+// The message for a formula, L-system or IFS type drawn with no entry named: which name is
+// missing and the keyword that gives it.
+std::string missing_entry_name_message(int kind, const std::string& file_name);
 // A file for reading along the search path; "" when there is none.
 std::string find_on_search_path(const char* name);
 // The program's data directory: share/tellorin beside the installed program, else the source

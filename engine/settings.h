@@ -82,7 +82,7 @@ struct FractalOptions {
     double julibrot_width = 10, julibrot_dist = 24;
     double julibrot_eyes = 2.5;     // "julibroteyes"
     double julibrot_from_to[4] = {-0.83, -0.83, 0.25, -0.25};  // "julibrotfromto"
-    int miim_method = 0;            // "miim": 0 breadth first, 1 depth first, 2 random walk
+    int miim_method = 0;            // "miim": 0 breadth first, 1 depth first, 2 random walk, 3 random run
     int miim_side = 0;              // 0 left, 1 right
     int cyclerange_lo = 1, cyclerange_hi = 255;  // "cyclerange"
     int truemode = 0;               // "truemode": 0, 1 iterations, 2, 3

@@ -6,6 +6,8 @@
 #include "engine/type_table.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -101,6 +103,16 @@ double param_default(int type, int i) {
     if (i < 4) return type_table[type].param_default[i];
     const ExtraParams* e = extra_entry(type);
     return e ? e->defaults[i - 4] : 0;
+}
+
+double corner_default(float stored) {
+    char text[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, (double)stored);
+        const double value = std::strtod(text, nullptr);
+        if ((float)value == stored) return value;
+    }
+    return stored;
 }
 
 int function_count(int type) {

@@ -99,6 +99,10 @@ int type_by_name(const char* name);
 const char* param_prompt(int type, int i);
 // Default of parameter i (0..9) of a type; 0 when it has none.
 double param_default(int type, int i);
+// A default corner of the table as the window takes it: the shortest decimal that gives the
+// stored single-precision value, so that a parameter entry that writes the corner reads back
+// the very same window.
+double corner_default(float stored);
 // Number of user-selectable functions a type uses (julibrot: those of its formula type).
 int function_count(int type);
 // The type's name as shown to the user: without a leading '*'.

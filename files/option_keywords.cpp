@@ -406,10 +406,10 @@ int opt_type(Argument& a) {
     if (!fractal_opts.functions_given) set_old_bifurcation_functions();
     const engine::TypeRecord& r = engine::type_table[type];
     if (!fractal_opts.corners_given) {
-        geom.xxmin = geom.xx3rd = r.xmin_default;
-        geom.xxmax = r.xmax_default;
-        geom.yymin = geom.yy3rd = r.ymin_default;
-        geom.yymax = r.ymax_default;
+        geom.xxmin = geom.xx3rd = engine::corner_default(r.xmin_default);
+        geom.xxmax = engine::corner_default(r.xmax_default);
+        geom.yymin = geom.yy3rd = engine::corner_default(r.ymin_default);
+        geom.yymax = engine::corner_default(r.ymax_default);
     }
     if (!fractal_opts.params_given)
         for (int i = 0; i < MAX_PARAMS; ++i) fractal_opts.params[i] = engine::param_default(type, i);
@@ -580,10 +580,11 @@ int opt_julibrotfromto(Argument& a) {
 int opt_miim(Argument& a) {
     const ParsedValue& p = a.parts;
     if (p.total_parts > 6 || p.total_parts < 2) return RESULT_BAD;
-    const char* method = std::strchr("bdw", p.first_char[0] ? p.first_char[0] : '?');
+    // b breadth first, d depth first, w random walk, r random run.
+    const char* method = std::strchr("bdwr", p.first_char[0] ? p.first_char[0] : '?');
     const char* side = std::strchr("lr", p.first_char[1] ? p.first_char[1] : '?');
     if (method == nullptr || side == nullptr) return RESULT_BAD;
-    fractal_opts.miim_method = static_cast<int>(method - "bdw");
+    fractal_opts.miim_method = static_cast<int>(method - "bdwr");
     fractal_opts.miim_side = static_cast<int>(side - "lr");
     if (p.total_parts > 2)
         for (int i = 0; i < 4; ++i) fractal_opts.params[i] = i + 2 < p.total_parts ? p.floats[i + 2] : 0;
@@ -1204,7 +1205,7 @@ const Keyword keyword_table[] = {
     {"julibrot3d", opt_julibrot3d, false, "ZPIXELS/ORIGIN/DEPTH/HEIGHT/WIDTH/DISTANCE, numbers, any left out at the end"},
     {"julibroteyes", opt_julibroteyes, false, "one number"},
     {"julibrotfromto", opt_julibrotfromto, false, "FROMCX/TOCX/FROMCY/TOCY, four numbers"},
-    {"miim", opt_miim, false, "b, d or w / l or r [/P1/P2/P3/P4]"},
+    {"miim", opt_miim, false, "b, d, w or r / l or r [/P1/P2/P3/P4]"},
     {"bfdigits", opt_bfdigits, false, "a whole number from 0 to 2000 (0 automatic)"},
     {"float", opt_float, false, "yes or no"},
     {"ismand", opt_ismand, false, "yes or no"},

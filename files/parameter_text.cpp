@@ -306,8 +306,12 @@ bool formula_type() { return is_type(engine::T_FORMULA) || is_type(engine::T_FOR
 
 std::string without_star(const char* name) { return name[0] == '*' ? name + 1 : name; }
 
-// Stored 3D mode as the writer counts it: 1 "yes", 2 overlay, 0 off.
-int mode_3d() { return fractal_opts.display3d < 0 ? 2 : fractal_opts.display3d; }
+// The 3D mode as the writer counts it: 1 "yes", 2 overlay, 0 off, and -1 for a fractal type
+// drawn in 3D (the 3D orbit and IFS types), which writes its fractal items and its view.
+int mode_3d() {
+    if (fractal_opts.display3d != 0) return fractal_opts.display3d < 0 ? 2 : fractal_opts.display3d;
+    return engine::type_table[engine::current_type].flags & engine::USES_3D_PARAMS ? -1 : 0;
+}
 
 void put_corners() {
     const engine::Geometry& g = engine::geom;
@@ -352,6 +356,9 @@ void put_params() {
     } else {
         for (int i = 0; i < 10; ++i)
             if (engine::param_prompt(type, i)[0] != '\0') count = i + 1;
+        // The inverse Julia types read a fourth parameter without a prompt, the run length
+        // of the random-run method: an entry that left it out would read it back as 0.
+        if ((is_type(engine::T_JULIA_INVERSE) || is_type(engine::T_JULIA_INVERSE_FP)) && count < 4) count = 4;
     }
     if (count == 0) return;
     const bool tenths = is_type(engine::T_CELLULAR) || is_type(engine::T_ANT);
@@ -412,8 +419,9 @@ void put_fractal_items() {
         put_parameter(" ifs=%s", entry_kinds[ENTRY_IFS].entry_name.c_str());
     }
     if (is_type(engine::T_JULIA_INVERSE) || is_type(engine::T_JULIA_INVERSE_FP)) {
-        static const char* const methods[] = {"breadth", "depth", "walk"};
-        put_parameter(" miim=%s/%s", methods[o.miim_method % 3], o.miim_side ? "right" : "left");
+        static const char* const methods[] = {"breadth", "depth", "walk", "run"};
+        const int method = o.miim_method >= 0 && o.miim_method <= 3 ? o.miim_method : 0;
+        put_parameter(" miim=%s/%s", methods[method], o.miim_side ? "right" : "left");
     }
     const std::string functions = fractals::function_list_text();
     if (!functions.empty()) put_parameter(" function=%s", functions.c_str());
@@ -527,7 +535,7 @@ void put_3d_items() {
             put_parameter(" background=%d/%d/%d", v.background[0], v.background[1], v.background[2]);
     }
     if (mode != 0) {
-        if (!v.sphere) put_parameter(" rotation=%d/%d/%d", v.rotation[0], v.rotation[1], v.rotation[2]);
+        if (!v.sphere || mode < 0) put_parameter(" rotation=%d/%d/%d", v.rotation[0], v.rotation[1], v.rotation[2]);
         put_parameter(" perspective=%d", v.perspective);
         put_parameter(" xyshift=%d/%d", v.xyshift[0], v.xyshift[1]);
         if (v.xyadjust[0] || v.xyadjust[1]) put_parameter(" xyadjust=%d/%d", v.xyadjust[0], v.xyadjust[1]);

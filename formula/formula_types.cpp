@@ -138,6 +138,14 @@ int run_formula(const char* formula_name, bool report) {
 
 static int formula_setup(bool integer) {
     state.integer_math = integer;
+    // Without a name there is nothing to draw: say so rather than draw a blank image.
+    const files::EntryKindState& k = files::entry_kinds[files::ENTRY_FORMULA];
+    if (k.entry_name.empty()) {
+        run_formula(nullptr, false);
+        engine::calc.symmetry_code = engine::NOSYM;
+        engine::stop_message(0, files::missing_entry_name_message(files::ENTRY_FORMULA, k.file_name).c_str());
+        return 0;
+    }
     const int failed = run_formula(files::entry_kinds[files::ENTRY_FORMULA].entry_name.c_str(), false);
     engine::calc.symmetry_code = failed ? engine::NOSYM : state.symmetry;
     return failed ? 0 : 1;

@@ -1,6 +1,7 @@
 // The chaos game of the IFS types: a point moved again and again by one of the loaded maps,
 // chosen at random by their probabilities, every position plotted. Two dimensions in fixed
-// point (16 fraction bits), three dimensions in floating point through the 3D view.
+// point (16 fraction bits), three dimensions in floating point (or fixed point when floating
+// point is off) through the orbit types' view transform and stereo pair.
 #include "fractals/ifs.h"
 
 #include <cmath>
@@ -15,7 +16,8 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
-#include "fractals/ifs_view.h"
+#include "fractals/orbit.h"
+#include "threed/stereo_plot.h"
 
 namespace fractals {
 
@@ -55,10 +57,10 @@ struct OrbitSave {
 
 // Plot one point by the colouring method: 0 adds one to the pixel (a density picture), any
 // other colours it by the map that put it there. Nothing reaches the colour count.
-void plot_point(int col, int row, int map, int method) {
+void plot_point(int col, int row, int map, int method, void (*plot)(int, int, int) = engine::put_pixel) {
     const int colours = engine::image.colours;
     const int colour = method == 0 ? engine::get_pixel(col, row) + 1 : map % colours + 1;
-    if (colour < colours) engine::put_pixel(col, row, colour);
+    if (colour < colours) plot(col, row, colour);
 }
 
 // Plane point to (unrounded) column and row by the orbit inverse map of the window.
@@ -80,18 +82,21 @@ int screen_position(double x, double y, int& col, int& row) {
     return 0;
 }
 
-// A number of the definition at 16 fraction bits; beyond the 32-bit range (or not a number,
+// A number of the definition scaled by the fudge; beyond the 32-bit range (or not a number,
 // as "nan" scans) it is held at the nearest end (0 for not a number).
-int32_t to_fixed16(float v) {
-    const double f = (double)v * ONE;
+int32_t to_fixed(float v, double fudge) {
+    const double f = (double)v * fudge;
     if (!(f == f)) return 0;
     if (f >= 2147483647.0) return INT32_MAX;
     if (f <= -2147483648.0) return INT32_MIN;
     return (int32_t)f;
 }
 
-// Fixed-point product at 16 fraction bits (in double, truncated).
-inline int64_t fixed_mul(int32_t a, int32_t b) { return (int64_t)((double)a * (double)b / ONE); }
+int32_t to_fixed16(float v) { return to_fixed(v, ONE); }
+
+// Fixed-point product at the fudge's fraction bits (in double, truncated).
+inline int64_t fixed_mul(int32_t a, int32_t b, double fudge = ONE) { return (int64_t)((double)a * (double)b / fudge); }
+inline bool fits_32(int64_t v) { return v <= INT32_MAX && v >= INT32_MIN; }
 
 int chaos_game_2d() {
     const IfsDefinition& d = ifs_definition;
@@ -137,18 +142,30 @@ int chaos_game_2d() {
     return result;
 }
 
-int chaos_game_3d() {
+// The 3D chaos game as the driver stereo_pair_call runs: the first points only measure the
+// extent (the waste count the orbit types last set), then each eye's position is plotted by
+// the colouring rule through the stereo plot routine.
+int chaos_game_3d_driver() {
     const IfsDefinition& d = ifs_definition;
     const int n = d.map_count;
     const int method = (int)engine::fractal_opts.params[0];
+    const bool two_eyes = threed::two_colour_stereo();
+    const int first_image = threed::stereo.which_image;
     IfsRandom random;
     OrbitSave save;
     save.start();
-    IfsView view;
-    ifs_view_start(view);
+    reset_view_transform();
     bool unlimited = false;
     const long budget = point_budget(unlimited);
     double x = 0, y = 0, z = 0;
+    // Without floating point the maps work on the point scaled by the record's fudge.
+    const bool fixed = !engine::geom.floating;
+    const double fudge = engine::geom.fixed_scale;
+    int32_t coef[IFS_MAX_MAPS][12];
+    if (fixed)
+        for (int j = 0; j < n; j++)
+            for (int i = 0; i < 12; i++) coef[j][i] = to_fixed(d.table[j * IFS_NUMBERS_3D + i], fudge);
+    int32_t lx = 0, ly = 0, lz = 0;
     int result = 0;
     for (long count = 0; unlimited || count <= budget; count++) {
         if (count % POLL_EVERY == 0 && engine::check_interrupt() != 0) {
@@ -162,18 +179,44 @@ int chaos_game_3d() {
             k++;
             cumulative += d.table[k * IFS_NUMBERS_3D + 12];
         }
-        const float* m = &d.table[k * IFS_NUMBERS_3D];
-        const double nx = m[0] * x + m[1] * y + m[2] * z + m[9];
-        const double ny = m[3] * x + m[4] * y + m[5] * z + m[10];
-        const double nz = m[6] * x + m[7] * y + m[8] * z + m[11];
-        x = nx, y = ny, z = nz;
+        if (fixed) {
+            const int32_t* f = coef[k];
+            const int64_t nx = fixed_mul(f[0], lx, fudge) + fixed_mul(f[1], ly, fudge) + fixed_mul(f[2], lz, fudge) + f[9];
+            const int64_t ny = fixed_mul(f[3], lx, fudge) + fixed_mul(f[4], ly, fudge) + fixed_mul(f[5], lz, fudge) + f[10];
+            const int64_t nz = fixed_mul(f[6], lx, fudge) + fixed_mul(f[7], ly, fudge) + fixed_mul(f[8], lz, fudge) + f[11];
+            // A point beyond the fixed-point range is as far off as a point can be.
+            if (!fits_32(nx) || !fits_32(ny) || !fits_32(nz)) break;
+            lx = (int32_t)nx, ly = (int32_t)ny, lz = (int32_t)nz;
+            x = lx / fudge, y = ly / fudge, z = lz / fudge;
+        } else {
+            const float* m = &d.table[k * IFS_NUMBERS_3D];
+            const double nx = m[0] * x + m[1] * y + m[2] * z + m[9];
+            const double ny = m[3] * x + m[4] * y + m[5] * z + m[10];
+            const double nz = m[6] * x + m[7] * y + m[8] * z + m[11];
+            x = nx, y = ny, z = nz;
+        }
         save.point(x, y, z);
-        int col = 0, row = 0;
-        const int where = ifs_view_point(view, x, y, z, col, row);
-        if (where == 1) plot_point(col, row, k, method);
-        else if (where == -2) break;
+        ViewPoint p{{x, y, z}, {-1, -1}, {-1, -1}};
+        if (view_transform_3d(p) == 0) continue;
+        if (p.col[0] == -2 || (two_eyes && p.col[1] == -2)) break;
+        for (int e = 0; e < (two_eyes ? 2 : 1); e++) {
+            if (p.col[e] < 0) continue;
+            if (two_eyes) threed::stereo.which_image = e + 1;
+            plot_point(p.col[e], p.row[e], k, method, engine::calc.plot);
+        }
     }
+    if (two_eyes) threed::stereo.which_image = first_image;
     save.finish();
+    return result;
+}
+
+int chaos_game_3d() {
+    int (*was)() = orbits.driver_3d;
+    orbits.driver_3d = chaos_game_3d_driver;
+    threed::stereo.ifs_rule = true;
+    const int result = stereo_pair_call();
+    threed::stereo.ifs_rule = false;
+    orbits.driver_3d = was;
     return result;
 }
 
@@ -190,10 +233,10 @@ int ifs_setup() {
         set_current_type(wanted);
         if (!fractal_opts.corners_given) {
             const TypeRecord& r = type_table[wanted];
-            geom.xxmin = geom.xx3rd = r.xmin_default;
-            geom.xxmax = r.xmax_default;
-            geom.yymin = geom.yy3rd = r.ymin_default;
-            geom.yymax = r.ymax_default;
+            geom.xxmin = geom.xx3rd = corner_default(r.xmin_default);
+            geom.xxmax = corner_default(r.xmax_default);
+            geom.yymin = geom.yy3rd = corner_default(r.ymin_default);
+            geom.yymax = corner_default(r.ymax_default);
             setup_image_geometry();
         }
     }

@@ -98,7 +98,9 @@ struct ViewPoint {
     double v[3];                   // the point in plane units
     int col[2], row[2];            // screen position of each eye: -1 off the image, -2 far off
 };
-// Start a new orbit: the next point is the first one measured.
+// Start a new orbit: the next point is the first one measured; the shifts and adjusts of each
+// eye are taken from the stereo plot of stereo.which_image (both eyes in two-colour stereo,
+// which leaves the first image selected).
 void reset_view_transform();
 // 0 while the orbit is being measured, 1 with the screen positions.
 int view_transform_3d(ViewPoint& p);

@@ -44,7 +44,16 @@ static void eye_offsets(int eye, int image_number) {
     view.xadjust[eye] = stereo.xadjust, view.yadjust[eye] = stereo.yadjust;
 }
 
-void reset_view_transform() { view.count = 0; }
+void reset_view_transform() {
+    view.count = 0;
+    // In two-colour stereo each eye has its own shifts and adjusts; else the one image's.
+    if (threed::two_colour_stereo()) {
+        eye_offsets(1, 2);
+        eye_offsets(0, 1);
+    } else {
+        eye_offsets(0, stereo.which_image);
+    }
+}
 
 int view_transform_3d(ViewPoint& p) {
     if (view.count == 0) {
@@ -120,18 +129,11 @@ static int run_orbit_3d(bool fixed) {
     const long limit = static_cast<long>(calc.maxit) * 1024;
     const double fudge = geom.fixed_scale;
     const bool two_eyes = threed::two_colour_stereo();
-    // In two-colour stereo each eye has its own shifts and plot pass; else the one image.
     const int first_image = stereo.which_image;
-    if (two_eyes) {
-        eye_offsets(1, 2);
-        eye_offsets(0, 1);
-    } else {
-        eye_offsets(0, first_image);
-    }
+    reset_view_transform();
     void (*plot)(int, int, int) = calc.plot;
     o.x = o.init[0], o.y = o.init[1], o.z = o.init[2];
     o.lx = o.linit[0], o.ly = o.linit[1], o.lz = o.linit[2];
-    reset_view_transform();
     open_orbit_save();
     EyeTrail trail[2];
     long count = 0;

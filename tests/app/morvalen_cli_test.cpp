@@ -166,6 +166,28 @@ TEST_F(MorvalenCli, MissingParameterFileAndMissingEntryAreToldApart) {
     EXPECT_FALSE(has_gif_files(dir));
 }
 
+// A formula, L-system or IFS type with no entry named says which name is missing and how to
+// give it, instead of looking for an entry called '' or drawing a blank image.
+TEST_F(MorvalenCli, AnEntryTypeWithNoNameSaysWhichNameToGive) {
+    struct Case {
+        const char* type;
+        const char* message;
+    } cases[] = {
+        {"ifs", "No IFS name given: add ifs=NAME, naming an entry of morvalen.ifs"},
+        {"lsystem", "No L-system name given: add lname=NAME, naming an entry of morvalen.l"},
+        {"formula", "No formula name given: add formulaname=NAME, naming an entry of morvalen.frm"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = morvalen(dir, std::string("batch=yes video=80x60 savename=x.gif type=") + c.type);
+        EXPECT_EQ(r.exit_code, 2) << c.type;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.type << ": " << r.err;
+        EXPECT_FALSE(has_gif_files(dir)) << c.type;
+    }
+    // Naming the entry draws it.
+    const CliRun named = morvalen(dir, "batch=yes video=80x60 savename=x.gif type=lsystem lname=koch");
+    EXPECT_EQ(named.exit_code, 0) << named.err;
+}
+
 // A type whose generator is not built yet is refused instead of drawing a blank image.
 TEST_F(MorvalenCli, ATypeNotBuiltYetIsAStopMessage) {
     int unbuilt = -1;

@@ -1,7 +1,8 @@
 // Parameter entries written by makepar load back to the same image: for images that cover
-// the writer's items, the entry renders the same colour indexes and writes itself again word
-// for word. Pieces of a split render with makemig.sh (or GNU parallel) and join into one
-// multiple-image GIF that an independent reader shows as the whole image.
+// the writer's items (types with prompts, formulas, L-systems, IFS, orbit types with their 3D
+// options, the generators of their own), the entry renders the same colour indexes and writes
+// itself again word for word. Pieces of a split render with makemig.sh (or GNU parallel) and
+// join into one multiple-image GIF that an independent reader shows as the whole image.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -92,7 +93,25 @@ INSTANTIATE_TEST_SUITE_P(
                       "ranges=5/-3/40/150 maxiter=150",
                       "finattract=yes type=lambda",
                       "center-mag=-0.7/0.25/2.5/1.2/30/5 maxiter=120",
-                      "corners=-0.75/-0.7/0.1/0.14 passes=2 cyclerange=3/200"));
+                      "corners=-0.75/-0.7/0.1/0.14 passes=2 cyclerange=3/200",
+                      // Definitions from our entry files, and the 3D options they read.
+                      "type=lsystem lname=dragon params=2",
+                      "type=lsystem lfile=morvalen.l lname=koch params=3",
+                      "type=ifs ifs=fern maxiter=40",
+                      "type=ifs ifs=fern3d rotation=20/-30/10 perspective=150 xyshift=4/-3 maxiter=40",
+                      "type=ifs ifsfile=morvalen.ifs ifs=tetra params=1 stereo=2 interocular=4 converge=-2 maxiter=20",
+                      // Orbit types, one of them 3D with 3D options.
+                      "type=lorenz maxiter=60",
+                      "type=lorenz3d rotation=60/30/0 perspective=200 xyadjust=3/2 maxiter=40",
+                      "type=kamtorus3d rotation=-45/0/15 maxiter=20",
+                      "type=julia_inverse miim=depth/right maxiter=20",
+                      "type=julia_inverse miim=run/left params=-0.11/0.6557/4/512 maxiter=20",
+                      // The generators of their own.
+                      "type=plasma params=2.5 rseed=1234",
+                      "type=bifurcation maxiter=200",
+                      "type=biflambda params=1000/0.66 maxiter=150",
+                      "type=lyapunov maxiter=80",
+                      "type=cellular params=11/3311100320/41/0"));
 
 // Pieces: the 2 x 2 split of an image, rendered by makemig.sh and joined by makemig, shows
 // the image rendered whole at the full size, pixel for pixel.

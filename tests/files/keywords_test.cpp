@@ -140,6 +140,7 @@ const RowCase row_cases[] = {
              fractal_opts.params[2] == 0),
      1},
     {"miim=w/l", RESULT_FRACTAL, SETTING(fractal_opts.miim_method), 2},
+    {"miim=run/right", RESULT_FRACTAL, SETTING(fractal_opts.miim_method * 10 + fractal_opts.miim_side), 31},
     {"miim=x/l", RESULT_BAD, SETTING(fractal_opts.miim_method), 0},
     {"miim=b/up", RESULT_BAD, SETTING(fractal_opts.miim_side), 0},
     {"bfdigits=100", RESULT_FRACTAL, SETTING(run_opts.bfdigits), 100},

@@ -17,6 +17,7 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "fractals/ifs.h"
+#include "fractals/orbit.h"
 #include "tests/fractals/entry_fixture.h"
 
 namespace {
@@ -207,6 +208,63 @@ TEST_F(IfsImage, SolidDefinitionDrawsThroughTheThreeDView) {
     EXPECT_EQ(cells[top * 64 + right], 0);
 }
 
+// The first points of a 3D image only measure the extent: as many as the waste count the
+// orbit types last set (100 until one sets another). Density colouring shows how many were
+// plotted: the budget of 3 x 1024 + 1 points less the measured ones.
+TEST_F(IfsImage, SolidDefinitionMeasuresAsManyPointsAsTheOrbitTypesWaste) {
+    struct Case {
+        const char* orbit_type;  // drawn before, to set the waste count; null for start-up's 100
+        long plotted;
+    } cases[] = {{nullptr, 3 * 1024 + 1 - 100}, {"rossler3d", 3 * 1024 + 1 - 500}, {"lorenz3d1", 3 * 1024 + 1 - 750}};
+    const int was = fractals::orbits.waste;
+    for (const Case& c : cases) {
+        if (c.orbit_type) entry_test::render(16, 16, {std::string("type=") + c.orbit_type, "maxiter=1"});
+        else fractals::orbits.waste = 100;
+        const std::vector<uint16_t> cells = draw("plane", {"rotation=0/0/0", "maxiter=3"});
+        EXPECT_TRUE(messages.empty());
+        long sum = 0;
+        for (uint16_t cell : cells) sum += cell;
+        EXPECT_EQ(sum, c.plotted) << (c.orbit_type ? c.orbit_type : "start-up");
+    }
+    fractals::orbits.waste = was;
+}
+
+// The stereo modes through the orbit types' stereo pair: 3 draws the left eye's image, says
+// so, clears and leaves the right eye's image; 2 superimposes both eyes in one pass, each in
+// its nibble of the colour. The eyes are shifted by 64 x 10 x 0.005 = 3 pixels either way.
+TEST_F(IfsImage, SolidDefinitionDrawsTheStereoModes) {
+    auto columns = [](const std::vector<uint16_t>& cells, int mask, int& left, int& right) {
+        left = 64, right = -1;
+        for (int row = 0; row < 64; row++)
+            for (int col = 0; col < 64; col++)
+                if (cells[row * 64 + col] & mask) left = std::min(left, col), right = std::max(right, col);
+    };
+    fractals::orbits.waste = 100;
+    int plain_left = 0, plain_right = 0;
+    columns(draw("plane", {"rotation=0/0/0", "params=1"}), 0xFFFF, plain_left, plain_right);
+    ASSERT_TRUE(messages.empty());
+
+    const std::vector<uint16_t> photo = draw("plane", {"rotation=0/0/0", "params=1", "stereo=3", "interocular=10"});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "First (Left Eye) image is complete");
+    EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE);
+    int left = 0, right = 0;
+    columns(photo, 0xFFFF, left, right);
+    EXPECT_NEAR(left, plain_left - 3, 1) << "the right eye's image is what stays";
+    EXPECT_NEAR(right, plain_right - 3, 1);
+
+    ASSERT_EQ(engine::image.colours, 256);
+    const std::vector<uint16_t> both = draw("plane", {"rotation=0/0/0", "params=1", "stereo=2", "interocular=10"});
+    EXPECT_TRUE(messages.empty());
+    int red_left = 0, red_right = 0, blue_left = 0, blue_right = 0;
+    columns(both, 0x0F, red_left, red_right);
+    columns(both, 0xF0, blue_left, blue_right);
+    EXPECT_NEAR(red_left, plain_left + 3, 1);
+    EXPECT_NEAR(blue_left, plain_left - 3, 1);
+    EXPECT_NEAR(blue_right, plain_right - 3, 1);
+    EXPECT_EQ(std::count(both.begin(), both.end(), 0xFF) > 0, true) << "where the eyes overlap both levels are set";
+}
+
 std::vector<std::string> data_entries(const std::string& path) {
     std::vector<std::string> names;
     std::ifstream in(path);
@@ -278,6 +336,31 @@ TEST(IfsOrbitSave, EveryPointIsALineOfOrbitsRaw) {
     // The map's fixed point (1, 0.5) in 16 fraction bits: the truncated products stop one
     // unit short of it.
     EXPECT_EQ(lines.back(), "0.999985 0.499985 0 15");
+}
+
+// A 3D definition computes in floating point, or with floating point off in fixed point with
+// the maps scaled by the fudge (16 fraction bits for this record): x' = 0.1 x + 0.1 from 0
+// gives 0.1 in floating point and the truncated 6553 / 65536 in fixed point.
+TEST(IfsOrbitSave, SolidDefinitionComputesInFixedPointWithFloatingPointOff) {
+    entry_test::EntryDir files{"test.ifs", "tenth (3d) {\n 0.1 0 0  0 0.5 0  0 0 0.5  0.1 0 0  1\n}\n"};
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(files.dir);
+    struct Case {
+        const char* float_word;
+        const char* first;
+    } cases[] = {{"float=yes", "0.1 0 0 15"}, {"float=no", "0.0999908 0 0 15"}};
+    for (const Case& c : cases) {
+        entry_test::render(32, 32, {"type=ifs", "ifsfile=" + files.file, "ifs=tenth", "maxiter=2", "orbitsave=yes",
+                                    c.float_word});
+        EXPECT_TRUE(entry_test::messages.empty()) << c.float_word;
+        EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE) << c.float_word;
+        std::ifstream in("orbits.raw");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u + 2049u) << c.float_word;
+        EXPECT_EQ(lines[1], c.first) << c.float_word;
+    }
+    std::filesystem::current_path(was);
 }
 
 }  // namespace

@@ -454,7 +454,7 @@ TEST(InverseJulia, AFullQueueDropsThePointAndTheRingWraps) {
 
 TEST_F(OrbitImage, InverseJuliaMethodsDrawTheSameSet) {
     std::vector<int> lit;
-    for (const char* method : {"miim=b/l", "miim=d/l", "miim=d/r", "miim=w/l"}) {
+    for (const char* method : {"miim=b/l", "miim=d/l", "miim=d/r", "miim=w/l", "miim=r/l"}) {
         render({"type=julia_inverse", method, "maxiter=20"});
         SCOPED_TRACE(method);
         EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
