@@ -13,11 +13,12 @@ struct DecodedLink {
     int left, row, separation;
 };
 
-// pixel(x, y) gives the colour; separations from lo to hi are tried, the smallest first.
+// pixel(x, y) gives the colour; separations from lo to hi are tried, the smallest first, on
+// every row_step-th row.
 inline std::vector<DecodedLink> decode_stereogram(int width, int height, int lo, int hi,
-                                                  const std::function<int(int, int)>& pixel) {
+                                                  const std::function<int(int, int)>& pixel, int row_step = 1) {
     std::vector<DecodedLink> links;
-    for (int y = 0; y < height; y++)
+    for (int y = 0; y < height; y += row_step)
         for (int x = 3; x + hi + 3 < width; x++)
             for (int s = lo; s <= hi; s++) {
                 bool repeat = true;
