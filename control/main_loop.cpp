@@ -3,6 +3,7 @@
 // fixed order. Nothing else starts, computes, loads or finishes an image.
 #include "control/calc_driver.h"
 #include "control/main_loop.h"
+#include "control/stereo_dots.h"
 
 #include <string>
 #include <vector>
@@ -255,7 +256,7 @@ static void batch_step() {
             flags.quit_requested = 1;
             return;
         }
-        if (threed::autostereo.batch_stereogram && threed::make_stereogram() != 0) {
+        if (threed::autostereo.batch_stereogram && run_stereogram() != 0) {
             loop.exit_code = run_opts.stopped_mark ? 2 : 1;
             flags.quit_requested = 1;
             return;
@@ -310,7 +311,7 @@ static void idle_loop() {
         if (flags.stereo_pending) {
             set_title_state(TITLE_AUTOSTEREO);
             flags.stereo_pending = 0;
-            threed::make_stereogram();
+            run_stereogram();
             set_title_state(TITLE_PLAIN);
             repaint_whole_image();
         }

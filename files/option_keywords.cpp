@@ -1054,6 +1054,7 @@ int opt_stereodepth(Argument& a) {
     return set_int_in_range(a, -MAX_STEREO_DEPTH, MAX_STEREO_DEPTH, threed::autostereo.depth, RESULT_NONE);
 }
 int opt_targetbars(Argument& a) { return set_int_in_range(a, 0, 2, threed::autostereo.target_bars, RESULT_NONE); }
+int opt_stereoimagemap(Argument& a) { return set_yes_no(a, threed::autostereo.image_map, RESULT_NONE); }
 int opt_autostereo(Argument& a) { return set_yes_no(a, threed::autostereo.batch_stereogram, RESULT_NONE); }
 int opt_starfield(Argument& a) { return set_yes_no(a, threed::starfield.batch_starfield, RESULT_NONE); }
 
@@ -1291,6 +1292,7 @@ const Keyword keyword_table[] = {
     {"monitorwidth", opt_monitorwidth, false, "one number (inches)"},
     {"stereodepth", opt_stereodepth, false, "a whole number from -32000 to 32000 (random-dot stereogram depth, 100 by default; negative reverses near and far)"},
     {"targetbars", opt_targetbars, false, "0 (none), 1 (in the middle) or 2 (at the top), the stereogram's target bars"},
+    {"stereoimagemap", opt_stereoimagemap, false, "yes or no: the stereogram's dots come from the last image opened instead of random dots"},
     {"autostereo", opt_autostereo, false, "yes or no: a batch run turns its finished image into a random-dot stereogram before saving"},
     {"starfield", opt_starfield, false, "yes or no: a batch run turns its finished image into a starfield before saving"},
     {"background", opt_background, false, "R/G/B, three whole numbers from 0 to 255"},

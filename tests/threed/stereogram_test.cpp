@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         test_support::reset_engine(320, 200);
         autostereo = threed::AutoStereo{};
+        view3d.monitorwidth = 10, view3d.usegrayscale = false;  // kept by every reset
         test_support::shown_messages.clear();
         engine::FrontEnd hooks = test_support::console_front_end();
         hooks.message_box = test_support::capture;
@@ -29,6 +30,7 @@ protected:
     }
     void TearDown() override {
         autostereo = threed::AutoStereo{};
+        view3d.monitorwidth = 10, view3d.usegrayscale = false;
         engine::install_front_end(test_support::console_front_end());
     }
 };
@@ -98,29 +100,28 @@ DecodedDepths decode_current(int lo, int hi, int low, int range) {
 }
 
 TEST_F(Stereogram, HiddenDepthFollowsTheSourceDepthOrder) {
-    autostereo.depth = 400;  // 33 pixels of depth on 320 columns
-    autostereo.target_bars = 0;
+    autostereo.target_bars = 0;  // the default depth: 9 pixels of depth on 320 columns
     draw_source();
     ASSERT_EQ(threed::make_stereogram(), 0);
-    // Separations run from (40 - 33) x 10 / 6.7 at the smallest colour to 40 x 10 / 6.7.
-    DecodedDepths d = decode_current(5, 70, 10, 241);
+    // Separations run from (40 - 9) x 10 / 6.7 at the smallest colour to 40 x 10 / 6.7.
+    DecodedDepths d = decode_current(30, 70, 10, 241);
     ASSERT_GT(d.links[0], 1000);
     ASSERT_GT(d.links[1], 1000);
     ASSERT_GT(d.links[2], 1000);
-    EXPECT_LT(d.mean[0] + 5, d.mean[1]);
-    EXPECT_LT(d.mean[1] + 5, d.mean[2]);
+    EXPECT_LT(d.mean[0] + 4, d.mean[1]);
+    EXPECT_LT(d.mean[1] + 4, d.mean[2]);
     // Links across a step of depth may take the neighbouring depth.
     EXPECT_GT(d.exact, d.total * 4 / 5) << "the separations are not the ones the depth asks for";
 
     // A negative depth reverses near and far.
     SetUp();
-    autostereo.depth = -400;
+    autostereo.depth = -100;
     autostereo.target_bars = 0;
     draw_source();
     ASSERT_EQ(threed::make_stereogram(), 0);
-    d = decode_current(5, 70, 10, 241);
-    EXPECT_GT(d.mean[0], d.mean[1] + 5);
-    EXPECT_GT(d.mean[1], d.mean[2] + 5);
+    d = decode_current(30, 70, 10, 241);
+    EXPECT_GT(d.mean[0], d.mean[1] + 4);
+    EXPECT_GT(d.mean[1], d.mean[2] + 4);
 }
 
 TEST_F(Stereogram, TargetBarsAreDrawnInTheBrightestColourAtHalfTheSeparation) {
