@@ -3,6 +3,7 @@
 // fixed order. Nothing else starts, computes, loads or finishes an image.
 #include "control/calc_driver.h"
 #include "control/main_loop.h"
+#include "control/stereo_dots.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "engine/memory_handles.h"
 #include "files/restore.h"
 #include "files/options.h"
+#include "threed/starfield.h"
+#include "threed/stereogram.h"
 
 namespace engine {
 
@@ -246,6 +249,18 @@ static void batch_step() {
     if (run_opts.stopped_mark || run_opts.batch == BATCH_STOPPED) {
         loop.exit_code = 2;
     } else if (loop.calc_state == CALC_COMPLETE) {
+        // "starfield=yes" and "autostereo=yes" transform the finished image before it is
+        // saved, in the idle loop's order; an interrupted or refused one ends the run.
+        if (threed::starfield.batch_starfield && threed::make_starfield() != 0) {
+            loop.exit_code = run_opts.stopped_mark ? 2 : 1;
+            flags.quit_requested = 1;
+            return;
+        }
+        if (threed::autostereo.batch_stereogram && run_stereogram() != 0) {
+            loop.exit_code = run_opts.stopped_mark ? 2 : 1;
+            flags.quit_requested = 1;
+            return;
+        }
         int saved = files::save_image(run_opts.savename);
         loop.exit_code = saved == 0 ? 0 : run_opts.stopped_mark ? 2 : 1;
     } else {
@@ -291,8 +306,20 @@ static void idle_loop() {
             if (run_opts.batch != BATCH_OFF) save_stopped_batch_image();
             return;
         }
-        if (flags.starfield_pending) flags.starfield_pending = 0;
-        if (flags.stereo_pending) flags.stereo_pending = 0;
+        if (flags.starfield_pending) {
+            flags.starfield_pending = 0;
+            set_title_state(TITLE_STARFIELD);
+            threed::make_starfield();
+            set_title_state(TITLE_PLAIN);
+            repaint_whole_image();
+        }
+        if (flags.stereo_pending) {
+            set_title_state(TITLE_AUTOSTEREO);
+            flags.stereo_pending = 0;
+            run_stereogram();
+            set_title_state(TITLE_PLAIN);
+            repaint_whole_image();
+        }
         if (flags.restore_pending) restore_image_file();
         if (flags.save_pending) {
             flags.save_pending = 0;

@@ -38,6 +38,8 @@
 #include "files/parameter_writer.h"
 #include "fractals/function_table.h"
 #include "fractals/ifs.h"
+#include "threed/starfield.h"
+#include "threed/stereogram.h"
 #include "threed/view3d.h"
 
 namespace files {
@@ -1046,6 +1048,17 @@ int opt_monitorwidth(Argument& a) {
     return RESULT_3D;
 }
 
+// The random-dot stereogram's own settings (no reset restores them), and the two options
+// that make a batch run transform its finished image before the save.
+constexpr int MAX_STEREO_DEPTH = 32000;
+int opt_stereodepth(Argument& a) {
+    return set_int_in_range(a, -MAX_STEREO_DEPTH, MAX_STEREO_DEPTH, threed::autostereo.depth, RESULT_NONE);
+}
+int opt_targetbars(Argument& a) { return set_int_in_range(a, 0, 2, threed::autostereo.target_bars, RESULT_NONE); }
+int opt_stereoimagemap(Argument& a) { return set_yes_no(a, threed::autostereo.image_map, RESULT_NONE); }
+int opt_autostereo(Argument& a) { return set_yes_no(a, threed::autostereo.batch_stereogram, RESULT_NONE); }
+int opt_starfield(Argument& a) { return set_yes_no(a, threed::starfield.batch_starfield, RESULT_NONE); }
+
 int opt_background(Argument& a) {
     if (!exactly_ints(a, 3)) return RESULT_BAD;
     for (int i = 0; i < 3; ++i)
@@ -1278,6 +1291,11 @@ const Keyword keyword_table[] = {
     {"truemode", opt_truemode, false, "iter, or 0 to 3"},
     {"usegrayscale", opt_usegrayscale, false, "yes or no"},
     {"monitorwidth", opt_monitorwidth, false, "one number (inches)"},
+    {"stereodepth", opt_stereodepth, false, "a whole number from -32000 to 32000 (random-dot stereogram depth, 100 by default; negative reverses near and far)"},
+    {"targetbars", opt_targetbars, false, "0 (none), 1 (in the middle) or 2 (at the top), the stereogram's target bars"},
+    {"stereoimagemap", opt_stereoimagemap, false, "yes or no: the stereogram's dots come from the last image opened instead of random dots"},
+    {"autostereo", opt_autostereo, false, "yes or no: a batch run turns its finished image into a random-dot stereogram before saving"},
+    {"starfield", opt_starfield, false, "yes or no: a batch run turns its finished image into a starfield before saving"},
     {"background", opt_background, false, "R/G/B, three whole numbers from 0 to 255"},
     {"ray", opt_ray, false, "a whole number from 0 to 6"},
     {"brief", opt_brief, false, "yes or no"},

@@ -351,6 +351,10 @@ void handle_command(int number, int extra) {
         flags.stereo_pending = 1;
         loop.calc_state = engine::CALC_CHANGED;
         break;
+    case CMD_AUTOSTEREO_SETTINGS:
+        // Only the settings the next stereogram is made with: nothing else changes.
+        run_dialog(DIALOG_AUTOSTEREO);
+        break;
     case CMD_COORDINATE_BOX: toggle_coordinate_box(); break;
     case CMD_WINDOW_SIZING: toggle_window_sizing(); break;
     case CMD_LOAD_PALETTE: load_palette(); break;

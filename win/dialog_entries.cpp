@@ -23,6 +23,7 @@ static const char* const dialog_names[] = {
     "SelectImage",    "SelectDoodads",     "SelectExtended",   "SelectFracParams", "SelectIFS3D",
     "SelectFunnyGlasses", "Starfield",     "Select3D",         "Select3DPlanar",   "Select3DSpherical",
     "SelectLightSource", "SelectFractal",  "Help Index",       "Using Help",       "Morvalen Help",
+    "AutoStereo",
 };
 static_assert(std::size(dialog_names) == DIALOG_COUNT, "one name per dialog");
 

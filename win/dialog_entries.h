@@ -29,6 +29,7 @@ enum DialogId : int {
     DIALOG_HELP_INDEX,          // command 107: the program help at its contents
     DIALOG_HELP_USING,          // command 109: the guide to the help
     DIALOG_HELP_REFERENCE,      // command 201: the fractal reference
+    DIALOG_AUTOSTEREO,          // "AutoStereo": the stereogram's depth and grayscale (command 301)
     DIALOG_COUNT
 };
 

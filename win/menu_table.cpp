@@ -32,6 +32,7 @@ const MenuRow main_menu[] = {
     {MENU_SEPARATOR, 0, nullptr, false, false},
     {MENU_ITEM, 179, "&Starfield...\tA", false, false},
     {MENU_ITEM, 300, "Random Dot Stereogram\tR", false, false},
+    {MENU_ITEM, 301, "AutoStereo Se&ttings...", false, false},
     {MENU_SEPARATOR, 0, nullptr, false, false},
     {MENU_ITEM, 110, "Straight to 3D\t3", false, false},
     {MENU_END, 0, nullptr, false, false},

@@ -1,12 +1,13 @@
 // The main window on Qt (offscreen): start-up title and menu, the first image painted, a
 // command during a calculation, the quit question, closing during a calculation and colour
-// cycling, each driven through the real main loop with a timer standing in for the user.
+// cycling, the stereogram and the starfield, each driven through the real main loop with a timer standing in for the user.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -28,7 +30,11 @@
 #include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/progress.h"
+#include "engine/settings.h"
 #include "tests/support/test_engine.h"
+#include "tests/threed/stereo_decode.h"
+#include "threed/starfield.h"
+#include "threed/stereogram.h"
 #include "win/colour_cycling.h"
 #include "win/dialog_entries.h"
 #include "win/display.h"
@@ -333,6 +339,93 @@ TEST_F(Window, ColourCyclingRotatesThePaletteAndStopsOnAKey) {
     EXPECT_FALSE(win::colour_controls.cycling);
     EXPECT_EQ(std::memcmp(before[0], engine::palette.dac[0], 3), 0) << "entry 0 never moves";
     EXPECT_NE(std::memcmp(before, engine::palette.dac, sizeof before), 0) << "the colours stay as rotated";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> titles_seen;
+void (*qt_set_title)(const char*) = nullptr;
+void recording_set_title(const char* title) {
+    titles_seen.emplace_back(title);
+    qt_set_title(title);
+}
+
+// Fills a dialog's edits (by control number) and presses OK.
+void confirm_dialog(QWidget* dialog, const std::map<int, QString>& values) {
+    for (const auto& [number, text] : values) {
+        auto* edit = dialog->findChild<QLineEdit*>(QString("ctl_%1").arg(number));
+        ASSERT_NE(edit, nullptr) << number;
+        edit->setText(text);
+    }
+    auto* ok = dialog->findChild<QPushButton*>("ctl_1");
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+}
+
+bool seen_title(const std::string& title) {
+    return std::find(titles_seen.begin(), titles_seen.end(), title) != titles_seen.end();
+}
+
+// The stereogram settings (301), the stereogram (300) and the starfield (179) on a finished
+// image, as a user chooses them from the menu.
+TEST_F(Window, StereogramAndStarfieldFromTheMenuTransformTheFinishedImage) {
+    start();
+    titles_seen.clear();
+    qt_set_title = engine::front_end.set_title;
+    engine::FrontEnd entries = engine::front_end;
+    entries.set_title = recording_set_title;
+    engine::install_front_end(entries);
+    threed::autostereo = threed::AutoStereo{};
+    threed::starfield = threed::StarfieldSettings{};
+
+    int stage = 0;
+    std::vector<uint16_t> finished, stereogram;
+    run([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const std::string title = window->windowTitle().toStdString();
+        if (stage == 0 && idle_with_image()) {
+            finished = test_support::image_cells();
+            window->action(301)->trigger();
+            stage = 1;
+        } else if (stage == 1 && modal && modal->objectName() == "AutoStereo") {
+            confirm_dialog(modal, {{401, "250"}});
+            stage = 2;
+        } else if (stage == 2 && !modal && !engine::flags.command_pending && title == TITLE) {
+            window->action(300)->trigger();  // no dialog
+            stage = 3;
+        } else if (stage == 3 && !engine::flags.command_pending && !engine::flags.stereo_pending && title == TITLE &&
+                   seen_title(std::string(TITLE) + " (AutoStereo generation)")) {
+            stereogram = test_support::image_cells();
+            window->action(179)->trigger();
+            stage = 4;
+        } else if (stage == 4 && modal && modal->objectName() == "Starfield") {
+            confirm_dialog(modal, {{350, "5"}});
+            stage = 5;
+        } else if (stage == 5 && !modal && !engine::flags.command_pending && !engine::flags.starfield_pending &&
+                   title == TITLE && seen_title(std::string(TITLE) + " (starfield generation)")) {
+            engine::flags.quit_requested = 1;
+            stage = 6;
+        }
+    });
+    ASSERT_EQ(stage, 6);
+    EXPECT_EQ(threed::autostereo.depth, 250);
+    EXPECT_EQ(threed::starfield.density, 5);
+    EXPECT_NE(stereogram, finished);
+    // The stereogram's dots repeat along the rows: most pixels have a twin at some separation.
+    const auto links = test_support::decode_stereogram(160, 120, 5, 60, [&](int x, int y) {
+        return (int)stereogram[(size_t)y * 160 + x];
+    });
+    EXPECT_GT(links.size(), 160u * 120u / 2);
+    // The starfield: mostly sky, some stars, in the colours of "altern.map".
+    int sky = 0;
+    for (uint16_t c : test_support::image_cells()) sky += c == 0;
+    EXPECT_GT(sky, 160 * 120 / 2);
+    EXPECT_LT(sky, 160 * 120);
+    EXPECT_EQ(engine::run_opts.colour_file, "altern.map");
+    threed::autostereo = threed::AutoStereo{};
+    threed::starfield = threed::StarfieldSettings{};
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(Commands, MenuTableOpensAndClosesEveryLevel) {
         ASSERT_GE(depth, 0);
     }
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(items, 33);
+    EXPECT_EQ(items, 34);  // the designed 33 and "AutoStereo Settings..." (301)
     ASSERT_NE(win::find_menu_item(1004), nullptr);
     EXPECT_TRUE(win::find_menu_item(1004)->checked);
     EXPECT_EQ(win::find_menu_item(4242), nullptr);

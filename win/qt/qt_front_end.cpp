@@ -24,6 +24,7 @@
 #include "win/qt/clipboard.h"
 #include "win/qt/dialogs_a.h"
 #include "win/qt/dialogs_b.h"
+#include "win/qt/dialog_stereo_forms.h"
 #include "win/qt/file_chooser.h"
 #include "win/qt/main_window.h"
 #include "win/qt/message_boxes.h"
@@ -188,6 +189,7 @@ MainWindow* install_qt_front_end() {
         install_tool_windows(window);
     }
     install_dialogs_b();
+    install_stereo_dialogs();
     engine::FrontEnd entries = {};
     entries.pump_one = pump_one;
     entries.wait_one = wait_one;
