@@ -27,3 +27,12 @@ while read -r leaf name; do
     mv "$work/$leaf.gif" "$help_dir/types/$leaf.gif" ||
     echo "make_pages: no picture of $name: $(head -c 200 "$work/$leaf.err")" >&2
 done
+
+# The pictures of the worked examples on formulas.html.
+mkdir -p "$help_dir/formulas"
+for name in $(sed -n 's|.*<img src="formulas/\([^"]*\)\.gif".*|\1|p' "$help_dir/formulas.html"); do
+  (cd "$work" && timeout 60 "$morvalen" type=formula formulafile=morvalen.frm "formulaname=$name" \
+      video=160x120 "savename=$name.gif" overwrite=yes >/dev/null 2>"$name.err") &&
+    mv "$work/$name.gif" "$help_dir/formulas/$name.gif" ||
+    echo "make_pages: no picture of formula $name: $(head -c 200 "$work/$name.err")" >&2
+done
