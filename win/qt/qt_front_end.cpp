@@ -23,6 +23,7 @@
 #include "win/bmp_export.h"
 #include "win/qt/clipboard.h"
 #include "win/qt/dialogs_b.h"
+#include "win/qt/help_window.h"
 #include "win/qt/file_chooser.h"
 #include "win/qt/main_window.h"
 #include "win/qt/message_boxes.h"
@@ -187,6 +188,7 @@ MainWindow* install_qt_front_end() {
         install_tool_windows(window);
     }
     install_dialogs_b();
+    install_help_window();
     engine::FrontEnd entries = {};
     entries.pump_one = pump_one;
     entries.wait_one = wait_one;
