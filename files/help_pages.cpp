@@ -398,7 +398,7 @@ std::string keyword_page() {
            "spaces in the value and its parts separated by <code>/</code>. Keywords marked "
            "<em>start-up</em> are read only on the command line and in the shared options file, "
            "not from parameter sets. <code>morvalen --keywords</code> prints the same list.</p>\n"
-           "<table>\n<tr><th>Keyword</th><th>Accepts</th><th>Meaning</th></tr>\n";
+           "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr><th>Keyword</th><th>Accepts</th><th>Meaning</th></tr>\n";
     for (int i = 0; i < keyword_count; ++i) {
         const Keyword& k = keyword_table[i];
         const char* meaning = find_text(keyword_meanings, std::size(keyword_meanings), k.name);
@@ -450,7 +450,7 @@ std::string type_page(int t) {
         out += "<h2>Parameters</h2>\n<p>This type has no parameters.</p>\n";
     } else {
         out += "<h2>Parameters</h2>\n<p>Set with <code>params=P1/P2/...</code> or with Fractal Params "
-               "(key Z).</p>\n<table>\n<tr><th></th><th>Prompt</th><th>Kind</th><th>Default</th></tr>\n" +
+               "(key Z).</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr><th></th><th>Prompt</th><th>Kind</th><th>Default</th></tr>\n" +
                rows + "</table>\n";
     }
     const int functions = engine::function_count(t);
