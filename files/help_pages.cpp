@@ -396,8 +396,9 @@ std::string keyword_page() {
     out += "<p>Every keyword of the option language, as written on morvalen's command line, in an "
            "option file (@FILE) or in a parameter-set entry: <code>KEYWORD=VALUE</code>, with no "
            "spaces in the value and its parts separated by <code>/</code>. Keywords marked "
-           "<em>start-up</em> are read only on the command line and in the shared options file, "
-           "not from parameter sets. <code>morvalen --keywords</code> prints the same list.</p>\n"
+           "<em>start-up</em> count only at start (command line, shared options file, @FILE/ENTRY "
+           "on the command line), not in a parameter set read later. <code>morvalen --keywords</code> "
+           "prints the same list.</p>\n"
            "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr><th>Keyword</th><th>Accepts</th><th>Meaning</th></tr>\n";
     for (int i = 0; i < keyword_count; ++i) {
         const Keyword& k = keyword_table[i];
