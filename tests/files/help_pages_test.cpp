@@ -54,6 +54,7 @@ TEST(HelpPages, CommittedPagesEqualTheTables) {
 }
 
 TEST(HelpPages, NoPageOfATypeThatIsNotOffered) {
+    engine::build_selectable_type_list();
     std::set<std::string> expected;
     for (int t : engine::selectable_types) expected.insert(files::type_page_name(engine::type_table[t].name));
     for (const auto& entry : fs::directory_iterator(help_dir + "types")) {
