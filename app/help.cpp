@@ -120,7 +120,8 @@ void print_help(std::FILE* out) {
                "  --help, -h, help   this text\n"
                "  --version          the release\n"
                "  --types            every fractal type with its parameters\n"
-               "  --keywords         every keyword with the values it accepts\n",
+               "  --keywords         every keyword with the values it accepts\n"
+               "  --help-pages DIR   write the generated help pages into DIR\n",
                out);
 }
 

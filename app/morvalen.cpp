@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/help.h"
+#include "files/help_pages.h"
 #include "app/null_window.h"
 #include "app/progress_line.h"
 #include "engine/calc.h"
@@ -54,6 +55,13 @@ void report_saved_file() {
 
 int main(int argc, char** argv) {
     if (app::answer_info_word(argc, argv, stdout)) return 0;
+    // The generated help pages (data/help/make_pages.sh keeps the committed copies fresh).
+    if (argc == 3 && !std::strcmp(argv[1], "--help-pages")) {
+        std::string error;
+        if (files::write_help_pages(argv[2], error) == 0) return 0;
+        std::fprintf(stderr, "morvalen: %s\n", error.c_str());
+        return 2;
+    }
     app::install_null_window();
     // Nothing is shown, so no display bitmap; the main loop allocates the store once, for the
     // size the command line asks.

@@ -25,6 +25,7 @@
 #include "win/qt/dialogs_a.h"
 #include "win/qt/dialogs_b.h"
 #include "win/qt/dialog_stereo_forms.h"
+#include "win/qt/help_window.h"
 #include "win/qt/file_chooser.h"
 #include "win/qt/main_window.h"
 #include "win/qt/message_boxes.h"
@@ -190,6 +191,7 @@ MainWindow* install_qt_front_end() {
     }
     install_dialogs_b();
     install_stereo_dialogs();
+    install_help_window();
     engine::FrontEnd entries = {};
     entries.pump_one = pump_one;
     entries.wait_one = wait_one;
