@@ -43,9 +43,9 @@ if ! run installed.gif || [ ! -s "$prefix/work/installed.gif" ]; then
   exit 1
 fi
 # The palette of the saved image is the installed altern.map's (its second entry 200 130 130,
-# kept to 6 bits and widened again).
+# kept to 6 bits (50 32 32) and widened again).
 second=$(od -An -tu1 -j16 -N3 "$prefix/work/installed.gif" | tr -s ' ')
-if [ "$second" != " 201 130 130" ]; then
+if [ "$second" != " 203 130 130" ]; then
   echo "the saved image does not have the installed palette (second colour:$second)" >&2
   exit 1
 fi
