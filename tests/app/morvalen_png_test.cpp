@@ -64,6 +64,11 @@ TEST_F(MorvalenPng, SavesRestoresAndSavesAgainTheSameFile) {
     RunResult again = run_morvalen(dir, "batch=yes filename=scene.png savename=again/scene.png");
     ASSERT_EQ(again.exit_code, 0) << again.err;
     EXPECT_EQ(file_text(dir + "/again/scene.png"), file_text(dir + "/scene.png"));
+    // Named alone on the command line, as a GIF can be, it is the start-up image.
+    fs::create_directory(dir + "/word");
+    RunResult word = run_morvalen(dir, "batch=yes scene.png savename=word/scene.png");
+    ASSERT_EQ(word.exit_code, 0) << word.err;
+    EXPECT_EQ(file_text(dir + "/word/scene.png"), file_text(dir + "/scene.png"));
     // And as a GIF it is the same picture.
     RunResult as_gif = run_morvalen(dir, "batch=yes filename=scene.png savename=back.gif");
     ASSERT_EQ(as_gif.exit_code, 0) << as_gif.err;
