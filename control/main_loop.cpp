@@ -21,6 +21,7 @@
 #include "engine/disk_video.h"
 #include "files/gif_reader.h"
 #include "files/gif_writer.h"
+#include "files/png_file.h"
 #include "engine/memory_handles.h"
 #include "files/restore.h"
 #include "files/options.h"
@@ -270,13 +271,16 @@ static void batch_step() {
 }
 
 // A Save As target in the kind chosen with it: a bitmap file through the front end, which
-// holds the displayed image, or a GIF file (the older form only for this save). Save As has
-// asked before naming an existing file, so the file is replaced, not passed over for the
-// next free name.
+// holds the displayed image, a PNG file, or a GIF file (the older form only for this save).
+// Save As has asked before naming an existing file, so the file is replaced, not passed over
+// for the next free name.
 static void save_chosen_kind() {
     const bool overwrite = run_opts.overwrite;
     run_opts.overwrite = true;
-    switch (loop.save_kind) {
+    // A GIF target whose name ends in ".png" is a PNG: the extension chooses the kind.
+    SaveKind kind = loop.save_kind;
+    if (kind == SAVE_KIND_GIF89A && files::has_png_extension(loop.save_target)) kind = SAVE_KIND_PNG;
+    switch (kind) {
     case SAVE_KIND_BMP:
         if (front_end.export_bmp) front_end.export_bmp(loop.save_target.c_str());
         break;
@@ -287,6 +291,10 @@ static void save_chosen_kind() {
         run_opts.gif87a = gif87a;
         break;
     }
+    case SAVE_KIND_PNG:
+        if (!files::has_png_extension(loop.save_target)) loop.save_target += ".png";
+        files::save_image(loop.save_target);
+        break;
     case SAVE_KIND_GIF89A: files::save_image(loop.save_target); break;
     }
     run_opts.overwrite = overwrite;

@@ -528,7 +528,12 @@ std::string data_directory() {
         if (fs::is_directory(installed, ec)) return installed.string() + "/";
     }
 #ifdef TELLORIN_SOURCE_DATA_DIR
-    if (fs::is_directory(fs::path(TELLORIN_SOURCE_DATA_DIR), ec)) return std::string(TELLORIN_SOURCE_DATA_DIR) + "/";
+    // A program run from its build folder uses the source tree's data, unless
+    // TELLORIN_NO_SOURCE_DATA says to rely on the installed data alone.
+    const char* installed_only = std::getenv("TELLORIN_NO_SOURCE_DATA");
+    const bool source_allowed = installed_only == nullptr || installed_only[0] == '\0' || installed_only[0] == '0';
+    if (source_allowed && fs::is_directory(fs::path(TELLORIN_SOURCE_DATA_DIR), ec))
+        return std::string(TELLORIN_SOURCE_DATA_DIR) + "/";
 #endif
     return "";
 }

@@ -40,7 +40,8 @@ std::string missing_entry_name_message(int kind, const std::string& file_name);
 // A file for reading along the search path; "" when there is none.
 std::string find_on_search_path(const char* name);
 // The program's data directory: share/tellorin beside the installed program, else the source
-// tree's data/ ("" when neither exists); ends in "/".
+// tree's data/ ("" when neither exists, or TELLORIN_NO_SOURCE_DATA is set and nothing is
+// installed); ends in "/".
 std::string data_directory();
 
 // The window of entry text shown below a prompt's fields: up to max_lines lines of the entry

@@ -24,6 +24,7 @@ enum SaveKind : int {
     SAVE_KIND_GIF89A = 0,   // the GIF writer, with the information blocks
     SAVE_KIND_GIF87A = 1,   // the GIF writer in the older form (as the "gif87a" option)
     SAVE_KIND_BMP = 2,      // the display bitmap as a bitmap file (front_end.export_bmp)
+    SAVE_KIND_PNG = 3,      // a PNG file with the parameter entry and the information blocks
 };
 
 struct MainLoop {

@@ -2,12 +2,13 @@
 // backward scan of the file's end; then the walk over the extension blocks before it.
 #include "files/gif_info_reader.h"
 
+#include "files/png_file.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace files {
 
-constexpr double SCREEN_ASPECT = 0.75;
 
 namespace {
 
@@ -53,6 +54,8 @@ bool scan_for_record(FILE* f, FractalInfo& info, long* record_offset) {
     return false;
 }
 
+}  // namespace
+
 void made_up_record(FractalInfo& info, const GifFileInfo& file) {
     std::memset(&info, 0, sizeof info);
     std::memcpy(info.info_id, "GIFFILE", 8);
@@ -67,6 +70,8 @@ void made_up_record(FractalInfo& info, const GifFileInfo& file) {
     info.colors = (int16_t)file.colours;
     info.version = 0;
 }
+
+namespace {
 
 // The blocks "morvalen001" .. "morvalen006", walked from block 001 back to the first block.
 void walk_blocks(FILE* f, long record_offset, FractalInfo& info, InfoHolders& h) {
@@ -127,12 +132,32 @@ void walk_blocks(FILE* f, long record_offset, FractalInfo& info, InfoHolders& h)
 
 }  // namespace
 
+bool find_record_at_end(FILE* f, FractalInfo& info, InfoHolders& holders) {
+    long record_offset = -1;
+    if (record_at_end(f, FRACTAL_INFO_SIZE + 3, info)) {
+        std::fseek(f, -(FRACTAL_INFO_SIZE + 3), SEEK_END);
+        record_offset = std::ftell(f);
+    } else if (!scan_for_record(f, info, &record_offset)) {
+        return false;
+    }
+    if (info.version >= 4) walk_blocks(f, record_offset, info, holders);
+    return true;
+}
+
 int find_information(const std::string& file_name, FractalInfo& info, InfoHolders& holders, GifFileInfo& file) {
     holders = InfoHolders{};
     FILE* f = std::fopen(file_name.c_str(), "rb");
     if (!f) return -1;
     unsigned char header[13];
-    if (std::fread(header, 1, 13, f) != 13 || std::memcmp(header, "GIF", 3) != 0) {
+    const size_t got = std::fread(header, 1, 13, f);
+    if (has_png_signature(header, got)) {
+        // A PNG carries the same blocks in a chunk of its own.
+        std::rewind(f);
+        const int result = find_png_information(f, info, holders, file);
+        std::fclose(f);
+        return result;
+    }
+    if (got != 13 || std::memcmp(header, "GIF", 3) != 0) {
         std::fclose(f);
         return -1;
     }
@@ -146,16 +171,11 @@ int find_information(const std::string& file_name, FractalInfo& info, InfoHolder
         file.aspect = SCREEN_ASPECT;
     }
 
-    long record_offset = -1;
-    if (record_at_end(f, FRACTAL_INFO_SIZE + 3, info)) {
-        std::fseek(f, -(FRACTAL_INFO_SIZE + 3), SEEK_END);
-        record_offset = std::ftell(f);
-    } else if (!scan_for_record(f, info, &record_offset)) {
+    if (!find_record_at_end(f, info, holders)) {
         made_up_record(info, file);
         std::fclose(f);
         return 0;
     }
-    if (info.version >= 4) walk_blocks(f, record_offset, info, holders);
     std::fclose(f);
     file.aspect = SCREEN_ASPECT;  // records of version 5 and later give their own
     return 0;

@@ -14,6 +14,7 @@
 #include "engine/disk_video.h"
 #include "engine/file_names.h"
 #include "engine/settings.h"
+#include "files/png_file.h"
 
 namespace files {
 
@@ -289,7 +290,17 @@ int decode_image() {
     FILE* f = open_image_file();
     if (!f) return -1;
     unsigned char header[13];
-    if (std::fread(header, 1, 13, f) != 13 || std::memcmp(header, "GIF", 3) != 0 || header[3] < '0' ||
+    const size_t got = std::fread(header, 1, 13, f);
+    if (has_png_signature(header, got)) {
+        // A PNG's rows take the same outputs; its width is never wider than the image.
+        std::rewind(f);
+        RowOutput output = decode.row_output ? decode.row_output : default_output;
+        if (!decode.row_output && engine::run_opts.dither && engine::image.colours == 2) output = dithering_output;
+        const int result = decode_png(f, output, decode.row_output ? engine::MAX_IMAGE_SIZE : engine::image.width);
+        std::fclose(f);
+        return result;
+    }
+    if (got != 13 || std::memcmp(header, "GIF", 3) != 0 || header[3] < '0' ||
         header[3] > '9' || header[4] < '0' || header[4] > '9' || header[5] < 65 || header[5] > 122) {
         std::fclose(f);
         return -1;

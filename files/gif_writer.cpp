@@ -22,6 +22,7 @@
 #include "engine/safe_write.h"
 #include "files/gif_extensions.h"
 #include "files/lzw_encode.h"
+#include "files/png_file.h"
 
 namespace files {
 
@@ -120,6 +121,9 @@ int save_image(std::string& name) {
         timed_target = out.stream;
         result = engine::timed_run(engine::TIMED_ENCODE, encode_timed_target);
         timed_target = nullptr;
+    } else if (has_png_extension(target)) {
+        // The extension chooses the kind: a PNG, its entry named for the file.
+        result = encode_png(out.stream, split_file_name(target).base);
     } else {
         result = encode_gif(out.stream);
     }

@@ -22,7 +22,8 @@ extern SaveSeries save_series;
 // The file the last complete save wrote, "" before the first.
 extern std::string saved_file;
 
-// Save the current image. The name is in-out: it advances to the next free name.
+// Save the current image: a GIF file, or a PNG file when the name ends in ".png". The name is
+// in-out: it advances to the next free name.
 // 0 saved, -1 nothing saved or interrupted.
 int save_image(std::string& name);
 // Write the GIF stream of the current image to an open file. A write error leaves errno set

@@ -15,6 +15,7 @@
 #include "engine/file_names.h"
 #include "files/options.h"
 #include "threed/view3d.h"
+#include "files/png_file.h"
 
 namespace files {
 
@@ -66,10 +67,11 @@ bool has_gif_signature(const std::string& path) {
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
-    unsigned char head[5] = {};
+    unsigned char head[8] = {};
     const size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    return n == sizeof head && std::memcmp(head, "GIF", 3) == 0 && head[3] >= '8' && head[3] <= '9' &&
+    if (has_png_signature(head, n)) return true;  // a PNG is shown as a GIF is
+    return n >= 5 && std::memcmp(head, "GIF", 3) == 0 && head[3] >= '8' && head[3] <= '9' &&
            head[4] >= '0' && head[4] <= '9';
 }
 

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "type=lorenz maxiter=60",
                       "type=lorenz3d rotation=60/30/0 perspective=200 xyadjust=3/2 maxiter=40",
                       "type=kamtorus3d rotation=-45/0/15 maxiter=20",
-                      "type=julia_inverse miim=depth/right maxiter=20",
-                      "type=julia_inverse miim=run/left params=-0.11/0.6557/4/512 maxiter=20",
+                      "type=julia_inverse miim=depth/right maxiter=20 rseed=77",
+                      "type=julia_inverse miim=run/left params=-0.11/0.6557/4/512 maxiter=20 rseed=78",
                       // The generators of their own.
                       "type=plasma params=2.5 rseed=1234",
                       "type=bifurcation maxiter=200",

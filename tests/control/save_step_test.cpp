@@ -1,5 +1,6 @@
 // The idle loop's save and print steps: a Save As target is written in the kind chosen with
-// it (GIF 89a, GIF 87a, or the front end's bitmap file), and a print request reaches the
+// it (GIF 89a, GIF 87a, PNG, or the front end's bitmap file; a GIF name ending in ".png" is a
+// PNG), and a print request reaches the
 // front end once.
 #include <gtest/gtest.h>
 
@@ -74,12 +75,16 @@ TEST(SaveStep, WritesTheKindChosenInSaveAs) {
     struct Case {
         SaveKind kind;
         const char* name;
-        const char* signature;  // of the GIF file written, "" for none
+        const char* signature;  // of the file written, "" for none
+        const char* written;    // the name written, when not the target's
     };
     const Case cases[] = {
-        {SAVE_KIND_GIF89A, "a.gif", "GIF89a"},
-        {SAVE_KIND_GIF87A, "b.gif", "GIF87a"},
-        {SAVE_KIND_BMP, "c.bmp", ""},
+        {SAVE_KIND_GIF89A, "a.gif", "GIF89a", nullptr},
+        {SAVE_KIND_GIF87A, "b.gif", "GIF87a", nullptr},
+        {SAVE_KIND_BMP, "c.bmp", "", nullptr},
+        {SAVE_KIND_PNG, "d.png", "\x89PNG\r\n", nullptr},
+        {SAVE_KIND_PNG, "e", "\x89PNG\r\n", "e.png"},
+        {SAVE_KIND_GIF89A, "f.PNG", "\x89PNG\r\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +93,7 @@ TEST(SaveStep, WritesTheKindChosenInSaveAs) {
         Requests::target = dir + "/" + c.name;
         run_with_requests();
         ASSERT_GE(Requests::polls, 40);
-        EXPECT_EQ(first_bytes(Requests::target, 6), c.signature);
+        EXPECT_EQ(first_bytes(c.written ? dir + "/" + c.written : Requests::target, 6), c.signature);
         EXPECT_EQ(Requests::bitmaps, c.kind == SAVE_KIND_BMP ? std::vector<std::string>{Requests::target} : std::vector<std::string>{});
         EXPECT_FALSE(run_opts.gif87a) << "the older form is for that save only";
         EXPECT_EQ(loop.calc_state, CALC_COMPLETE) << "the interrupted image continues";

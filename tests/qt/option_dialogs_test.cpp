@@ -442,7 +442,9 @@ TEST_F(RunningDialogs, BasicOptionsWith300IterationsComputeWith300) {
             });
             window->action(174)->trigger();
             asked = true;
-        } else if (answered && dialog_closed() && idle_with_image()) {
+        } else if (answered && fractal_opts.maxit == 300 && idle_with_image()) {
+            // The dialog's values are stored and the new image is started in one step, so
+            // a complete image with 300 iterations is the new one.
             engine::flags.quit_requested = 1;
         }
     });
