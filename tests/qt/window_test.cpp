@@ -165,8 +165,15 @@ TEST_F(Window, StartUpTitleAndEveryMenuItemFromTheTable) {
 TEST_F(Window, FirstImageIsPaintedAsTheDisplayBitmap) {
     start();
     QImage grabbed;
+    int idle_ticks = 0;
     run([&] {
-        if (!idle_with_image()) return;
+        // The finished image is repainted once the main loop has seen no event pending: a few
+        // idle ticks later it is surely shown.
+        if (!idle_with_image()) {
+            idle_ticks = 0;
+            return;
+        }
+        if (++idle_ticks < 3) return;
         grabbed = window->picture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         engine::flags.quit_requested = 1;
     });
