@@ -150,6 +150,8 @@ static void image_start() {
             // the colours still come through.
             files::start_potential_disk();
             files::decode.row_output = files::potential_row_output;
+        } else if (files::disk_holds_potential()) {
+            files::end_disk();  // the last image's 16-bit values are not this picture's
         }
         if (files::decode_image() == 0) {
             beep();
