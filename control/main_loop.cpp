@@ -154,6 +154,8 @@ static void image_start() {
             // the colours still come through.
             files::start_potential_disk();
             files::decode.row_output = files::potential_row_output;
+        } else if (files::disk_holds_potential()) {
+            files::end_disk();  // the last image's 16-bit values are not this picture's
         }
         if (files::decode_image() == 0) {
             beep();
@@ -169,6 +171,9 @@ static void image_start() {
         // A batch run has no one to look at the picture: settings that were never computed
         // (a plain GIF, a record without a state, an image stopped unresumable) are computed.
         calculate = resumable || (run_opts.batch != BATCH_OFF && loop.calc_state == CALC_CHANGED);
+        // Computed afresh, the image starts blank like any new one: a generator that reads
+        // the image back (plasma fills only pixels still 0) must not build on the picture.
+        if (calculate && !resumable) clear_image();
     }
     if (calculate) {
         loop.calculating = true;

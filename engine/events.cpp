@@ -85,6 +85,36 @@ int wait_for_event() {
     return poll_events(true);
 }
 
+static int waiting_key() { return ask_front_end_key(); }
+
+int poll_key_or_event() {
+    const int code = poll_events(false);
+    return code != 0 ? code : waiting_key();
+}
+
+int wait_for_key_or_event() {
+    if (flags.orbit_toggle_pending) {
+        flags.orbit_toggle_pending = 0;
+        return ORBIT_TOGGLE_CODE;
+    }
+    for (;;) {
+        if (!image.zoom_dragging) {
+            if (const int code = flag_sum(true)) return code;
+            if (const int key = waiting_key()) return key;
+        }
+        if (!front_end.wait_one || front_end.wait_one() < 0) {
+            flags.quit_requested = 1;
+            return flag_sum(true);
+        }
+    }
+}
+
+void drop_waiting_keys() {
+    // A source that never runs dry cannot hold the routine up.
+    for (int i = 0; i < 1000 && waiting_key() != 0; i++) {
+    }
+}
+
 // The automatic save interrupts the calculation like a save command.
 static void check_autosave() {
     if (loop.autosave_interval > 0 && clock_ticks() - loop.autosave_start >= loop.autosave_interval) {

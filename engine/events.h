@@ -38,6 +38,15 @@ int poll_events(bool wait);
 // How often the poll enters the front end (default 5 ms; tests use 0 for every call).
 void set_pump_interval(long microseconds);
 int wait_for_event();
+// The poll of a routine that takes keys besides commands (the ants): the flag sum as
+// poll_events(false) gives it when that is not 0, else the key waiting in the front end's key
+// source (engine/messages.h ReaderKey codes, taken from the source), else 0.
+int poll_key_or_event();
+// The same, waiting until a flag is set or a key comes (111 at once for the orbit toggle, as
+// wait_for_event). When nothing can ever come the run is asked to quit and the flag sum given.
+int wait_for_key_or_event();
+// Drop the keys waiting in the key source (pressed before a routine that takes them began).
+void drop_waiting_keys();
 // Called by every calculation at its checkpoints: 0 go on, -1 stop.
 int check_interrupt();
 // True when a command is pending (ignores resume_wanted): used by savers between rows.

@@ -22,7 +22,7 @@ void report_fatal(int exit_code, const char* text) {
     std::abort();
 }
 
-int ask_front_end_key() { return front_end.read_key ? front_end.read_key() : 27; }
+int ask_front_end_key() { return front_end.read_key ? front_end.read_key() : 0; }
 
 int ask_full_screen_prompt(PromptForm& form) {
     return front_end.full_screen_prompt ? front_end.full_screen_prompt(form) : -1;

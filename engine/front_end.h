@@ -70,7 +70,9 @@ struct FrontEnd {
     void (*temporary_message)(const char* text);
     // The busy mark: on with its text and a rotating phase 0..3, or off.
     void (*busy_mark)(bool on, const char* text, int phase);
-    // A key from the front end's key source, or 27 (Esc) when none can come. Null: 27.
+    // Take the key waiting in the front end's key source, in the key reader's codes
+    // (engine/messages.h ReaderKey): its code, or 0 when none is waiting. Keys the window
+    // gives commands for are never kept. Null: no key source (0).
     int (*read_key)();
     // The full-screen prompt as a form: -1 (Esc), 13 (Enter) or the function key that ended
     // it (1060..1068 for F2..F10). Null: -1.

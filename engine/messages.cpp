@@ -129,7 +129,10 @@ int busy_indicator(bool on, const char* text) {
     return 0;
 }
 
-int read_key() { return ask_front_end_key(); }
+int read_key() {
+    const int key = ask_front_end_key();
+    return key != 0 ? key : READER_ESCAPE;
+}
 
 void save_screen() {
     auto& m = messages;

@@ -111,9 +111,11 @@ void orbit_delay_wait(int units) {
     if (units <= 0) return;
     if (sound.loops_per_unit == 0) calibrate();
     if (units <= 2500) {
+        // A pending command ends the wait before it starts: a routine that waits after every
+        // point (the ants) then reaches its next poll at once.
         for (int done = 0; done < units; done += 100) {
-            busy_units(units - done < 100 ? units - done : 100);
             if (input_pending()) return;
+            busy_units(units - done < 100 ? units - done : 100);
         }
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/type_table.h"
 #include "engine/entry_files.h"
 #include "files/gif_extensions.h"
+#include "files/gif_writer.h"
 #include "files/restore.h"
 #include "formula/formula.h"
 #include "fractals/function_table.h"
@@ -45,7 +46,7 @@ void fill_information_record(FractalInfo& info) {
     info.potential[0] = (float)o.potential_maxcolour;
     info.potential[1] = (float)o.potential_slope;
     info.potential[2] = (float)o.potential_bailout;
-    info.pot16bit = o.potential_16bit;
+    info.pot16bit = potential_output();  // only a file with 16-bit rows says so
     info.biomorph = (int16_t)o.biomorph;
     info.inside = (int16_t)o.inside;
     info.outside = (int16_t)o.outside;

@@ -17,6 +17,8 @@
 #include "engine/palette.h"
 #include "engine/settings.h"
 #include "engine/timed_run.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
 #include "engine/disk_video.h"
 #include "engine/file_names.h"
 #include "engine/safe_write.h"
@@ -28,10 +30,12 @@ namespace files {
 
 SaveSeries save_series;
 
-// 16-bit potential output doubles every row with the potential's fraction bytes, read back
-// from the potential store (only an image drawn into one has them).
-static bool potential_output() {
-    return engine::fractal_opts.potential_16bit && !engine::run_opts.gif87a && disk_holds_potential();
+bool potential_output() {
+    const auto& o = engine::fractal_opts;
+    // A plasma drawn in 16-bit values ("Save as Pot File") keeps them in the potential store.
+    const bool plasma_values = engine::current_type == engine::T_PLASMA && o.params[3] != 0 &&
+                               engine::image.width * 2 <= engine::MAX_IMAGE_SIZE;
+    return (o.potential_16bit || plasma_values) && !engine::run_opts.gif87a && disk_holds_potential();
 }
 
 static bool image_exists() {

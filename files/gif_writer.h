@@ -22,6 +22,12 @@ extern SaveSeries save_series;
 // The file the last complete save wrote, "" before the first.
 extern std::string saved_file;
 
+// 16-bit output: every row of the file is followed by the low bytes of the 16-bit values in
+// the potential store (the continuous potential's fraction, or a 16-bit plasma's low byte),
+// and the file is a ".pot" file. Only an image drawn into the store has them, and "gif87a"
+// forbids them.
+bool potential_output();
+
 // Save the current image: a GIF file, or a PNG file when the name ends in ".png". The name is
 // in-out: it advances to the next free name.
 // 0 saved, -1 nothing saved or interrupted.

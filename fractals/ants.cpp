@@ -28,10 +28,9 @@ namespace {
 constexpr int MAX_ANTS = 256;
 constexpr int SWEEPS_PER_BATCH = 100;
 constexpr int ANT_COLOUR = 15;          // drawn under an ant while it waits
-constexpr int SPACE_KEY = 32;
-// Extended key codes of the key reader.
-constexpr int KEY_UP = 1072, KEY_LEFT = 1075, KEY_RIGHT = 1077, KEY_DOWN = 1080;
-constexpr int KEY_CTRL_LEFT = 1115, KEY_CTRL_RIGHT = 1116, KEY_CTRL_UP = 1141, KEY_CTRL_DOWN = 1145;
+constexpr int KEY_UP = READER_UP, KEY_LEFT = READER_LEFT, KEY_RIGHT = READER_RIGHT, KEY_DOWN = READER_DOWN;
+constexpr int KEY_CTRL_LEFT = READER_CTRL_LEFT, KEY_CTRL_RIGHT = READER_CTRL_RIGHT;
+constexpr int KEY_CTRL_UP = READER_CTRL_UP, KEY_CTRL_DOWN = READER_CTRL_DOWN;
 
 struct Ants {
     int count = 0;                     // N
@@ -63,7 +62,7 @@ void show_delay(long delay) {
 void edit_delay(Ants& a) {
     show_delay(a.delay);
     while (true) {
-        const int code = wait_for_event();
+        const int code = wait_for_key_or_event();
         long change = 0;
         if (code == KEY_UP || code == KEY_RIGHT) change = 10;
         else if (code == KEY_LEFT || code == KEY_DOWN) change = -10;
@@ -77,15 +76,15 @@ void edit_delay(Ants& a) {
     clear_temporary_message();
 }
 
-// Before each batch: false when the run ends.
+// Before each batch: false when the run ends. The codes are the keys of the front end's key
+// source (space, the direction keys) or a pending command's flag sum, which ends the run.
 bool batch_control(Ants& a) {
-    int code = poll_events(false);
-    if (a.step_mode) code = wait_for_event();
-    if (code == 0 && !a.step_mode) return true;
-    if (code == SPACE_KEY) a.step_mode = !a.step_mode;
+    const int code = a.step_mode ? wait_for_key_or_event() : poll_key_or_event();
+    if (code == 0) return true;
+    if (code == READER_SPACE) a.step_mode = !a.step_mode;
     else if (is_delay_key(code)) edit_delay(a);
     else return false;
-    poll_events(false);  // one further pending event is dropped
+    poll_key_or_event();  // one further pending event is dropped
     return true;
 }
 
@@ -226,6 +225,7 @@ int ant_draw() {
     a.wrap = p[4] != 0;
     a.delay = std::labs((long)fractal_opts.orbit_delay);
     if (a.delay == 1) a.step_mode = true, a.delay = 0;
+    drop_waiting_keys();  // keys pressed before the run are not meant for it
     if (type == 1) run_type1(a);
     else run_type2(a);
     return 0;

@@ -46,6 +46,36 @@ const KeyRow* find_key(int key, bool ctrl) {
     return nullptr;
 }
 
+namespace {
+struct KeySource {
+    int codes[KEY_SOURCE_SIZE] = {};
+    int first = 0, count = 0;
+};
+KeySource key_source;
+}  // namespace
+
+void keep_key(int reader_code) {
+    KeySource& k = key_source;
+    if (reader_code == 0) return;
+    if (k.count == KEY_SOURCE_SIZE) {
+        k.first = (k.first + 1) % KEY_SOURCE_SIZE;
+        k.count--;
+    }
+    k.codes[(k.first + k.count) % KEY_SOURCE_SIZE] = reader_code;
+    k.count++;
+}
+
+int take_key() {
+    KeySource& k = key_source;
+    if (k.count == 0) return 0;
+    const int code = k.codes[k.first];
+    k.first = (k.first + 1) % KEY_SOURCE_SIZE;
+    k.count--;
+    return code;
+}
+
+void drop_keys() { key_source = KeySource{}; }
+
 bool key_down(int key, bool ctrl) {
     const KeyRow* row = find_key(key, ctrl);
     if (row == nullptr) return false;

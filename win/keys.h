@@ -39,4 +39,14 @@ const KeyRow* find_key(int key, bool ctrl);
 // A key-down message of the main window: true when the key was in the table.
 bool key_down(int key, bool ctrl);
 
+// The key source of the engine's key reader (engine/front_end.h read_key): a key the table
+// does not take is kept in its key-reader code (engine/messages.h ReaderKey), oldest first;
+// when KEY_SOURCE_SIZE keys wait, the oldest gives way. Keeping a key sets no flag, so a
+// calculation goes on; only a routine that reads keys (the ants) sees it.
+constexpr int KEY_SOURCE_SIZE = 16;
+void keep_key(int reader_code);
+// The oldest waiting key, taken from the source; 0 when none waits.
+int take_key();
+void drop_keys();
+
 }  // namespace win

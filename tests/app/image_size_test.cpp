@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/type_index.h"
+#include "files/gif_info_reader.h"
 #include "files/gif_reader.h"
 #include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
@@ -138,6 +140,40 @@ TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) {
         }
         fs::remove(dir + "/whole.gif");
     }
+}
+
+// A GIF written by another program has no information record: it restores as a plasma,
+// and batch mode draws that plasma afresh at the file's size, as if the picture were not
+// there (plasma fills only the pixels that are still 0, so a picture left in place would
+// show through).
+TEST_F(ImageSize, AGifFromAnotherProgramDrawsAsAPlasma) {
+    const std::string script =
+        "from PIL import Image\n"
+        "im = Image.new('P', (80, 60))\n"
+        "im.putpalette([(i * 7) % 256 for i in range(768)])\n"
+        "im.putdata([(x * 3 + y * 5) % 256 for y in range(60) for x in range(80)])\n"
+        "im.save('" + dir + "/other.gif')\n";
+    test_support::put_file(dir + "/make.py", script);
+    if (std::system((std::string(TELLORIN_PYTHON) + " " + dir + "/make.py").c_str()) != 0)
+        GTEST_SKIP() << "no interpreter with the imaging library";
+    const std::vector<uint16_t> other = pixels_of(dir + "/other.gif");
+    ASSERT_EQ(other.size(), 80u * 60u);
+
+    RunResult restored = run_morvalen(dir, "batch=yes rseed=77 filename=other.gif savename=restored.gif");
+    ASSERT_EQ(restored.exit_code, 0) << restored.err;
+    RunResult fresh = run_morvalen(dir, "batch=yes rseed=77 type=plasma params=0/0 video=80x60 savename=fresh.gif");
+    ASSERT_EQ(fresh.exit_code, 0) << fresh.err;
+    const std::vector<uint16_t> picture = pixels_of(dir + "/restored.gif");
+    EXPECT_EQ(picture, pixels_of(dir + "/fresh.gif"));
+    EXPECT_NE(picture, other);
+
+    files::FractalInfo info;
+    files::InfoHolders held;
+    files::GifFileInfo file;
+    ASSERT_EQ(files::find_information(dir + "/restored.gif", info, held, file), 0);
+    EXPECT_EQ(info.fractal_type, engine::T_PLASMA);
+    EXPECT_EQ(info.iterations, 150);
+    EXPECT_EQ(info.calc_status, 4);
 }
 
 }  // namespace

@@ -218,6 +218,33 @@ TEST_F(MorvalenSave, StoppedRunWhoseSaveFailsEndsWithAnError) {
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"err.txt", "stopmsg.txt", "stopped.gif"}));
 }
 
+// An ant run at its defaults goes on for 10^9 steps; SIGINT ends it at its next batch, also
+// when every step waits its orbit delay (256 ants waiting 10 ms a step would make a batch of
+// minutes, but a pending stop cuts the waits short).
+TEST_F(MorvalenSave, AntRunsEndAtSigint) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"type=ant"}, {"type=ant", "params=1100/1000000000/256/1/1/0", "orbitdelay=100"}};
+    for (std::vector<std::string> args : runs) {
+        SCOPED_TRACE(args.back());
+        args.insert(args.end(), {"batch=yes", "video=160x120", "savename=ant.gif"});
+        const pid_t pid = start_morvalen(dir, args);
+        usleep(1500 * 1000);
+        kill(pid, SIGINT);
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 300 && !ended; i++) {
+            if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+            else usleep(100 * 1000);
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(ended) << "still running 30 s after SIGINT";
+        EXPECT_EQ(exit_code_of(status), 1);
+    }
+}
+
 // SIGINT or SIGTERM while the finished image is being saved: the save completes, then the
 // run ends as interrupted.
 TEST_F(MorvalenSave, SignalDuringTheFinalSaveLetsItComplete) {

@@ -12,6 +12,7 @@
 #include "engine/front_end.h"
 #include "engine/image.h"
 #include "engine/loop_state.h"
+#include "engine/messages.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "fractals/automata.h"
@@ -257,6 +258,121 @@ TEST_F(Automata, AntWithoutWrapStopsAtTheEdge) {
     EXPECT_LT(walked, 100000);
     // Every step it took matches the wrapped walk up to then.
     EXPECT_EQ(cells, simulate_type1("10", walked, 40, 30));
+}
+
+// A front end with a key source: `typed` holds the keys pressed during the run, each with the
+// poll of the run it comes at (the run's first look at the keys starts the count; 0 for keys
+// that wait before the run starts); `answers` the keys that come, one for each wait, while
+// the run waits for one. When no answer is left nothing can come.
+struct KeyFrontEnd {
+    struct Typed {
+        int poll, key;
+    };
+    static inline std::vector<Typed> typed;
+    static inline std::vector<int> answers, waiting;
+    static inline std::vector<std::string> temporary;
+    static inline int polls = 0, command_at = 0;
+    static inline bool started = false;
+    static int pump_one() {
+        if (!started) return 0;
+        ++polls;
+        for (const Typed& t : typed)
+            if (t.poll == polls) waiting.push_back(t.key);
+        if (polls == command_at) flags.command_pending = 1;
+        return 0;
+    }
+    static int wait_one() {
+        if (answers.empty()) return -1;
+        waiting.push_back(answers.front());
+        answers.erase(answers.begin());
+        return 1;
+    }
+    static int read_key() {
+        started = true;
+        if (waiting.empty()) return 0;
+        const int key = waiting.front();
+        waiting.erase(waiting.begin());
+        return key;
+    }
+    static void temporary_message(const char* text) { temporary.emplace_back(text); }
+};
+
+long steps_taken(const std::vector<uint16_t>& cells) {
+    long walked = 0;
+    for (uint16_t c : cells) walked += c;
+    return walked;
+}
+
+// One type-1 ant of rule 1100 on 40 x 30 through a front end with keys; the steps it took.
+long run_ants_with_keys(std::vector<KeyFrontEnd::Typed> typed, std::vector<int> answers, const std::string& points,
+                        const std::string& delay = "orbitdelay=0", int command_at = 0) {
+    test_support::reset_engine(40, 30);
+    KeyFrontEnd::typed = std::move(typed);
+    KeyFrontEnd::answers = std::move(answers);
+    KeyFrontEnd::waiting.clear();
+    KeyFrontEnd::temporary.clear();
+    KeyFrontEnd::polls = 0;
+    KeyFrontEnd::started = false;
+    KeyFrontEnd::command_at = command_at;
+    for (const KeyFrontEnd::Typed& t : KeyFrontEnd::typed)
+        if (t.poll == 0) KeyFrontEnd::waiting.push_back(t.key);
+    FrontEnd hooks = test_support::console_front_end();
+    hooks.pump_one = KeyFrontEnd::pump_one;
+    hooks.wait_one = KeyFrontEnd::wait_one;
+    hooks.read_key = KeyFrontEnd::read_key;
+    hooks.temporary_message = KeyFrontEnd::temporary_message;
+    install_front_end(hooks);
+    test_support::run_main_loop_with({"type=ant", "params=1100/" + points + "/1/1/1/0", delay});
+    const std::vector<uint16_t> cells = test_support::image_cells();
+    const long walked = steps_taken(cells);
+    EXPECT_EQ(cells, simulate_type1("1100", walked, 40, 30));
+    return walked;
+}
+
+TEST_F(Automata, AntKeysFromTheKeySource) {
+    struct Case {
+        const char* what;
+        std::vector<KeyFrontEnd::Typed> typed;
+        std::vector<int> answers;
+        long steps;
+    };
+    const int space = READER_SPACE;
+    const Case cases[] = {
+        {"no key: every batch", {}, {}, 1000},
+        {"a key pressed before the run is dropped", {{0, 'q'}}, {}, 1000},
+        // Space before batch 3 starts step mode: batch 3 runs, batch 4 waits for a key, and
+        // space there frees the run again.
+        {"space toggles step mode", {{3, space}}, {space}, 1000},
+        // In step mode with nothing more to come, the wait ends the run.
+        {"step mode waits for a key", {{3, space}}, {}, 300},
+        {"another key ends the run", {{4, 'q'}}, {}, 300},
+        {"Esc ends the run", {{2, READER_ESCAPE}}, {}, 100},
+        // The delay editor takes its keys, the next key leaves it and the run goes on.
+        {"the delay editor", {{2, READER_UP}}, {READER_CTRL_UP, READER_CTRL_DOWN, 'x'}, 1000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run_ants_with_keys(c.typed, c.answers, "1000"), c.steps) << c.what;
+}
+
+// An orbit delay of 1 starts in step mode without a delay: every batch waits for a key. Up
+// opens the delay editor, whose keys change the delay (never below 0) until another key
+// leaves it; the batch runs, and the next one waits again.
+TEST_F(Automata, AntDelayEditorInStepMode) {
+    const std::vector<int> answers = {READER_UP,        READER_RIGHT,     READER_CTRL_UP, READER_CTRL_RIGHT, READER_LEFT,
+                                      READER_CTRL_DOWN, READER_CTRL_LEFT, READER_DOWN,    'x'};
+    EXPECT_EQ(run_ants_with_keys({}, answers, "1000", "orbitdelay=1"), 100);
+    const std::vector<std::string> shown = {"Delay    0     ", "Delay   10     ", "Delay  110     ",
+                                            "Delay  210     ", "Delay  200     ", "Delay  100     ",
+                                            "Delay    0     ", "Delay    0     ", ""};
+    std::vector<std::string> delays;
+    for (const std::string& t : KeyFrontEnd::temporary)
+        if (t.rfind("Delay", 0) == 0 || t.empty()) delays.push_back(t);
+    EXPECT_EQ(delays, shown);
+}
+
+// At its defaults (10^9 steps) a run stops at the first batch after a command arrives.
+TEST_F(Automata, AntRunStopsAtTheBatchAfterACommand) {
+    EXPECT_EQ(run_ants_with_keys({}, {}, "1000000000", "orbitdelay=0", 5), 400);
+    EXPECT_NE(loop.calc_state, CALC_COMPLETE);
 }
 
 }  // namespace

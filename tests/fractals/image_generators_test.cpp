@@ -14,9 +14,13 @@
 #include "engine/palette.h"
 #include "engine/resume.h"
 #include "engine/type_index.h"
+#include "files/gif_info_reader.h"
+#include "files/gif_reader.h"
+#include "files/restore.h"
 #include "fractals/image_generators.h"
 #include "fractals/random15.h"
 #include "tests/engine/drawing_fixture.h"
+#include "tests/support/file_support.h"
 
 namespace {
 
@@ -201,6 +205,70 @@ TEST(Plasma, SixteenBitValuesLiveInThePotentialStore) {
         }
     EXPECT_GT(high_values, 0);
     files::end_disk();
+}
+
+// The file's rows: the colours, then the low bytes of the values; the record says so, and
+// restoring the file puts the values back into the store at the image's own width.
+TEST(Plasma, SixteenBitValuesAreSavedAndRestored) {
+    const std::string dir = test_support::make_temp_dir();
+    Scene s = plasma_scene({"rseed=5", "params=2/0/0/1"});
+    s.settings = [] { run_opts.temp_dir = ""; };
+    const Render r = drawing_test::render(s);
+    ASSERT_TRUE(files::disk_holds_potential());
+    std::vector<int> values;
+    for (int y = 0; y < 48; y++)
+        for (int x = 0; x < 64; x++) values.push_back(files::read_disk(x, y) * 256 + files::read_disk(x, y + 48));
+    const std::string path = test_support::save_gif(dir + "/plasma.pot");
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(test_support::gif_size(path), std::make_pair(128, 48));
+    files::FractalInfo info;
+    files::InfoHolders held;
+    files::GifFileInfo file;
+    ASSERT_EQ(files::find_information(path, info, held, file), 0);
+    EXPECT_EQ(info.pot16bit, 1);
+
+    test_support::reset_engine(64, 48);
+    files::restore.image_file = path;
+    ASSERT_EQ(files::apply_information(), 0);
+    EXPECT_EQ(files::restore.file.width, 64);
+    ASSERT_TRUE(fractal_opts.potential_16bit);
+    files::decode = files::DecodeState{};
+    files::decode.image_file = path;
+    files::decode.sixteen_bit = true;
+    ASSERT_EQ(files::start_potential_disk(), 0);
+    files::decode.row_output = files::potential_row_output;
+    ASSERT_EQ(files::decode_image(), 0);
+    EXPECT_EQ(test_support::image_cells(), r.cells);
+    for (int y = 0; y < 48; y++)
+        for (int x = 0; x < 64; x++) {
+            const int v = values[(size_t)y * 64 + x];
+            // Below 256 the colour row shows 1, which is what comes back as the high byte.
+            const int back = files::read_disk(x, y) * 256 + files::read_disk(x, y + 48);
+            ASSERT_EQ(back, v < 256 ? 256 + v : v) << x << "," << y;
+        }
+    files::end_disk();
+    test_support::remove_tree(dir);
+}
+
+// The 16-bit option alone does not make 16-bit rows: an image drawn without them says so in
+// its record, and restores at its own width.
+TEST(Plasma, SixteenBitOptionWithoutValuesKeepsTheWidth) {
+    const std::string dir = test_support::make_temp_dir();
+    const Render r = drawing_test::render(plasma_scene({"rseed=5", "params=2/0/0/0"}));
+    fractal_opts.potential_16bit = true;
+    const std::string path = test_support::save_gif(dir + "/plain.gif");
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(test_support::gif_size(path), std::make_pair(64, 48));
+    test_support::reset_engine(64, 48);
+    files::restore.image_file = path;
+    ASSERT_EQ(files::apply_information(), 0);
+    EXPECT_EQ(files::restore.file.width, 64);
+    EXPECT_FALSE(fractal_opts.potential_16bit);
+    files::decode = files::DecodeState{};
+    files::decode.image_file = path;
+    ASSERT_EQ(files::decode_image(), 0);
+    EXPECT_EQ(test_support::image_cells(), r.cells);
+    test_support::remove_tree(dir);
 }
 
 TEST(Plasma, FewerThanFourColoursIsRefused) {

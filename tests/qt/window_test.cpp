@@ -1,6 +1,7 @@
 // The main window on Qt (offscreen): start-up title and menu, the first image painted, a
-// command during a calculation, the quit question, closing during a calculation and colour
-// cycling, the stereogram and the starfield, each driven through the real main loop with a timer standing in for the user.
+// command during a calculation, the quit question, closing during a calculation, colour
+// cycling, the stereogram and the starfield, and the ants' keys, each driven through the real
+// main loop with a timer standing in for the user.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -346,6 +347,68 @@ TEST_F(Window, ColourCyclingRotatesThePaletteAndStopsOnAKey) {
     EXPECT_FALSE(win::colour_controls.cycling);
     EXPECT_EQ(std::memcmp(before[0], engine::palette.dac[0], 3), 0) << "entry 0 never moves";
     EXPECT_NE(std::memcmp(before, engine::palette.dac, sizeof before), 0) << "the colours stay as rotated";
+}
+
+long cell_sum() {
+    long sum = 0;
+    for (uint16_t c : test_support::image_cells()) sum += c;
+    return sum;
+}
+
+// The ants read the keys the window's key table does not take: space holds the run in step
+// mode, a direction key opens the delay editor (its text in the status line), space frees
+// the run again and another key ends it.
+TEST_F(Window, AntsTakeSpaceAndTheDirectionKeys) {
+    // Langton's ant visits its cells a few times each, so the colours (the steps) keep adding up.
+    start({"type=ant", "params=10/1000000000/1/1/1/0", "orbitdelay=0"});
+    int stage = 0, ticks = 0;
+    long held_at = 0, freed_at = 0;
+    bool held = false, freed = false;
+    std::vector<std::string> delays;
+    QWidget* picture = window->picture();
+    run([&] {
+        ticks++;
+        const std::string status = window->status_text()->text().toStdString();
+        switch (stage) {
+        case 0:
+            if (engine::loop.calculating && cell_sum() > 0) QTest::keyClick(picture, Qt::Key_Space), stage = 1, ticks = 0;
+            break;
+        case 1:
+            if (ticks >= 5) held_at = cell_sum(), stage = 2, ticks = 0;
+            break;
+        case 2:
+            if (ticks >= 5) {
+                held = cell_sum() == held_at && engine::loop.calculating;
+                QTest::keyClick(picture, Qt::Key_Right);
+                stage = 3;
+            }
+            break;
+        case 3:  // the editor shows the delay, Right adds 10
+            if (status == "Delay    0     ") delays.push_back(status), QTest::keyClick(picture, Qt::Key_Right), stage = 4;
+            break;
+        case 4:
+            if (status == "Delay   10     ") delays.push_back(status), QTest::keyClick(picture, Qt::Key_Left), stage = 5;
+            break;
+        case 5:  // back at 0, another key leaves the editor
+            if (status == "Delay    0     ") delays.push_back(status), QTest::keyClick(picture, Qt::Key_Q), stage = 6;
+            break;
+        case 6:  // (a key right after the one that left the editor would be dropped with it)
+            if (!status.empty()) ticks = 0;
+            else if (ticks >= 5) freed_at = cell_sum(), QTest::keyClick(picture, Qt::Key_Space), stage = 7;
+            break;
+        case 7:
+            if (cell_sum() > freed_at + 1000) freed = true, QTest::keyClick(picture, Qt::Key_Q), stage = 8;
+            break;
+        case 8:
+            if (!engine::loop.calculating) engine::flags.quit_requested = 1;
+            break;
+        }
+    });
+    EXPECT_EQ(stage, 8);
+    EXPECT_TRUE(held) << "step mode did not hold the run";
+    EXPECT_EQ(delays, (std::vector<std::string>{"Delay    0     ", "Delay   10     ", "Delay    0     "}));
+    EXPECT_TRUE(freed) << "space did not free the run";
+    EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE);  // ended by a key, not stopped
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/events.h"
 #include "engine/front_end.h"
 #include "engine/loop_state.h"
+#include "engine/messages.h"
 #include "engine/palette.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
@@ -103,6 +104,26 @@ TEST_F(Commands, KeysSendTheirCommands) {
         }
     }
     EXPECT_EQ(win::find_key('q', false), nullptr);
+}
+
+// Keys the table does not take wait in the key source for the key reader, oldest first; a
+// full source lets the oldest go; keeping a key raises no command.
+TEST_F(Commands, KeySourceKeepsTheKeysInTheirOrder) {
+    win::drop_keys();
+    flags = engine::DeferredFlags{};
+    EXPECT_EQ(win::take_key(), 0);
+    win::keep_key(engine::READER_SPACE);
+    win::keep_key(engine::READER_UP);
+    EXPECT_EQ(flags.command_pending, 0);
+    EXPECT_EQ(win::take_key(), engine::READER_SPACE);
+    EXPECT_EQ(win::take_key(), engine::READER_UP);
+    EXPECT_EQ(win::take_key(), 0);
+    for (int i = 1; i <= win::KEY_SOURCE_SIZE + 3; i++) win::keep_key(1000 + i);
+    for (int i = 4; i <= win::KEY_SOURCE_SIZE + 3; i++) EXPECT_EQ(win::take_key(), 1000 + i);
+    EXPECT_EQ(win::take_key(), 0);
+    win::keep_key('q');
+    win::drop_keys();
+    EXPECT_EQ(win::take_key(), 0);
 }
 
 // C opens the colour dialog (at once), Ctrl+C copies; key 1 toggles the random palette first.

@@ -21,6 +21,7 @@
 
 #include "engine/image.h"
 #include "engine/loop_state.h"
+#include "engine/messages.h"
 #include "engine/progress.h"
 #include "win/commands.h"
 #include "win/coordinate_box.h"
@@ -129,9 +130,41 @@ int window_key(const QKeyEvent* event) {
     return 0;
 }
 
-void PictureWidget::keyPressEvent(QKeyEvent* event) {
+int reader_key(const QKeyEvent* event) {
+    using namespace engine;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Escape: return READER_ESCAPE;
+    case Qt::Key_Space: return ctrl ? 0 : READER_SPACE;
+    case Qt::Key_Up: return ctrl ? READER_CTRL_UP : READER_UP;
+    case Qt::Key_Down: return ctrl ? READER_CTRL_DOWN : READER_DOWN;
+    case Qt::Key_Left: return ctrl ? READER_CTRL_LEFT : READER_LEFT;
+    case Qt::Key_Right: return ctrl ? READER_CTRL_RIGHT : READER_RIGHT;
+    case Qt::Key_Home: return ctrl ? READER_CTRL_HOME : READER_HOME;
+    case Qt::Key_End: return ctrl ? READER_CTRL_END : READER_END;
+    case Qt::Key_PageUp: return ctrl ? READER_CTRL_PAGE_UP : READER_PAGE_UP;
+    case Qt::Key_PageDown: return ctrl ? READER_CTRL_PAGE_DOWN : READER_PAGE_DOWN;
+    case Qt::Key_Insert: return READER_INSERT;
+    case Qt::Key_Delete: return READER_DELETE;
+    default: break;
+    }
+    if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F10) return READER_F1 + (event->key() - Qt::Key_F1);
+    const QString text = event->text();
+    if (ctrl || text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() > 126) return 0;
+    return text[0].unicode();
+}
+
+bool main_window_key(const QKeyEvent* event) {
     const int key = window_key(event);
-    if (key == 0 || !key_down(key, event->modifiers() & Qt::ControlModifier)) QWidget::keyPressEvent(event);
+    if (key != 0 && key_down(key, event->modifiers() & Qt::ControlModifier)) return true;
+    const int code = reader_key(event);
+    if (code == 0) return false;
+    keep_key(code);
+    return true;
+}
+
+void PictureWidget::keyPressEvent(QKeyEvent* event) {
+    if (!main_window_key(event)) QWidget::keyPressEvent(event);
 }
 
 // ---- The main window ---------------------------------------------------------------------
@@ -289,8 +322,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    const int key = window_key(event);
-    if (key == 0 || !key_down(key, event->modifiers() & Qt::ControlModifier)) QMainWindow::keyPressEvent(event);
+    if (!main_window_key(event)) QMainWindow::keyPressEvent(event);
 }
 
 }  // namespace win::qt

@@ -79,5 +79,11 @@ private:
 
 // The key code of the key table for a key event, 0 when the window ignores the key.
 int window_key(const QKeyEvent* event);
+// The key reader's code for a key event (engine/messages.h ReaderKey), 0 for keys it has none
+// for (modifiers alone, Ctrl with a character).
+int reader_key(const QKeyEvent* event);
+// A key-down message of the main window or its picture: the key table's command, or else the
+// key is kept for the key reader. False when neither wanted it.
+bool main_window_key(const QKeyEvent* event);
 
 }  // namespace win::qt

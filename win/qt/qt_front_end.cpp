@@ -19,6 +19,7 @@
 #include "win/commands.h"
 #include "win/display.h"
 #include "win/display_logic.h"
+#include "win/keys.h"
 #include "win/main_view.h"
 #include "win/bmp_export.h"
 #include "win/qt/clipboard.h"
@@ -82,6 +83,7 @@ public:
 static void discard_input() {
     // Queued keys and clicks must not answer a message: they are taken from the queue
     // unhandled, everything else is handled as usual.
+    drop_keys();
     if (!window) return;
     InputSwallower swallower;
     qApp->installEventFilter(&swallower);
@@ -203,6 +205,7 @@ MainWindow* install_qt_front_end() {
     entries.message_box = stop_message_box;
     entries.temporary_message = temporary_message;
     entries.busy_mark = busy_mark;
+    entries.read_key = take_key;
     entries.full_screen_prompt = prompt_form;
     entries.choose_file = choose_file;
     entries.handle_command = handle_command;
