@@ -36,6 +36,7 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
+#include "tests/qt/running_tellorin.h"
 #include "tests/support/test_engine.h"
 #include "win/colour_cycling.h"
 #include "win/dialog_entries.h"
@@ -52,15 +53,8 @@
 
 namespace {
 
-QApplication* application() {
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return qApp;
-}
+using window_test::application;
 
-std::map<std::string, std::string> stored;
 
 template <class T>
 T* control(QWidget* dialog, int number) {
@@ -126,65 +120,26 @@ void count_display_resets() {
     engine::install_front_end(entries);
 }
 
-class FileAndTypeDialogs : public ::testing::Test {
+class FileAndTypeDialogs : public window_test::RunningTellorin {
 protected:
-    win::qt::MainWindow* window = nullptr;
     std::string dir;
 
     void start(std::vector<const char*> words = {}) {
-        application();
-        test_support::reset_engine(160, 120);
-        engine::set_pump_interval(5000);
-        win::display = win::Display{};
-        win::colour_controls = win::ColourControls{};
         win::save_as_state = win::SaveAsState{};
         win::progress_box = win::ProgressBox{};
         win::file_chooser_directory.clear();
-        stored = {{"WindowSizing", "True"}};
-        win::settings_access = win::SettingsAccess{
-            [](const char* key, const char* fallback) {
-                auto it = stored.find(key);
-                return it == stored.end() ? std::string(fallback) : it->second;
-            },
-            [](const char* key, const char* value) {
-                stored[key] = value;
-                return 0;
-            }};
-        words.insert(words.begin(), "tellorin");
-        ASSERT_EQ(win::qt::program_start((int)words.size(), words.data(), 160, 120), 1);
-        window = win::qt::main_window();
-        ASSERT_NE(window, nullptr);
+        start_tellorin(words);
         dir = test_support::make_temp_dir() + "/";
     }
 
-    // Run the main loop; every 10 ms `step` may act like a user; it must end within a minute.
-    void run(const std::function<void()>& step) {
-        QTimer timer;
-        QElapsedTimer clock;
-        clock.start();
-        bool overdue = false;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (clock.elapsed() > 60000) {
-                overdue = true;
-                engine::flags.quit_requested = 1;
-                return;
-            }
-            step();
-        });
-        timer.start(10);
-        engine::run_main_loop();
-        timer.stop();
-        EXPECT_FALSE(overdue) << "the main loop did not end";
-    }
-
+    // Nothing more to start and no dialog open: the image on show is the last one asked for.
     bool idle_with_image() const {
-        return engine::loop.calc_state == engine::CALC_COMPLETE && !engine::loop.calculating && !engine::flags.start_image &&
-               engine::flags.restart_level == 0 && !QApplication::activeModalWidget();
+        return RunningTellorin::idle_with_image() && !engine::flags.start_image && engine::flags.restart_level == 0 &&
+               !QApplication::activeModalWidget();
     }
 
     void TearDown() override {
-        engine::flags = engine::DeferredFlags{};
-        win::settings_access = win::settings_file_access;
+        RunningTellorin::TearDown();
         if (!dir.empty()) test_support::remove_tree(dir);
     }
 };
@@ -224,8 +179,8 @@ TEST_F(FileAndTypeDialogs, ImageSettingsShowTheSizeAndTheNextImageHasTheNewOne) 
     EXPECT_EQ(engine::image.height, 200);
     EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE);
     EXPECT_EQ(window->picture()->grab().size(), QSize(320, 200));
-    EXPECT_EQ(stored["ImageWidth"], "320");
-    EXPECT_EQ(stored["ImageHeight"], "200");
+    EXPECT_EQ(window_test::stored_settings["ImageWidth"], "320");
+    EXPECT_EQ(window_test::stored_settings["ImageHeight"], "200");
 }
 
 // ---- Fractal Params: Cancel resumes, OK computes with the new corners

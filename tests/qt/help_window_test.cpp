@@ -16,16 +16,11 @@
 #include "win/keys.h"
 #include "win/qt/help_window.h"
 #include "win/window_ops.h"
+#include "tests/qt/running_tellorin.h"
 
 namespace {
 
-QApplication* application() {
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return qApp;
-}
+using window_test::application;
 
 std::string last_message;
 int record_message(int, const char* text) {

@@ -30,6 +30,7 @@
 #include "engine/palette.h"
 #include "engine/progress.h"
 #include "engine/settings.h"
+#include "tests/qt/running_tellorin.h"
 #include "tests/support/test_engine.h"
 #include "win/colour_cycling.h"
 #include "win/dialog_entries.h"
@@ -43,25 +44,9 @@
 
 namespace {
 
+using window_test::application;
+
 using engine::fractal_opts;
-
-QApplication* application() {
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return qApp;
-}
-
-std::map<std::string, std::string> stored_settings;
-std::string read_stored(const char* key, const char* fallback) {
-    auto it = stored_settings.find(key);
-    return it == stored_settings.end() ? std::string(fallback) : it->second;
-}
-int write_stored(const char* key, const char* value) {
-    stored_settings[key] = value;
-    return 0;
-}
 
 // Once a modal dialog of this name is up, `answer` looks at it and closes it.
 void answer_dialog(const char* name, std::function<void(QDialog*)> answer) {
@@ -368,52 +353,12 @@ TEST_F(Dialogs, PromptFormShowsTheSourceTextAndScrollsIt) {
 }
 
 // tellorin running: the dialogs come from the menu.
-class RunningDialogs : public ::testing::Test {
+class RunningDialogs : public window_test::RunningTellorin {
 protected:
-    win::qt::MainWindow* window = nullptr;
-
-    void start(std::vector<const char*> words) {
-        application();
-        test_support::reset_engine(160, 120);
-        engine::set_pump_interval(5000);
-        win::display = win::Display{};
-        win::colour_controls = win::ColourControls{};
-        stored_settings = {{"WindowSizing", "True"}};
-        win::settings_access = win::SettingsAccess{read_stored, write_stored};
-        words.insert(words.begin(), "tellorin");
-        ASSERT_EQ(win::qt::program_start((int)words.size(), words.data(), 160, 120), 1);
-        window = win::qt::main_window();
-        ASSERT_NE(window, nullptr);
-    }
-
-    void run(const std::function<void()>& step) {
-        QTimer timer;
-        QElapsedTimer clock;
-        clock.start();
-        bool overdue = false;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (clock.elapsed() > 60000) {
-                overdue = true;
-                engine::flags.quit_requested = 1;
-                return;
-            }
-            step();
-        });
-        timer.start(10);
-        engine::run_main_loop();
-        timer.stop();
-        EXPECT_FALSE(overdue) << "the main loop did not end";
-    }
-
-    bool idle_with_image() const { return engine::loop.calc_state == engine::CALC_COMPLETE && !engine::loop.calculating; }
+    void start(std::vector<const char*> words) { start_tellorin(words); }
     // The answered dialog has closed and the command that opened it has done its work: the
     // step timer also fires inside the dialog's own event loop, before the command goes on.
     static bool dialog_closed() { return QApplication::activeModalWidget() == nullptr; }
-
-    void TearDown() override {
-        engine::flags = engine::DeferredFlags{};
-        win::settings_access = win::settings_file_access;
-    }
 };
 
 // Pixels of the image with this colour index.

@@ -27,6 +27,7 @@
 #include "engine/events.h"
 #include "engine/image.h"
 #include "engine/loop_state.h"
+#include "tests/qt/running_tellorin.h"
 #include "tests/support/test_engine.h"
 #include "win/colour_cycling.h"
 #include "win/dialog_entries.h"
@@ -41,15 +42,8 @@
 
 namespace {
 
-QApplication* application() {
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return qApp;
-}
+using window_test::application;
 
-std::map<std::string, std::string> stored;
 
 // The output of a command, "" when it could not run; *status its exit status.
 std::string run_tool(const std::string& command, int* status) {
@@ -71,64 +65,22 @@ int page_count(const std::string& info) {
 
 bool have_tool(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
 
-class Output : public ::testing::Test {
+class Output : public window_test::RunningTellorin {
 protected:
-    win::qt::MainWindow* window = nullptr;
     std::string dir;
 
     // Start the program on a width x height image.
     void start(int width, int height) {
-        application();
-        test_support::reset_engine(width, height);
-        engine::set_pump_interval(5000);
-        win::display = win::Display{};
-        win::colour_controls = win::ColourControls{};
         for (int i = 0; i < win::DIALOG_COUNT; i++)
             if (i != win::DIALOG_SAVE_AS) win::dialog_routines[i] = nullptr;
-        stored = {{"WindowSizing", "True"}};
-        win::settings_access = win::SettingsAccess{
-            [](const char* key, const char* fallback) {
-                auto it = stored.find(key);
-                return it == stored.end() ? std::string(fallback) : it->second;
-            },
-            [](const char* key, const char* value) {
-                stored[key] = value;
-                return 0;
-            }};
-        const char* words[] = {"tellorin"};
-        ASSERT_EQ(win::qt::program_start(1, const_cast<char**>(words), width, height), 1);
-        window = win::qt::main_window();
-        ASSERT_NE(window, nullptr);
+        start_tellorin({}, width, height);
         dir = test_support::make_temp_dir();
     }
 
-    // Run the main loop; every 10 ms `step` may act like a user, until it asks to quit.
-    void run(const std::function<void()>& step) {
-        QTimer timer;
-        QElapsedTimer clock;
-        clock.start();
-        bool overdue = false;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (clock.elapsed() > 60000) {
-                overdue = true;
-                engine::flags.quit_requested = 1;
-                return;
-            }
-            step();
-        });
-        timer.start(10);
-        engine::run_main_loop();
-        timer.stop();
-        EXPECT_FALSE(overdue) << "the main loop did not end";
-    }
-
-    bool idle_with_image() const { return engine::loop.calc_state == engine::CALC_COMPLETE && !engine::loop.calculating; }
-
     void TearDown() override {
-        engine::flags = engine::DeferredFlags{};
+        RunningTellorin::TearDown();
         engine::loop.save_kind = engine::SAVE_KIND_GIF89A;
         win::dialog_routines[win::DIALOG_SAVE_AS] = win::save_as_dialog;
-        win::settings_access = win::settings_file_access;
         if (!dir.empty()) test_support::remove_tree(dir);
     }
 

@@ -19,6 +19,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
+#include "tests/qt/running_tellorin.h"
 #include "tests/support/test_engine.h"
 #include "win/coordinate_box.h"
 #include "win/main_view.h"
@@ -32,13 +33,7 @@ namespace {
 
 std::map<std::string, std::string> stored;
 
-QApplication* application() {
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    return qApp;
-}
+using window_test::application;
 
 class ToolWindowsTest : public ::testing::Test {
 protected:

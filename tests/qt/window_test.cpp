@@ -32,6 +32,7 @@
 #include "engine/palette.h"
 #include "engine/progress.h"
 #include "engine/settings.h"
+#include "tests/qt/running_tellorin.h"
 #include "tests/support/test_engine.h"
 #include "tests/threed/stereo_decode.h"
 #include "threed/starfield.h"
@@ -47,78 +48,18 @@
 
 namespace {
 
-QApplication* application() {
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
+using window_test::application;
+using window_test::stored_settings;
 
 constexpr const char* TITLE = "Morvalen for Windows - Vers: 20.02";
 
-// The window's stored settings, kept in memory so that a test never writes the user's file.
-// A fresh store holds WindowSizing as "True", as a settings file of a user who never turned
-// it off would.
-std::map<std::string, std::string> stored_settings;
-
-std::string read_stored(const char* key, const char* fallback) {
-    auto it = stored_settings.find(key);
-    return it == stored_settings.end() ? std::string(fallback) : it->second;
-}
-
-int write_stored(const char* key, const char* value) {
-    stored_settings[key] = value;
-    return 0;
-}
-
-class Window : public ::testing::Test {
+class Window : public window_test::RunningTellorin {
 protected:
-    win::qt::MainWindow* window = nullptr;
-
-    // Start the program with these options on a 160 x 120 image.
+    // Start the program with these options on a 160 x 120 image, no dialog but Save As built.
     void start(std::vector<const char*> words = {}) {
-        application();
-        test_support::reset_engine(160, 120);
-        engine::set_pump_interval(5000);
-        win::display = win::Display{};
-        win::colour_controls = win::ColourControls{};
         for (int i = 0; i < win::DIALOG_COUNT; i++)
             if (i != win::DIALOG_SAVE_AS) win::dialog_routines[i] = nullptr;
-        stored_settings = {{"WindowSizing", "True"}};
-        win::settings_access = win::SettingsAccess{read_stored, write_stored};
-        words.insert(words.begin(), "tellorin");
-        ASSERT_EQ(win::qt::program_start((int)words.size(), words.data(), 160, 120), 1);
-        window = win::qt::main_window();
-        ASSERT_NE(window, nullptr);
-    }
-
-    // Run the main loop; every 10 ms `step` looks at the program and may act like a user. The
-    // loop must end (by the quit the step asks for) within a minute.
-    void run(const std::function<void()>& step) {
-        QTimer timer;
-        QElapsedTimer clock;
-        clock.start();
-        bool overdue = false;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (clock.elapsed() > 60000) {
-                overdue = true;
-                engine::flags.quit_requested = 1;
-                return;
-            }
-            step();
-        });
-        timer.start(10);
-        engine::run_main_loop();
-        timer.stop();
-        EXPECT_FALSE(overdue) << "the main loop did not end";
-    }
-
-    bool idle_with_image() const { return engine::loop.calc_state == engine::CALC_COMPLETE && !engine::loop.calculating; }
-
-    void TearDown() override {
-        engine::flags = engine::DeferredFlags{};
-        win::settings_access = win::settings_file_access;
+        start_tellorin(words);
     }
 };
 
