@@ -452,7 +452,16 @@ TEST_F(FileAndTypeDialogs, SaveAsFromTheMenuSavesWhereAFullPathSays) {
         enter(field);
         return true;
     });
-    user.then(answer_box(replace_text, replace_caption, QMessageBox::Yes));
+    // On a busy machine the first Enter can go to the name field's completion list instead:
+    // while the dialog still shows, Enter is pressed again now and then.
+    int waited = 0;
+    user.then([&](QWidget* d) {
+        if (d->objectName() == "SaveAs") {
+            if (++waited % 50 == 0) enter(control<QLineEdit>(d, 401));
+            return false;
+        }
+        return answer_box(replace_text, replace_caption, QMessageBox::Yes)(d);
+    });
     // The box opens and closes within one pass of the main loop: its opening is recorded.
     static std::string opened;
     static void (*qt_open)(const char*) = nullptr;
