@@ -14,7 +14,9 @@ namespace win {
 
 SaveAsState save_as_state;
 
-const char* save_kind_extension(int kind) { return kind == SAVE_BMP ? ".bmp" : ".gif"; }
+const char* save_kind_extension(int kind) {
+    return kind == SAVE_BMP ? ".bmp" : kind == SAVE_PNG ? ".png" : ".gif";
+}
 
 std::string with_kind_extension(const std::string& name, int kind) {
     const size_t slash = name.rfind('/');
@@ -51,7 +53,7 @@ SaveAsFields save_as_fields() {
 }
 
 void save_as_kind(SaveAsFields& fields, int kind, std::string& name) {
-    if (kind != SAVE_GIF89A && kind != SAVE_GIF87A && kind != SAVE_BMP) return;
+    if (kind != SAVE_GIF89A && kind != SAVE_GIF87A && kind != SAVE_BMP && kind != SAVE_PNG) return;
     fields.kind = kind;
     name = with_kind_extension(name, kind);
 }
@@ -81,6 +83,7 @@ int save_as_accept(SaveAsFields& fields, const std::string& typed, std::string& 
 void save_as_confirm(const SaveAsFields& fields, const std::string& target) {
     save_as_state.last_kind = save_as_state.chosen_kind = fields.kind;
     engine::loop.save_kind = fields.kind == SAVE_BMP     ? engine::SAVE_KIND_BMP
+                             : fields.kind == SAVE_PNG    ? engine::SAVE_KIND_PNG
                              : fields.kind == SAVE_GIF87A ? engine::SAVE_KIND_GIF87A
                                                           : engine::SAVE_KIND_GIF89A;
     engine::run_opts.gif87a = fields.kind == SAVE_GIF87A;

@@ -8,14 +8,14 @@
 
 namespace win {
 
-// The file kinds by their radio buttons.
-enum SaveKind : int { SAVE_GIF89A = 113, SAVE_GIF87A = 114, SAVE_BMP = 115 };
+// The file kinds by their radio buttons; PNG (116) is ours, after the designed three.
+enum SaveKind : int { SAVE_GIF89A = 113, SAVE_GIF87A = 114, SAVE_BMP = 115, SAVE_PNG = 116 };
 
 struct SaveAsFields {
     std::string title;      // control 112
     std::string name;       // control 401
     std::string directory;  // control 403, ends in "/"; "" the current directory
-    int kind = SAVE_GIF89A; // radio 113..115
+    int kind = SAVE_GIF89A; // radio 113..116
 };
 
 // The kind chosen last since the program started (0 before the first choice) and the kind
@@ -26,7 +26,7 @@ struct SaveAsState {
 };
 extern SaveAsState save_as_state;
 
-// The extension of a kind: ".bmp" or ".gif".
+// The extension of a kind: ".bmp", ".png" or ".gif".
 const char* save_kind_extension(int kind);
 // The name with its extension (everything from the first '.' of the base name) replaced.
 std::string with_kind_extension(const std::string& name, int kind);

@@ -427,7 +427,7 @@ TEST_F(FileAndTypeDialogs, SaveAsOffersTheNextFreeNameAndTheKinds) {
     EXPECT_EQ(win::run_dialog(win::DIALOG_SAVE_AS), 0);
     EXPECT_EQ(title, "Select a File to Save");
     EXPECT_EQ(offered, "fract002.gif");
-    EXPECT_EQ(kinds, QStringList({".GIF (89a) (*.gif)", ".GIF (87a) (*.gif)", ".BMP (*.bmp)"}));
+    EXPECT_EQ(kinds, QStringList({".GIF (89a) (*.gif)", ".GIF (87a) (*.gif)", ".BMP (*.bmp)", ".PNG (*.png)"}));
     EXPECT_EQ(after_bmp, "fract002.bmp");
     EXPECT_EQ(wildcard_text, "Wildcards not allowed.");
     EXPECT_EQ(text, "Replace existing " + dir + "taken.bmp?");

@@ -361,6 +361,8 @@ TEST_F(Dialogs, SaveAsKindButtonsChangeTheExtension) {
     win::save_as_kind(f, win::SAVE_BMP, name);
     EXPECT_EQ(name, "picture.bmp");
     EXPECT_EQ(f.kind, win::SAVE_BMP);
+    win::save_as_kind(f, win::SAVE_PNG, name);
+    EXPECT_EQ(name, "picture.png");
     win::save_as_kind(f, win::SAVE_GIF87A, name);
     EXPECT_EQ(name, "picture.gif");
     EXPECT_FALSE(engine::run_opts.gif87a) << "the option follows the kind only when saving";
@@ -377,6 +379,7 @@ TEST_F(Dialogs, SaveAsTargets) {
     } cases[] = {
         {"new.gif", win::SAVE_GIF89A, win::SAVE_AS_CHOSEN, dir + "new.gif", ""},
         {"new", win::SAVE_BMP, win::SAVE_AS_CHOSEN, dir + "new.bmp", ""},
+        {"new", win::SAVE_PNG, win::SAVE_AS_CHOSEN, dir + "new.png", ""},
         {"/elsewhere/full.gif", win::SAVE_GIF87A, win::SAVE_AS_CHOSEN, "/elsewhere/full.gif", ""},
         {"sub\\x.gif", win::SAVE_GIF89A, win::SAVE_AS_CHOSEN, dir + "sub/x.gif", ""},
         {"fract*.gif", win::SAVE_GIF89A, win::SAVE_AS_STAYS, dir + "fract*.gif", "Wildcards not allowed."},
@@ -399,6 +402,11 @@ TEST_F(Dialogs, SaveAsTargets) {
             EXPECT_EQ(engine::loop.save_target, c.target) << c.typed;
             EXPECT_EQ(engine::run_opts.gif87a, c.kind == win::SAVE_GIF87A) << c.typed;
             EXPECT_EQ(win::save_as_state.chosen_kind, c.kind) << c.typed;
+            const engine::SaveKind step_kind = c.kind == win::SAVE_BMP    ? engine::SAVE_KIND_BMP
+                                               : c.kind == win::SAVE_PNG  ? engine::SAVE_KIND_PNG
+                                               : c.kind == win::SAVE_GIF87A ? engine::SAVE_KIND_GIF87A
+                                                                            : engine::SAVE_KIND_GIF89A;
+            EXPECT_EQ(engine::loop.save_kind, step_kind) << "the save step writes the kind chosen: " << c.typed;
             EXPECT_FALSE(win::progress_box.cancel_requested) << c.typed;
         } else {
             EXPECT_EQ(engine::flags.save_pending, 0) << c.typed;

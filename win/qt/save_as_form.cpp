@@ -1,5 +1,5 @@
 // The Save As dialog "SaveAs" over Qt's file dialog: the designed title, the name offered,
-// the three file kinds as its filters; "&Save" hands the typed name to the Save As rules.
+// the four file kinds as its filters; "&Save" hands the typed name to the Save As rules.
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -10,8 +10,9 @@
 
 namespace win::qt {
 
-// The kinds' filters, in the order of their radio buttons 113..115.
-static const char* const kind_filters[3] = {".GIF (89a) (*.gif)", ".GIF (87a) (*.gif)", ".BMP (*.bmp)"};
+// The kinds' filters, in the order of their radio buttons 113..116.
+static const char* const kind_filters[4] = {".GIF (89a) (*.gif)", ".GIF (87a) (*.gif)", ".BMP (*.bmp)",
+                                            ".PNG (*.png)"};
 
 int save_as_form() {
     SaveAsFields fields = save_as_fields();
