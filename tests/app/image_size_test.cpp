@@ -122,12 +122,17 @@ TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) {
         for (double part : {0.2, 0.5, 0.8}) {
             SCOPED_TRACE(part);
             fs::remove(dir + "/stopped.gif");
-            // A busy machine may finish the render before the signal: then stop it earlier.
+            // A busy machine may finish the render before the signal (then stop it earlier),
+            // or be so slow to start it that the signal comes before there is an image to
+            // keep (then stop it later).
             long delay = (long)(took.count() * part);
             int code = 0;
-            for (int attempt = 0; attempt < 5 && code == 0; attempt++, delay /= 2) {
+            for (int attempt = 0; attempt < 8; attempt++) {
                 fs::remove(dir + "/stopped.gif");
                 code = interrupted_run(dir, passes, std::chrono::milliseconds(delay));
+                if (code == 0) delay /= 2;
+                else if (code == 1 && !fs::exists(dir + "/stopped.gif")) delay = delay * 3 / 2 + 20;
+                else break;
             }
             ASSERT_EQ(code, 1);
             ASSERT_TRUE(fs::exists(dir + "/stopped.gif"));

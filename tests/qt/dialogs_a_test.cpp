@@ -442,13 +442,21 @@ TEST_F(FileAndTypeDialogs, SaveAsFromTheMenuSavesWhereAFullPathSays) {
     ASSERT_EQ(system(("mkdir -p '" + dir + "sub' && touch '" + target + "'").c_str()), 0);
     User user;
     std::string replace_text, replace_caption;
+    // Put into the field that has the focus, as a paste would, and press Enter once the path
+    // has stood for a few ticks: the dialog may still be filling its list and selecting its
+    // default name, which would replace the text.
+    int settled = 0;
     user.then([&](QWidget* d) {
         if (d->objectName() != "SaveAs") return false;
-        // Put into the field that has the focus, as a paste would.
         QLineEdit* field = control<QLineEdit>(d, 401);
-        d->activateWindow();
-        field->setFocus();
-        field->setText(QString::fromStdString(target));
+        if (field->text().toStdString() != target) {
+            d->activateWindow();
+            field->setFocus();
+            field->setText(QString::fromStdString(target));
+            settled = 0;
+            return false;
+        }
+        if (++settled < 5) return false;
         enter(field);
         return true;
     });
@@ -457,7 +465,9 @@ TEST_F(FileAndTypeDialogs, SaveAsFromTheMenuSavesWhereAFullPathSays) {
     int waited = 0;
     user.then([&](QWidget* d) {
         if (d->objectName() == "SaveAs") {
-            if (++waited % 50 == 0) enter(control<QLineEdit>(d, 401));
+            QLineEdit* field = control<QLineEdit>(d, 401);
+            if (field->text().toStdString() != target) field->setText(QString::fromStdString(target));
+            if (++waited % 50 == 0) enter(field);
             return false;
         }
         return answer_box(replace_text, replace_caption, QMessageBox::Yes)(d);
