@@ -1,6 +1,5 @@
 // Fuzz target: command words through the whole batch run: the words of the input (at most
 // 32) then the words that keep the image small, rendered and saved into the working folder.
-#include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -16,6 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> words = fuzz_support::split_words(text, 32);
     for (const std::string& w : fuzz_support::small_run_words()) words.push_back(w);
     fuzz_support::run_main_loop(words);
-    if (std::getenv("FUZZ_SHOW")) std::system("ls -la; cat stopmsg.txt");
     return 0;
 }
