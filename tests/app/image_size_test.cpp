@@ -107,7 +107,7 @@ int interrupted_run(const std::string& dir, const std::string& passes, std::chro
 
 // A render stopped part-way (each part of its uninterrupted time) and finished from its file
 // equals the uninterrupted render.
-void check_interrupted_renders(const std::string& dir, std::initializer_list<const char*> modes,
+void check_interrupted_renders(const std::string& dir, std::vector<const char*> modes,
                                std::initializer_list<double> parts) {
     for (const char* passes : modes) {
         SCOPED_TRACE(std::string("passes=") + passes);
@@ -144,9 +144,10 @@ void check_interrupted_renders(const std::string& dir, std::initializer_list<con
 // The drawing modes that keep their state in the picture, at three points of the render.
 TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) { check_interrupted_renders(dir, {"g", "b", "2"}, {0.2, 0.5, 0.8}); }
 
-// Every other drawing mode, at two points (fewer, to keep the suite quick).
-TEST_F(ImageSize, InterruptedRenderFinishesInEveryOtherDrawingMode) {
-    check_interrupted_renders(dir, {"1", "3", "t", "s", "d"}, {0.3, 0.7});
-}
+// Every other drawing mode, at two points (fewer, to keep the suite quick), one test each so
+// that they run side by side.
+class InterruptedDrawingMode : public ImageSize, public ::testing::WithParamInterface<const char*> {};
+TEST_P(InterruptedDrawingMode, FinishesAtFullSize) { check_interrupted_renders(dir, {GetParam()}, {0.3, 0.7}); }
+INSTANTIATE_TEST_SUITE_P(EveryOtherMode, InterruptedDrawingMode, ::testing::Values("1", "3", "t", "s", "d"));
 
 }  // namespace
