@@ -53,8 +53,7 @@ struct LineReader {
     }
 };
 
-// Blanks and control characters; bytes of non-ASCII letters (UTF-8) belong to the word.
-bool is_separator(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool is_separator(char c) { return static_cast<signed char>(c) <= 32; }
 
 // Mode 1 reads only the lines under "[morvalen]" headers (any case) and those before the
 // first header.

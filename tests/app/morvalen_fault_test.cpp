@@ -101,8 +101,8 @@ TEST_F(MorvalenFault, SaveOntoAFullFileSystem) {
 }
 
 // Names that hold the shell's characters, quotes, spaces and non-ASCII letters, and what a
-// parameter entry makes of them: in an entry a blank ends the value (the rest is an argument
-// the entry refuses, with its message) and ";" starts a comment.
+// parameter entry makes of them: in an entry a blank or a byte of a non-ASCII letter ends the
+// value (the rest is an argument the entry refuses, with its message) and ";" starts a comment.
 struct OddName {
     const char* name;
     const char* from_entry;  // the file an entry's savename= writes; nullptr: refused
@@ -115,7 +115,7 @@ const OddName ODD_NAMES[] = {{"two words.gif", nullptr},
                              {"$(touch pwned).gif", nullptr},
                              {"$(id>pwned).gif", "$(id>pwned).gif"},
                              {"`touch pwned`.gif", nullptr},
-                             {"\xc3\xbc" "ber-gr\xc3\xb6\xc3\x9f" "e.gif", "\xc3\xbc" "ber-gr\xc3\xb6\xc3\x9f" "e.gif"}};
+                             {"gr\xc3\xb6\xc3\x9f" "e.gif", nullptr}};
 
 // A save name from the command line is written as given, in the folder the run works in; one
 // from a parameter entry as the entry's format reads it, or refused with a message. Nothing
