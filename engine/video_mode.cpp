@@ -15,12 +15,14 @@ constexpr double SCREEN_ASPECT = 0.75;
 constexpr int MAX_FACTOR = 64;   // no picture needs more; it ends the aspect search
 
 // The aspect ratio a w x h picture has on the screen: pixels are square.
-static double shown_aspect(int w, int h) { return (double)h / w; }
+static double shown_aspect(int w, int h) { return w > 0 && h > 0 ? (double)h / w : SCREEN_ASPECT; }
 
 // The aspect ratio the image keeps: the file's, or its shape's; near the screen's it is the
 // screen's; three decimals.
 static double kept_aspect(double A, int w, int h) {
-    double F = A != 0 ? A : shown_aspect(w, h);
+    // A file's aspect that is no ratio a picture can have (not a number, negative, beyond any
+    // shape) counts as none.
+    double F = A > 0 && A < 1000 ? A : shown_aspect(w, h);
     if (std::fabs(F - SCREEN_ASPECT) <= 0.02) F = SCREEN_ASPECT;
     return (int)(F * 1000 + 0.5) * 0.001;
 }

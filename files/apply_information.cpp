@@ -35,6 +35,15 @@ RestoreState restore;
 
 namespace {
 
+// A whole number from a record's float: a value beyond int (or not a number) would be
+// undefined to convert, so it becomes the nearest limit (0 for not a number).
+int whole_number(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483520.0f) return 2147483520;
+    if (v <= -2147483520.0f) return -2147483520;
+    return (int)v;
+}
+
 // Types of records of versions 1 to 3, with the first user function they imply.
 struct OldType {
     int old_number;
@@ -134,9 +143,9 @@ int apply_information() {
     if (version > 0) {
         o.params[2] = round_float_to_7(info.parm3);
         o.params[3] = round_float_to_7(info.parm4);
-        o.potential_maxcolour = (int)info.potential[0];
+        o.potential_maxcolour = whole_number(info.potential[0]);
         o.potential_slope = info.potential[1];
-        o.potential_bailout = (int)info.potential[2];
+        o.potential_bailout = whole_number(info.potential[2]);
         o.rseed = info.rseed;
         o.rseed_given = info.rflag != 0;
         o.inside = info.inside;

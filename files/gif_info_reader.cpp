@@ -88,7 +88,7 @@ void walk_blocks(FILE* f, long record_offset, FractalInfo& info, InfoHolders& h)
             if (++seen_001 > 1) return;
             read_sub_blocks(f, data, FRACTAL_INFO_SIZE);
             unsigned char bytes[FRACTAL_INFO_SIZE] = {};
-            std::memcpy(bytes, data.data(), data.size());
+            if (!data.empty()) std::memcpy(bytes, data.data(), data.size());
             unpack_information_record(bytes, info);
             // Back to the first block: block 001 is the last one and the record knows them all.
             long first = std::ftell(f) - info.tot_extend_len;
@@ -101,7 +101,7 @@ void walk_blocks(FILE* f, long record_offset, FractalInfo& info, InfoHolders& h)
             break;
         case 3:
             read_sub_blocks(f, data, sizeof h.item);
-            std::memcpy(h.item, data.data(), data.size());
+            if (!data.empty()) std::memcpy(h.item, data.data(), data.size());
             if (data.size() <= 65) {
                 // An older, shorter block: the formula values it lacks.
                 const int16_t older[7] = {1, 1, 1, 0, 1, 0, 0};

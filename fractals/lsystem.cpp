@@ -4,6 +4,7 @@
 #include "fractals/lsystem.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -346,7 +347,7 @@ long count_commands(const Pass& p, int order) {
                     for (int r : rules) add += count[d - 1][r];
                 }
                 total += add;
-                if (total > LSYS_MAX_COMMANDS) total = LSYS_MAX_COMMANDS + 1;
+                if (total > LSYS_MAX_COMMANDS) total = LSYS_MAX_COMMANDS + 1;  // saturated
             }
             count[d][l] = total;
         }
@@ -354,6 +355,11 @@ long count_commands(const Pass& p, int order) {
 }
 
 }  // namespace
+
+long lsystem_command_budget() {
+    const long pixels = (long)engine::image.width * engine::image.height;
+    return std::clamp(pixels * LSYS_COMMANDS_PER_PIXEL, LSYS_MIN_COMMANDS, LSYS_MAX_COMMANDS);
+}
 
 // The turtle in fixed-point units and back; false when it does not fit them.
 bool to_fixed_units(Turtle& t) {
@@ -398,9 +404,10 @@ int run_lsystem(const LsysDefinition& def, int order, bool drawing, Turtle& turt
         p.rules_of[(unsigned char)r.symbol].push_back((int)p.lists.size());
         p.lists.push_back(compile(r.replacement));
     }
-    if (count_commands(p, order) > LSYS_MAX_COMMANDS) {
+    const long budget = lsystem_command_budget();
+    if (count_commands(p, order) > budget) {
         std::snprintf(text, sizeof text, "This L-system at order %d runs more than %ld commands: try a lower order",
-                      order, LSYS_MAX_COMMANDS);
+                      order, budget);
         engine::stop_message(0, text);
         return -1;
     }

@@ -11,7 +11,12 @@ constexpr int LSYS_MAX_RULES = 25;
 constexpr int LSYS_MIN_ANGLES = 3, LSYS_MAX_ANGLES = 50;
 constexpr int LSYS_MAX_MESSAGES = 6;         // load messages shown together
 constexpr int LSYS_MAX_NESTING = 1000;       // order plus bracket levels the expansion may nest
-constexpr long LSYS_MAX_COMMANDS = 1L << 28; // commands one pass may run
+constexpr long LSYS_MAX_COMMANDS = 1L << 28; // commands one pass may run at most
+constexpr long LSYS_MIN_COMMANDS = 1L << 22; // ... and may always run
+constexpr long LSYS_COMMANDS_PER_PIXEL = 1024;
+// The commands one pass may run for the current image: 1024 per pixel, within the bounds
+// above, so that the work stays in proportion to the picture it draws.
+long lsystem_command_budget();
 
 struct LsysRule {
     char symbol;

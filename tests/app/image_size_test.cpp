@@ -107,10 +107,11 @@ int interrupted_run(const std::string& dir, const std::string& passes, std::chro
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A render stopped part-way and finished from its file equals the uninterrupted render, in
-// the drawing modes that keep their state in the picture.
-TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) {
-    for (const char* passes : {"g", "b", "2"}) {
+// A render stopped part-way (each part of its uninterrupted time) and finished from its file
+// equals the uninterrupted render.
+void check_interrupted_renders(const std::string& dir, std::vector<const char*> modes,
+                               std::initializer_list<double> parts) {
+    for (const char* passes : modes) {
         SCOPED_TRACE(std::string("passes=") + passes);
         std::string whole_args = std::string("batch=yes savename=whole.gif passes=") + passes;
         for (const std::string& w : SCENE) whole_args += " " + w;
@@ -119,7 +120,7 @@ TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) {
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
         ASSERT_EQ(whole.exit_code, 0) << whole.err;
         const std::vector<uint16_t> expected = pixels_of(dir + "/whole.gif");
-        for (double part : {0.2, 0.5, 0.8}) {
+        for (double part : parts) {
             SCOPED_TRACE(part);
             fs::remove(dir + "/stopped.gif");
             // A busy machine may finish the render before the signal (then stop it earlier),
@@ -180,5 +181,14 @@ TEST_F(ImageSize, AGifFromAnotherProgramDrawsAsAPlasma) {
     EXPECT_EQ(info.iterations, 150);
     EXPECT_EQ(info.calc_status, 4);
 }
+
+// The drawing modes that keep their state in the picture, at three points of the render.
+TEST_F(ImageSize, InterruptedRenderFinishesAtFullSize) { check_interrupted_renders(dir, {"g", "b", "2"}, {0.2, 0.5, 0.8}); }
+
+// Every other drawing mode, at two points (fewer, to keep the suite quick), one test each so
+// that they run side by side.
+class InterruptedDrawingMode : public ImageSize, public ::testing::WithParamInterface<const char*> {};
+TEST_P(InterruptedDrawingMode, FinishesAtFullSize) { check_interrupted_renders(dir, {GetParam()}, {0.3, 0.7}); }
+INSTANTIATE_TEST_SUITE_P(EveryOtherMode, InterruptedDrawingMode, ::testing::Values("1", "3", "t", "s", "d"));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/loop_state.h"
 #include "fractals/lsystem.h"
 #include "tests/fractals/entry_fixture.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -180,7 +181,9 @@ TEST(LsystemTurtle, OrdersTooHighAreRefusedWithTheirMessage) {
     w = walk(4, "f", {{'f', "ffff"}}, 30);
     EXPECT_EQ(w.result, -1);
     ASSERT_EQ(entry_test::messages.size(), 1u);
-    EXPECT_EQ(entry_test::messages[0], "This L-system at order 30 runs more than 268435456 commands: try a lower order");
+    EXPECT_EQ(entry_test::messages[0], "This L-system at order 30 runs more than " +
+                                           std::to_string(fractals::lsystem_command_budget()) +
+                                           " commands: try a lower order");
 
     // Brackets nest too: a thousand and more open branches in one string.
     w = walk(4, std::string(1200, '[') + "f");
@@ -316,3 +319,14 @@ TEST(LsystemOddInput, RandomBodiesParse) {
 }
 
 }  // namespace
+
+// The commands a pass may run follow the picture's size: a small image cannot be made to
+// run a quarter of a billion of them.
+TEST(LsystemTurtle, TheCommandBudgetFollowsTheImageSize) {
+    const struct { int width, height; long budget; } cases[] = {
+        {32, 24, fractals::LSYS_MIN_COMMANDS}, {256, 128, 256L * 128 * 1024}, {800, 600, fractals::LSYS_MAX_COMMANDS}};
+    for (const auto& c : cases) {
+        test_support::reset_engine(c.width, c.height);
+        EXPECT_EQ(fractals::lsystem_command_budget(), c.budget) << c.width << "x" << c.height;
+    }
+}
