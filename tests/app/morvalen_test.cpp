@@ -79,20 +79,7 @@ TEST_F(Morvalen, BadArgumentExitsTwoWithTheOopsTextAndNoFile) {
 const char* const SLOW_SCENE = "video=100x75 maxiter=300000 passes=1";
 
 TEST_F(Morvalen, SigtermKeepsTheUnfinishedImageAndItFinishesLater) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(99);
-        execl(MORVALEN_BINARY, "morvalen", "batch=yes", "video=100x75", "maxiter=300000", "passes=1",
-              "savename=stopped.gif", (char*)nullptr);
-        _exit(98);
-    }
-    usleep(300 * 1000);
-    kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(test_support::stop_slow_render(dir, "stopped.gif"), 1);
     ASSERT_TRUE(fs::exists(dir + "/stopped.gif"));
 
     files::FractalInfo info;

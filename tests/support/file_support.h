@@ -2,8 +2,11 @@
 // morvalen binary in a folder with its standard error kept.
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,6 +46,32 @@ inline RunResult run_morvalen(const std::string& dir, const std::string& args) {
     const std::string cmd = "cd '" + dir + "' && '" MORVALEN_BINARY "' " + args + " 2> err.txt";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_text(dir + "/err.txt")};
+}
+
+// Start morvalen on a slow 100 x 75 render saving to `name` in dir and stop it with SIGTERM
+// part-way; on a machine too busy to have begun the image by then, try again later. The
+// exit status (1 when it kept the unfinished image), -1 when it did not exit normally.
+inline int stop_slow_render(const std::string& dir, const std::string& name) {
+    int code = -1;
+    for (int wait_ms = 300; wait_ms <= 4800; wait_ms *= 2) {
+        std::remove((dir + "/" + name).c_str());
+        const pid_t pid = fork();
+        if (pid < 0) return -1;
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(99);
+            const std::string save = "savename=" + name;
+            execl(MORVALEN_BINARY, "morvalen", "batch=yes", "video=100x75", "maxiter=300000", "passes=1",
+                  save.c_str(), (char*)nullptr);
+            _exit(98);
+        }
+        usleep((useconds_t)wait_ms * 1000);
+        kill(pid, SIGTERM);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code != 1 || std::ifstream(dir + "/" + name).good()) break;
+    }
+    return code;
 }
 #endif
 
