@@ -34,9 +34,13 @@ const CommonKeyword common_keywords[] = {
     {"inside=N", "colour inside the set: a number, or maxiter, zmag, ..."},
     {"outside=N", "colouring outside: iter (default), real, imag, ..."},
     {"map=FILE.map", "the palette, from a palette file"},
-    {"savename=FILE", "the file to save (default fract001.gif and on)"},
+    {"savename=FILE", "the file to save (default fract001.gif and on);\n"
+     "a name ending in .png saves a PNG"},
     {"overwrite=yes", "let savename replace an existing file"},
-    {"filename=FILE.gif", "restore a saved image; an interrupted one is finished"},
+    {"filename=FILE.gif", "restore a saved image (GIF or PNG); an interrupted\n"
+     "one is finished"},
+    {"autostereo=yes", "turn the image into a random-dot stereogram"},
+    {"starfield=yes", "turn the image into a starfield"},
     {"formulafile=FILE", "with formulaname=NAME: the formula of type=formula"},
     {"batch=yes", "implied: morvalen never waits for an answer"},
 };
