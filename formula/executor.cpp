@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/calc.h"
+#include "engine/random15.h"
 #include "formula/formula_reader.h"
 #include "formula/machine.h"
 
@@ -26,8 +27,7 @@ int32_t to_fudged(double v) {
 void seed_generator(uint32_t seed) { m.generator = seed; }
 
 static uint32_t generator_output() {
-    m.generator = m.generator * 214013u + 2531011u;
-    return (m.generator >> 16) & 0x7FFF;
+    return (uint32_t)engine::random15_step(m.generator);
 }
 
 uint32_t new_random() {

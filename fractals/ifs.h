@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/random15.h"
+
 namespace fractals {
 
 constexpr int IFS_MAX_MAPS = 64;
@@ -39,11 +41,8 @@ int draw_ifs();
 
 // The 15-bit random source the map choice draws from, seeded with 1 at each image.
 struct IfsRandom {
-    unsigned long state = 1;
-    int next() {
-        state = (state * 214013UL + 2531011UL) & 0xFFFFFFFFUL;
-        return (int)((state >> 16) & 0x7FFF);
-    }
+    uint32_t state = 1;
+    int next() { return engine::random15_step(state); }
 };
 
 }  // namespace fractals

@@ -11,6 +11,7 @@
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/messages.h"
+#include "engine/random15.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
 #include "fractals/function_routines.h"
@@ -26,8 +27,7 @@ bool queue_simulate_no_memory = false;
 
 // The 15-bit random source.
 static int random15() {
-    inverse.random_state = inverse.random_state * 214013u + 2531011u;
-    return static_cast<int>((inverse.random_state >> 16) & 0x7FFF);
+    return engine::random15_step(inverse.random_state);
 }
 
 int inverse_julia_setup() {

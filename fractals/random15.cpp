@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/random15.h"
 #include "engine/settings.h"
 
 namespace fractals {
@@ -12,8 +13,7 @@ Random15 random15_source;
 void seed_random15(int seed) { random15_source.state = (uint32_t)seed; }
 
 int random15() {
-    random15_source.state = random15_source.state * 214013u + 2531011u;
-    return (int)((random15_source.state >> 16) & 0x7FFF);
+    return engine::random15_step(random15_source.state);
 }
 
 // The seed moves by one with wrap-around, as a 32-bit counter would.

@@ -8,7 +8,7 @@ namespace fractals {
 
 // One source for the whole program: a generator that seeds it owns it for its image.
 struct Random15 {
-    uint32_t state = 1;            // state x 214013 + 2531011 each draw (mod 2^32)
+    uint32_t state = 1;            // advanced by engine::random15_step
 };
 extern Random15 random15_source;
 

@@ -4,16 +4,15 @@
 
 #include <cstdint>
 
+#include "engine/random15.h"
+
 namespace threed {
 
 struct DotRandom {
-    uint32_t state = 1;            // state x 214013 + 2531011 each draw (mod 2^32)
+    uint32_t state = 1;
 };
 extern DotRandom dot_random;
 
-inline int dot_random15() {
-    dot_random.state = dot_random.state * 214013u + 2531011u;
-    return (int)((dot_random.state >> 16) & 0x7FFF);
-}
+inline int dot_random15() { return engine::random15_step(dot_random.state); }
 
 }  // namespace threed

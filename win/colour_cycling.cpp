@@ -9,6 +9,7 @@
 #include "engine/events.h"
 #include "engine/image.h"
 #include "engine/palette.h"
+#include "engine/random15.h"
 #include "engine/settings.h"
 #include "win/display.h"
 
@@ -17,12 +18,9 @@ namespace win {
 ColourControls colour_controls;
 
 // The 15-bit random source shared with the engine's generators.
-static unsigned long random_state = 1;
-static void seed_random(unsigned long seed) { random_state = seed; }
-static int next_random() {
-    random_state = random_state * 214013UL + 2531011UL;
-    return (int)((random_state >> 16) & 0x7FFF);
-}
+static uint32_t random_state = 1;
+static void seed_random(unsigned long seed) { random_state = (uint32_t)seed; }
+static int next_random() { return engine::random15_step(random_state); }
 
 void set_colour_control_defaults() {
     auto& c = colour_controls;
