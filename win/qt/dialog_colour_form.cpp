@@ -14,13 +14,13 @@
 
 #include "win/dialog_colour.h"
 #include "win/dialog_text.h"
+#include "win/qt/dialog_forms.h"
 #include "win/qt/dialogs_b.h"
 #include "win/qt/main_window.h"
 #include "win/qt/qt_front_end.h"
 
 namespace win::qt {
 
-static QString ctl(int number) { return QString("ctl_%1").arg(number); }
 
 static int request_of(int action) {
     switch (action) {
@@ -60,7 +60,7 @@ int run_colour_dialog() {
     auto add_value = [&](QGridLayout* grid, int row, const char* label, int number, int* value, int bar_number) {
         ColourValue v{value};
         v.edit = new QLineEdit(QString::number(*value));
-        v.edit->setObjectName(ctl(number));
+        v.edit->setObjectName(control_name(number));
         v.edit->setMaximumWidth(60);
         auto* l = new QLabel(label);
         l->setBuddy(v.edit);
@@ -68,7 +68,7 @@ int run_colour_dialog() {
         grid->addWidget(v.edit, row, 1);
         if (bar_number) {
             v.bar = new QScrollBar(Qt::Horizontal);
-            v.bar->setObjectName(ctl(bar_number));
+            v.bar->setObjectName(control_name(bar_number));
             v.bar->setRange(0, COLOUR_SCROLL_MAX);
             v.bar->setSingleStep(1);
             v.bar->setPageStep(16);
@@ -80,7 +80,7 @@ int run_colour_dialog() {
     };
 
     auto* steps = new QGroupBox("Steps, 0 to 1024");
-    steps->setObjectName(ctl(COLOUR_STEPS_GROUP));
+    steps->setObjectName(control_name(COLOUR_STEPS_GROUP));
     auto* steps_grid = new QGridLayout(steps);
     add_value(steps_grid, 0, "Red", COLOUR_RED_STEPS, &f.red_steps, 0);
     add_value(steps_grid, 1, "Grn", COLOUR_GREEN_STEPS, &f.green_steps, 0);
@@ -88,7 +88,7 @@ int run_colour_dialog() {
     groups->addWidget(steps);
 
     auto* starts = new QGroupBox("Iteration Starting values, 0 to 1024");
-    starts->setObjectName(ctl(COLOUR_STARTS_GROUP));
+    starts->setObjectName(control_name(COLOUR_STARTS_GROUP));
     auto* starts_grid = new QGridLayout(starts);
     add_value(starts_grid, 0, "Red", COLOUR_RED_START, &f.red_start, COLOUR_RED_BAR);
     add_value(starts_grid, 1, "Grn", COLOUR_GREEN_START, &f.green_start, COLOUR_GREEN_BAR);
@@ -96,10 +96,10 @@ int run_colour_dialog() {
     groups->addWidget(starts);
 
     auto* random = new QGroupBox("Random Palette Generation");
-    random->setObjectName(ctl(COLOUR_RANDOM_GROUP));
+    random->setObjectName(control_name(COLOUR_RANDOM_GROUP));
     auto* random_grid = new QGridLayout(random);
     auto* random_box = new QCheckBox("Generate Random Palette");
-    random_box->setObjectName(ctl(COLOUR_RANDOM));
+    random_box->setObjectName(control_name(COLOUR_RANDOM));
     random_box->setChecked(f.random_palette);
     random_grid->addWidget(random_box, 0, 0, 1, 3);
     add_value(random_grid, 1, "Random Number Divisor", COLOUR_DIVISOR, &f.divisor, COLOUR_DIVISOR_BAR);
@@ -108,17 +108,17 @@ int run_colour_dialog() {
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
     auto* true_box = new QCheckBox("Generate True Colour Palette");
-    true_box->setObjectName(ctl(COLOUR_TRUE_COLOUR));
+    true_box->setObjectName(control_name(COLOUR_TRUE_COLOUR));
     true_box->setChecked(f.true_colour);
     auto* bar_box = new QCheckBox("Display Colour Palette");
-    bar_box->setObjectName(ctl(COLOUR_PALETTE_BAR));
+    bar_box->setObjectName(control_name(COLOUR_PALETTE_BAR));
     bar_box->setChecked(f.palette_bar);
     bottom->addWidget(true_box);
     bottom->addWidget(bar_box);
     bottom->addStretch();
     auto button = [&](const char* text, int number) {
         auto* b = new QPushButton(text);
-        b->setObjectName(ctl(number));
+        b->setObjectName(control_name(number));
         b->setAutoDefault(false);
         bottom->addWidget(b);
         return b;

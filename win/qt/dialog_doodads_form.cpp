@@ -14,13 +14,12 @@
 #include <QVBoxLayout>
 
 #include "win/dialog_doodads.h"
+#include "win/qt/dialog_forms.h"
 #include "win/qt/dialogs_b.h"
 #include "win/qt/main_window.h"
 #include "win/qt/qt_front_end.h"
 
 namespace win::qt {
-
-static QString ctl(int number) { return QString("ctl_%1").arg(number); }
 
 // A group of radio buttons in columns; the button of `checked` is checked.
 static QGroupBox* radio_group(const DialogControl* buttons, int count, int columns, int checked, QButtonGroup* group) {
@@ -28,7 +27,7 @@ static QGroupBox* radio_group(const DialogControl* buttons, int count, int colum
     auto* grid = new QGridLayout(box);
     for (int i = 0; i < count; i++) {
         auto* b = new QRadioButton(buttons[i].text);
-        b->setObjectName(ctl(buttons[i].number));
+        b->setObjectName(control_name(buttons[i].number));
         b->setChecked(buttons[i].number == checked);
         group->addButton(b, buttons[i].number);
         grid->addWidget(b, i / columns, i % columns);
@@ -38,7 +37,7 @@ static QGroupBox* radio_group(const DialogControl* buttons, int count, int colum
 
 static QLineEdit* edit(int number, const std::string& text) {
     auto* e = new QLineEdit(QString::fromStdString(text));
-    e->setObjectName(ctl(number));
+    e->setObjectName(control_name(number));
     return e;
 }
 
@@ -71,7 +70,7 @@ int run_doodads_dialog() {
     top->addWidget(radio_group(doodads_modes, 9, 3, f.mode_button, &modes), 0, 0);
     auto* numbers = new QFormLayout;
     auto* float_box = new QCheckBox(doodads_edits[0].text);
-    float_box->setObjectName(ctl(DOODADS_FLOAT));
+    float_box->setObjectName(control_name(DOODADS_FLOAT));
     float_box->setChecked(f.float_flag);
     numbers->addRow(float_box);
     QLineEdit* maxit = edit(DOODADS_MAXIT, f.maxit);
@@ -108,15 +107,7 @@ int run_doodads_dialog() {
     add_row(rest, DOODADS_PROXIMITY, proximity);
     layout->addLayout(rest);
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    ok->setObjectName(ctl(1));
-    cancel->setObjectName(ctl(2));
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(ok_cancel_buttons(&dialog));
     maxit->setFocus();
 
     if (dialog.exec() != QDialog::Accepted) return 0;

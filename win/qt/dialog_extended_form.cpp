@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "win/dialog_extended.h"
+#include "win/qt/dialog_forms.h"
 #include "win/qt/dialogs_b.h"
 #include "win/qt/main_window.h"
 #include "win/qt/qt_front_end.h"
@@ -56,15 +57,7 @@ int run_extended_dialog() {
         }
     }
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    ok->setObjectName("ctl_1");
-    cancel->setObjectName("ctl_2");
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(ok_cancel_buttons(&dialog));
 
     if (dialog.exec() != QDialog::Accepted) return 0;
     for (int i = 0; i < 12; i++) {

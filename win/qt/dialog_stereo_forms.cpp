@@ -14,6 +14,7 @@
 
 #include "win/dialog_entries.h"
 #include "win/dialog_stereo.h"
+#include "win/qt/dialog_forms.h"
 #include "win/qt/main_window.h"
 #include "win/qt/qt_front_end.h"
 
@@ -38,15 +39,7 @@ static bool run_edit_form(const char* name, const char* caption, const DialogCon
         form->addRow(label, edit);
         edits.push_back(edit);
     }
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-    ok->setObjectName("ctl_1");
-    cancel->setObjectName("ctl_2");
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(ok_cancel_buttons(&dialog));
     if (dialog.exec() != QDialog::Accepted) return false;
     for (int i = 0; i < count; i++) *texts[i] = edits[(size_t)i]->text().toStdString();
     return true;

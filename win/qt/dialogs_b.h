@@ -1,10 +1,9 @@
 // The Qt forms of the basic-options, extended-options and colour-controls dialogs.
 #pragma once
 
-namespace win::qt {
+#include "win/qt/dialog_forms.h"  // DIALOG_CAPTION
 
-// The caption of the parameter dialogs.
-constexpr const char* DIALOG_CAPTION = "Morvalen for Windows";
+namespace win::qt {
 
 // Installs the three dialogs' routines in the dialog table.
 void install_dialogs_b();
