@@ -42,7 +42,7 @@ int run_extended_dialog() {
     QCheckBox* boxes[12] = {};
     for (int i = 0; i < 12; i++) {
         const DialogControl& c = extended_controls[i];
-        const QString name = QString("ctl_%1").arg(c.number);
+        const QString name = control_name(c.number);
         if (checks[i]) {
             boxes[i] = new QCheckBox(c.text);
             boxes[i]->setObjectName(name);

@@ -33,7 +33,7 @@ static bool run_edit_form(const char* name, const char* caption, const DialogCon
     std::vector<QLineEdit*> edits;
     for (int i = 0; i < count; i++) {
         auto* edit = new QLineEdit(QString::fromStdString(*texts[i]));
-        edit->setObjectName(QString("ctl_%1").arg(controls[i].number));
+        edit->setObjectName(control_name(controls[i].number));
         auto* label = new QLabel(controls[i].text);
         label->setBuddy(edit);
         form->addRow(label, edit);

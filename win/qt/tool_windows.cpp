@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "win/coordinate_box.h"
+#include "win/qt/dialog_forms.h"
 #include "win/tool_windows.h"
 #include "win/zoom_bar.h"
 
@@ -33,7 +34,7 @@ QPointer<QWidget> main_window;
 
 QLabel* make_label(QWidget* parent, int control, const char* text, Qt::Alignment alignment) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QStringLiteral("ctl_%1").arg(control));
+    label->setObjectName(qt::control_name(control));
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
@@ -41,7 +42,7 @@ QLabel* make_label(QWidget* parent, int control, const char* text, Qt::Alignment
 // A framed box holding one text.
 QFrame* make_frame(QWidget* parent, int control, QLabel* inside) {
     auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("ctl_%1").arg(control));
+    frame->setObjectName(qt::control_name(control));
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(3, 1, 3, 1);
@@ -227,7 +228,7 @@ void destroy(int tool) { delete window_of(tool); }
 void set_text(int tool, int control, const char* text) {
     QWidget* window = window_of(tool);
     if (!window) return;
-    if (auto* label = window->findChild<QLabel*>(QStringLiteral("ctl_%1").arg(control)))
+    if (auto* label = window->findChild<QLabel*>(qt::control_name(control)))
         label->setText(QString::fromUtf8(text));
 }
 
