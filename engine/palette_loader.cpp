@@ -13,9 +13,7 @@
 
 namespace files {
 
-// The name to open: ".map" is added when the name has no extension, and the file is looked
-// for along the search path (which ends in the data directory).
-static std::string palette_path(const std::string& name) {
+std::string palette_file_path(const std::string& name) {
     std::string path = with_default_extension(name, ".map");
     normalise_separators(path);
     std::string found = find_on_search_path(path.c_str());
@@ -23,7 +21,7 @@ static std::string palette_path(const std::string& name) {
 }
 
 int load_palette_file(const std::string& name) {
-    FILE* f = std::fopen(palette_path(name).c_str(), "r");
+    FILE* f = std::fopen(palette_file_path(name).c_str(), "r");
     if (!f) {
         engine::stop_message(0, ("Could not load color map " + name).c_str());
         return 1;

@@ -45,5 +45,8 @@ extern View3D view3d;
 
 // Every 3D option back to its default, except those restored by no reset.
 void reset_3d_group();
+// The defaults of a newly chosen projection: the surface, shading and placement values that
+// suit a planar (false) or spherical (true) view. The sphere flag itself is the caller's.
+void set_3d_mode_defaults(bool sphere);
 
 }  // namespace threed

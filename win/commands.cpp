@@ -31,6 +31,7 @@
 #include "win/colour_cycling.h"
 #include "win/coordinate_box.h"
 #include "win/dialog_entries.h"
+#include "win/dialog_funny_glasses.h"
 #include "win/display.h"
 #include "win/display_logic.h"
 #include "win/progress_box.h"
@@ -122,13 +123,21 @@ static void start_restore(const std::string& path) {
     cancel_zoom();
 }
 
+// The funny glasses dialog, and the palette it names when it is confirmed: true when confirmed.
+static bool funny_glasses() {
+    if (run_dialog(DIALOG_SELECT_FUNNY_GLASSES) != 1) return false;
+    load_glasses_palette();
+    return true;
+}
+
 // The 3D dialogs after a file for 3D was chosen: true when every dialog shown was confirmed.
-static bool three_d_dialog_chain() {
+// A stereo mode already set shows the glasses even when the options were cancelled; after a
+// cancel no further dialog shows, since the restore needs every one confirmed.
+static bool three_d_dialog_chain(bool overlay) {
+    dialog_request = DialogRequest{};
+    dialog_request.overlay = overlay;
     bool confirmed = run_dialog(DIALOG_SELECT_3D) == 1;
-    if (threed::view3d.stereo != 0) {
-        // The glasses' palette is loaded by the dialog's binding when it names one.
-        if (run_dialog(DIALOG_SELECT_FUNNY_GLASSES) != 1) confirmed = false;
-    }
+    if (threed::view3d.stereo != 0 && !funny_glasses()) confirmed = false;
     if (!confirmed) return false;
     if (run_dialog(threed::view3d.sphere ? DIALOG_SELECT_3D_SPHERICAL : DIALOG_SELECT_3D_PLANAR) != 1) return false;
     if (threed::view3d.filltype > 4 || threed::view3d.ray != 0)
@@ -138,7 +147,7 @@ static bool three_d_dialog_chain() {
 
 static void three_d_restore(const char* title, bool overlay) {
     std::string path = choose_file(title, current_image_name(), "*.gif", ".gif");
-    if (path.empty() || !three_d_dialog_chain()) return;
+    if (path.empty() || !three_d_dialog_chain(overlay)) return;
     start_restore(path);
     engine::flags.restore_is_3d = 1;
     if (overlay) engine::flags.restore_is_overlay = 1;
@@ -331,7 +340,7 @@ void handle_command(int number, int extra) {
         if (run_dialog(DIALOG_SELECT_IFS3D) == 1) {
             cancel_zoom();
             flags.start_image = 1;
-            if (threed::view3d.stereo != 0) run_dialog(DIALOG_SELECT_FUNNY_GLASSES);
+            if (threed::view3d.stereo != 0) funny_glasses();
         }
         break;
     case CMD_STARFIELD:

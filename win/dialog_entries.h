@@ -40,6 +40,7 @@ struct DialogRequest {
     int chosen = 0;                   // SelectFractal: preselected line in, chosen line out
     std::string default_name;         // SaveAs: the default file name
     int type = -1;                    // SelectFracParams: the type whose parameters are set
+    bool overlay = false;             // Select3D: the 3D image is laid over the one shown
 };
 extern DialogRequest dialog_request;
 

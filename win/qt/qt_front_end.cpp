@@ -25,6 +25,7 @@
 #include "win/qt/clipboard.h"
 #include "win/qt/dialogs_a.h"
 #include "win/qt/dialogs_b.h"
+#include "win/qt/dialog_3d_forms.h"
 #include "win/qt/dialog_stereo_forms.h"
 #include "win/qt/help_window.h"
 #include "win/qt/file_chooser.h"
@@ -193,6 +194,7 @@ MainWindow* install_qt_front_end() {
     }
     install_dialogs_b();
     install_stereo_dialogs();
+    install_3d_dialogs();
     install_help_window();
     engine::FrontEnd entries = {};
     entries.pump_one = pump_one;
