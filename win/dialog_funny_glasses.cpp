@@ -21,20 +21,20 @@ const DialogControl ifs3d_controls[IFS3D_COUNT] = {
     {202, "&Y-Axis Rotation (degrees)"},
     {203, "&Z-Axis Rotation (degrees)"},
     {204, "&Perspective Distance (0 = none)"},
-    {205, "X S&hift with Perspective (percent)"},
-    {206, "Y Sh&ift with Perspective (percent)"},
+    {205, "X &Shift with Perspective (percent)"},
+    {206, "Y Shi&ft with Perspective (percent)"},
 };
 
 const char* const GLASSES_HEADING = "Red/Blue Glasses";
 const DialogControl glasses_controls[GLASSES_COUNT + 1] = {
     {201, "&Eye Separation (percent of screen)"},
-    {202, "&Convergence Adjust (percent)"},
+    {202, "Con&vergence Adjust (percent)"},
     {203, "Red Crop &Left (percent)"},
     {204, "Red Crop &Right (percent)"},
-    {205, "Blue Crop L&eft (percent)"},
+    {205, "Blue Crop Le&ft (percent)"},
     {206, "Blue Crop Ri&ght (percent)"},
     {207, "Red &Brightness (percent)"},
-    {208, "Blue Bri&ghtness (percent)"},
+    {208, "Bl&ue Brightness (percent)"},
     {209, "&Palette File (blank for none)"},
 };
 

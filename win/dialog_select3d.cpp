@@ -19,33 +19,33 @@ const char* const STEREO_HEADING = "Stereo (Red/Blue Glasses)";
 
 const DialogControl select3d_checks[3] = {
     {SELECT3D_PREVIEW, "&Preview"},
-    {SELECT3D_SHOWBOX, "Show &Box"},
+    {SELECT3D_SHOWBOX, "Show Bo&x"},
     {SELECT3D_SPHERE, "&Spherical Projection"},
 };
 const DialogControl select3d_edits[2] = {
-    {SELECT3D_COARSE, "Preview &Coarseness (8..128)"},
-    {SELECT3D_RAY_NAME, "Ray-Trace &File Name"},
+    {SELECT3D_COARSE, "Preview &Factor (8..128)"},
+    {SELECT3D_RAY_NAME, "&Output File Name"},
 };
 // In the order of the fill types -1..6.
 const DialogControl select3d_fills[8] = {
     {211, "Surface &Grid"},
-    {212, "P&oints"},
+    {212, "Po&ints"},
     {213, "&Wire Frame"},
-    {214, "Surface &Interpolated"},
+    {214, "Surface Interpo&lated"},
     {215, "Surface &Not Interpolated"},
     {216, "Soli&d Fill"},
-    {217, "&Light Before Transform"},
-    {218, "Light &After Transform"},
+    {217, "Light B&efore Transform"},
+    {218, "Light Afte&r Transform"},
 };
 // In the order of the output kinds 0..6.
 const DialogControl select3d_rays[7] = {
-    {220, "No&ne"}, {221, "D&KB/POV-Ray"}, {222, "&Vivid"}, {223, "&Raw"},
-    {224, "&MTV"},  {225, "Ra&yshade"},    {226, "A&crospin"},
+    {220, "None"}, {221, "D&KB/POV-Ray"}, {222, "&Vivid"},    {223, "Raw"},
+    {224, "&MTV"}, {225, "Ra&yshade"},    {226, "Acrospin"},
 };
-const DialogControl select3d_brief = {SELECT3D_BRIEF, "Brie&f Output"};
+const DialogControl select3d_brief = {SELECT3D_BRIEF, "&Brief Output"};
 // In the order of the stereo modes 0..3.
 const DialogControl stereo_modes[4] = {
-    {241, "No S&tereo"}, {242, "Al&ternate"}, {243, "S&uperimpose"}, {244, "P&hoto"},
+    {241, "No S&tereo"}, {242, "&Alternate"}, {243, "S&uperimpose"}, {244, "P&hoto"},
 };
 
 const char* const PLANAR_HEADING = "Planar Transform";
@@ -53,7 +53,7 @@ const char* const SPHERICAL_HEADING = "Spherical Transform";
 
 // The last ten fields are the same in both projections.
 #define TRANSFORM_COMMON                                          \
-    {206, "Surface &Roughness (percent)"},                        \
+    {206, "Surface Rou&ghness (percent)"},                        \
     {207, "&Water Level (lowest colour)"},                        \
     {208, "&Perspective Distance (0 = none)"},                    \
     {209, "X S&hift with Perspective (percent)"},                 \
@@ -69,7 +69,7 @@ const DialogControl planar_controls[TRANSFORM_COUNT] = {
     {202, "&Y-Axis Rotation (degrees)"},
     {203, "&Z-Axis Rotation (degrees)"},
     {204, "X &Scale (percent)"},
-    {205, "Y S&cale (percent)"},
+    {205, "Y Sca&le (percent)"},
     TRANSFORM_COMMON,
 };
 const DialogControl spherical_controls[TRANSFORM_COUNT] = {
@@ -77,7 +77,7 @@ const DialogControl spherical_controls[TRANSFORM_COUNT] = {
     {202, "Longitudinal St&op (degrees)"},
     {203, "L&atitude Start (degrees)"},
     {204, "Latitude &Stop (degrees)"},
-    {205, "Radius S&cale (percent)"},
+    {205, "&Radius Scale (percent)"},
     TRANSFORM_COMMON,
 };
 #undef TRANSFORM_COMMON

@@ -178,8 +178,8 @@ TEST_F(ThreeDForms, TransformFormsShowTheFieldsUnderTheirProjectionsLabels) {
         int (*run)();
         const char *first_label, *fifth_label;
     } cases[] = {
-        {"Select3DPlanar", win::qt::run_planar_dialog, "&X-Axis Rotation (degrees)", "Y S&cale (percent)"},
-        {"Select3DSpherical", win::qt::run_spherical_dialog, "&Longitudinal Start (degrees)", "Radius S&cale (percent)"},
+        {"Select3DPlanar", win::qt::run_planar_dialog, "&X-Axis Rotation (degrees)", "Y Sca&le (percent)"},
+        {"Select3DSpherical", win::qt::run_spherical_dialog, "&Longitudinal Start (degrees)", "&Radius Scale (percent)"},
     };
     for (const Case& c : cases) {
         threed::reset_3d_group();

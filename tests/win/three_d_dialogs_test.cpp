@@ -1,8 +1,10 @@
 // The six 3D dialogs' values without a window (what each shows, what OK stores and clamps, the
 // projection defaults, the funny glasses' opening rules and palette), and the order in which
 // 3D Restore, 3D Overlay and 3D Params open them.
+#include <cctype>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -368,6 +370,40 @@ TEST_F(ThreeDDialogs, TheGlassesPaletteLoadsOrSaysItCannotBeFound) {
     win::load_glasses_palette();
     EXPECT_EQ(recorded.messages.size(), 1u) << "no name, nothing to load";
     test_support::remove_tree(dir);
+}
+
+// ---- Labels
+
+// Two controls of one dialog with the same access key would leave one out of reach.
+TEST_F(ThreeDDialogs, EveryAccessKeyOfADialogIsItsOwn) {
+    struct Group {
+        const win::DialogControl* controls;
+        int count;
+    };
+    struct Dialog {
+        const char* name;
+        std::vector<Group> groups;
+    } dialogs[] = {
+        {"Select3D",
+         {{win::select3d_checks, 3}, {win::select3d_edits, 2}, {win::select3d_fills, 8}, {win::select3d_rays, 7},
+          {&win::select3d_brief, 1}, {win::stereo_modes, 4}}},
+        {"Select3DPlanar", {{win::planar_controls, win::TRANSFORM_COUNT}}},
+        {"Select3DSpherical", {{win::spherical_controls, win::TRANSFORM_COUNT}}},
+        {"SelectLightSource", {{win::light_controls, win::LIGHT_COUNT}}},
+        {"SelectIFS3D", {{win::ifs3d_controls, win::IFS3D_COUNT}, {win::stereo_modes, 4}}},
+        {"SelectFunnyGlasses", {{win::glasses_controls, win::GLASSES_COUNT + 1}}},
+    };
+    for (const Dialog& d : dialogs) {
+        std::map<char, std::string> keys = {{'c', "&Cancel"}};  // every form's Cancel button
+        for (const Group& g : d.groups)
+            for (int i = 0; i < g.count; i++) {
+                const char* amp = std::strchr(g.controls[i].text, '&');
+                if (!amp || !amp[1]) continue;
+                const char key = (char)std::tolower((unsigned char)amp[1]);
+                EXPECT_TRUE(keys.emplace(key, g.controls[i].text).second)
+                    << d.name << ": \"" << g.controls[i].text << "\" and \"" << keys[key] << "\"";
+            }
+    }
 }
 
 // ---- The order of the dialogs
