@@ -10,6 +10,7 @@
 #include "engine/type_table.h"
 #include "threed/view3d.h"
 #include "win/colour_cycling.h"
+#include "win/commands.h"
 #include "win/dialog_select3d.h"
 #include "win/dialog_text.h"
 
@@ -103,7 +104,11 @@ void load_glasses_palette() {
         engine::stop_message(0, ("Can't find map file: " + glasses_palette).c_str());
         return;
     }
-    if (files::load_palette_file(glasses_palette) == 0) load_palette_into_display();
+    if (files::load_palette_file(glasses_palette) != 0) return;
+    load_palette_into_display();
+    // The next image starts with a fresh display, which would otherwise bring back the
+    // default colours.
+    keep_palette_for_next_image();
 }
 
 }  // namespace win

@@ -55,8 +55,9 @@ void funny_glasses_to_settings(const FunnyGlassesFields& f);
 
 // The palette named by the last confirmed glasses dialog ("" for none).
 extern std::string glasses_palette;
-// Load the glasses' palette into the table and the display, when one is named; a file that
-// cannot be found shows "Can't find map file: %s" as a stop message.
+// Load the glasses' palette into the table and the display, when one is named, and keep it
+// for the next image; a file that cannot be found shows "Can't find map file: %s" as a stop
+// message.
 void load_glasses_palette();
 
 }  // namespace win

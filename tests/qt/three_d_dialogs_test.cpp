@@ -334,4 +334,37 @@ TEST_F(ThreeDRestore, TheMenuWalksTheChainAndRestoresTheChosenFileIn3D) {
     EXPECT_EQ(view3d.perspective, 150) << "the glasses gave the planar transform a perspective";
 }
 
+// 3D Params on a 3D orbit type: the view, then the glasses, whose palette the new image keeps.
+TEST_F(ThreeDRestore, ThreeDParamsWithAStereoModeDrawsTheNextImageWithTheGlassesPalette) {
+    start_tellorin({"type=lorenz3d"});
+    threed::reset_3d_group();
+    std::vector<std::string> seen;
+    int stage = 0;
+    run([&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (stage == 0 && idle_with_image() && !modal) {
+            window->action(178)->trigger();
+            stage = 1;
+        } else if (stage == 1 && modal && (seen.empty() || seen.back() != modal->objectName().toStdString())) {
+            seen.push_back(modal->objectName().toStdString());
+            if (seen.back() == "SelectIFS3D") {
+                type_into(modal, 202, "80");
+                click(modal, 242);  // alternate
+            }
+            QMetaObject::invokeMethod(control<QAbstractButton>(modal, 1), &QAbstractButton::click, Qt::QueuedConnection);
+        } else if (stage == 1 && !modal && seen.size() == 2 && !engine::flags.start_image && idle_with_image()) {
+            engine::flags.quit_requested = 1;
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"SelectIFS3D", "SelectFunnyGlasses"}));
+    EXPECT_EQ(view3d.rotation[1], 80);
+    EXPECT_EQ(view3d.stereo, 1);
+    EXPECT_EQ(view3d.interocular, 2) << "the eyes of a 3D orbit type";
+    EXPECT_EQ(view3d.perspective, 150);
+    // "glasses1.map" gives colour 2 the blue 34 (8 on the table's scale) and no red or green.
+    EXPECT_EQ(engine::palette.dac[2][0], 0);
+    EXPECT_EQ(engine::palette.dac[2][1], 0);
+    EXPECT_EQ(engine::palette.dac[2][2], 8);
+}
+
 }  // namespace

@@ -358,6 +358,9 @@ TEST_F(ThreeDDialogs, TheGlassesPaletteLoadsOrSaysItCannotBeFound) {
     EXPECT_EQ(engine::palette.dac[7][0], 63);
     EXPECT_EQ(engine::palette.dac[7][2], 1);
     EXPECT_TRUE(recorded.messages.empty());
+    EXPECT_TRUE(engine::loop.palette_with_params) << "the next image keeps the glasses' colours";
+    EXPECT_EQ(engine::palette.saved[7][0], 63);
+    engine::loop.palette_with_params = false;
 
     engine::palette.dac[7][0] = 5;
     win::glasses_palette = dir + "/none.map";
@@ -365,6 +368,7 @@ TEST_F(ThreeDDialogs, TheGlassesPaletteLoadsOrSaysItCannotBeFound) {
     ASSERT_EQ(recorded.messages.size(), 1u) << "one message, not the loader's as well";
     EXPECT_EQ(recorded.messages[0], "Can't find map file: " + dir + "/none.map");
     EXPECT_EQ(engine::palette.dac[7][0], 5);
+    EXPECT_FALSE(engine::loop.palette_with_params);
 
     win::glasses_palette.clear();
     win::load_glasses_palette();
