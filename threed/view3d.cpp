@@ -1,4 +1,4 @@
-// The 3D option record, its reset and the defaults of each projection.
+// The 3D option record and its reset.
 #include "threed/view3d.h"
 
 #include <utility>
@@ -19,6 +19,7 @@ void reset_3d_group() {
 
 void set_3d_mode_defaults(bool sphere) {
     View3D& v = view3d;
+    v.sphere = sphere;
     v.roughness = 30;
     v.waterline = 0;
     v.perspective = 0;
@@ -33,18 +34,13 @@ void set_3d_mode_defaults(bool sphere) {
     v.filltype = 2;
     v.lightsource[0] = 1;
     if (sphere) {
-        v.rotation[0] = 180;  // longitude start
-        v.rotation[1] = 0;    // longitude stop
-        v.rotation[2] = -90;  // latitude start
-        v.xscale = 90;        // latitude stop
-        v.yscale = 100;       // radius
+        // Longitude 180 to 0, latitude -90 to 90, radius 100 percent.
+        v.rotation[0] = 180, v.rotation[1] = 0, v.rotation[2] = -90;
+        v.xscale = 90, v.yscale = 100;
         v.lightsource[1] = 1;
     } else {
-        v.rotation[0] = 60;
-        v.rotation[1] = 30;
-        v.rotation[2] = 0;
-        v.xscale = 90;
-        v.yscale = 90;
+        v.rotation[0] = 60, v.rotation[1] = 30, v.rotation[2] = 0;
+        v.xscale = 90, v.yscale = 90;
         v.lightsource[1] = -1;
     }
 }
