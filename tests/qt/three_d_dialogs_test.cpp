@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +24,7 @@
 #include "engine/front_end.h"
 #include "engine/loop_state.h"
 #include "engine/palette.h"
+#include "engine/palette_loader.h"
 #include "files/gif_writer.h"
 #include "files/restore.h"
 #include "tests/qt/running_tellorin.h"
@@ -361,10 +364,15 @@ TEST_F(ThreeDRestore, ThreeDParamsWithAStereoModeDrawsTheNextImageWithTheGlasses
     EXPECT_EQ(view3d.stereo, 1);
     EXPECT_EQ(view3d.interocular, 2) << "the eyes of a 3D orbit type";
     EXPECT_EQ(view3d.perspective, 150);
-    // "glasses1.map" gives colour 2 the blue 34 (8 on the table's scale) and no red or green.
-    EXPECT_EQ(engine::palette.dac[2][0], 0);
-    EXPECT_EQ(engine::palette.dac[2][1], 0);
-    EXPECT_EQ(engine::palette.dac[2][2], 8);
+    // The image's colours are those of "glasses1.map" (whose red the red eye's brightness may
+    // dim; the blue eye's brightness is 100 percent).
+    uint8_t drawn[256][3];
+    std::memcpy(drawn, engine::palette.dac, sizeof drawn);
+    ASSERT_EQ(files::load_palette_file("glasses1.map"), 0);
+    int differing = 0;
+    for (int i = 0; i < 256; i++)
+        if (drawn[i][1] != engine::palette.dac[i][1] || drawn[i][2] != engine::palette.dac[i][2]) differing++;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
