@@ -23,6 +23,7 @@
 #include "fractals/fractal_routines.h"
 #include "fractals/function_table.h"
 #include "fractals/escape_state.h"
+#include "fractals/standard_loop.h"
 
 namespace fractals {
 
@@ -315,7 +316,8 @@ static int fn_plus_fn_difference_step() {
 // coefficients and p3 = +-1.
 static int sum_or_difference() {
     const double* p = fractal_opts.params;
-    if (run_opts.debugflag == DEBUG_NO_FAST_ROUTINES || p[1] != 0 || p[3] != 0 || p[0] != 1) return 0;
+    const int debug = run_opts.debugflag;
+    if (debug == DEBUG_NO_FAST_ROUTINES || debug == DEBUG_TABLE_LOOP || p[1] != 0 || p[3] != 0 || p[0] != 1) return 0;
     return p[2] == 1 ? 1 : p[2] == -1 ? -1 : 0;
 }
 
@@ -521,3 +523,7 @@ int popcorn_setup() {
 }
 
 }  // namespace fractals
+
+namespace fractals {
+const LoopTable function_type_loops = {nullptr, 0};
+}
