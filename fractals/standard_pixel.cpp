@@ -59,7 +59,8 @@ int standard_pixel() {
     const int check_from = periodicity_check_start();
     const Complex saved = fractal_opts.initorbit_mode == 1 ? Complex{fractal_opts.initorbit[0], fractal_opts.initorbit[1]}
                                                            : Complex{0, 0};
-    c.pixel_c = invert_point({pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)});
+    const Complex pixel = {pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)};
+    c.pixel_c = colouring.invert ? invert_point(pixel) : pixel;
     const bool dem = c.distest_on;
     const bool dem_old = dem && colouring.dem_old;
     if (dem_old) {
