@@ -16,7 +16,8 @@ OrbitLoop specialised_loop(engine::Routine step, int (*test)()) {
     for (int i = 0; i < (int)std::size(tests); i++)
         if (tests[i] == test) column = i;
     if (column < 0 || step == nullptr) return nullptr;
-    for (const LoopTable* t : {&mandel_julia_loops, &polynomial_loops, &barnsley_loops, &function_type_loops})
+    for (const LoopTable* t : {&mandel_julia_loops, &polynomial_loops, &barnsley_loops, &function_type_loops,
+                                &magnet_loops, &other_escape_loops})
         for (int i = 0; i < t->count; i++)
             if (t->rows[i].step == step) return t->rows[i].loops[column];
     return nullptr;

@@ -186,6 +186,8 @@ extern const LoopTable mandel_julia_loops;   // fractals/mandel_julia.cpp
 extern const LoopTable polynomial_loops;     // fractals/mandel_family.cpp
 extern const LoopTable barnsley_loops;       // fractals/barnsley_family.cpp
 extern const LoopTable function_type_loops;  // fractals/trig_family.cpp
+extern const LoopTable magnet_loops;         // fractals/magnet.cpp
+extern const LoopTable other_escape_loops;   // fractals/misc_escape.cpp
 
 // The specialised loop for an orbit step and a bailout test routine; nullptr when there is
 // none (the table-driven loop runs).

@@ -157,6 +157,7 @@ std::vector<LoopCase> every_test_cases() {
         {"MandelFnFn", {"type=mandel(fn||fn)", "function=sqr/sin", "maxiter=100"}},
         {"MarksMandelPwr", {"type=marksmandelpwr", "function=sin", "maxiter=100"}},
         {"TimsError", {"type=tim's_error", "function=sin", "maxiter=100"}},
+        {"Tetrate", {"type=tetrate", "maxiter=100"}},
     };
     for (const auto& [name, options] : types)
         for (const LoopCase& c : cases_by_test(name, options)) all.push_back(c);
@@ -174,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"LambdaFnSqr", {"type=lambdafn", "function=sqr", "params=1/0.4", "maxiter=150"}, true},
                       LoopCase{"MandelFnCosh", {"type=mandelfn", "function=cosh", "maxiter=150"}, true},
                       LoopCase{"Sierpinski", {"type=sierpinski", "maxiter=150"}, true},
+                      LoopCase{"Magnet1M", {"type=magnet1m", "maxiter=150"}, true},
+                      LoopCase{"Magnet2J", {"type=magnet2j", "params=1.5/0.3", "maxiter=150"}, true},
+                      LoopCase{"Unity", {"type=unity", "maxiter=150"}, true},
+                      LoopCase{"Circle", {"type=circle", "params=20000", "maxiter=150"}, true},
+                      LoopCase{"VolterraLotka", {"type=volterra-lotka", "maxiter=150"}, true},
+                      LoopCase{"EscherJulia", {"type=escher_julia", "maxiter=150"}, true},
                       LoopCase{"JuliaAttractor", JULIA_ATTRACTOR, true},
                       // Orbits longer than the poll interval poll inside the loop.
                       LoopCase{"MandelLongOrbits", {"type=mandel", "maxiter=5000", "periodicity=0"}, true},
