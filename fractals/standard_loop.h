@@ -19,17 +19,19 @@ namespace fractals {
 using engine::Calc;
 using engine::Complex;
 
-// What the iterations of one pixel need besides the orbit: set by standard_pixel.
-struct PixelLoop {
+// What the iterations of one pixel need besides the orbit: set by standard_pixel. The doubles
+// come first and the whole is aligned so that no field straddles the wide stores that fill
+// it (a load of a field written in two parts waits for both).
+struct alignas(16) PixelLoop {
+    Complex saved;         // first saved orbit value
+    double tolerance;
     engine::Routine step;  // the type's orbit step (the table-driven loop calls it)
     int maxit;
     int check_from;        // periodicity checking after this iteration
     int check_mask;        // first save mask
-    Complex saved;         // first saved orbit value
     int poll_every;        // a power of two
-    double tolerance;
     bool dem, dem_old, startrail, bookkeeping;
-    bool caught = false;   // out: caught by periodicity checking
+    bool caught;           // out: caught by periodicity checking
 };
 
 // The orbit of one pixel in locals, under the names Calc gives them, so that the orbit steps

@@ -34,6 +34,9 @@ static int periodicity_check_start() {
     return start < calc.period_first_mask ? calc.period_first_mask : start;
 }
 
+// The table-driven loop: the orbit in calc, the type's orbit step called through the table.
+static int table_orbit(fractals::PixelLoop& p) { return fractals::orbit_iterations<Calc, fractals::TableStep>(calc, p); }
+
 // The specialised loop for the type's orbit step and the image's bailout test, found again
 // only when either changes; none with the table-driven loop asked for.
 static fractals::OrbitLoop chosen_loop() {
@@ -51,23 +54,22 @@ static fractals::OrbitLoop chosen_loop() {
 int standard_pixel() {
     Calc& c = calc;
     OrbitRecord& r = orbit_record;
+    const FractalOptions& o = fractal_opts;
     const int saved_maxit = c.maxit;
-    const int inside = fractal_opts.inside;
+    const int inside = o.inside;
     const bool startrail = inside == INSIDE_STARTRAIL;
-    if (startrail && fractal_opts.image_release > LAST_OLD_STARTRAIL) c.maxit = TRAIL_SIZE;
+    if (startrail && o.image_release > LAST_OLD_STARTRAIL) c.maxit = TRAIL_SIZE;
 
-    const int check_from = periodicity_check_start();
-    const Complex saved = fractal_opts.initorbit_mode == 1 ? Complex{fractal_opts.initorbit[0], fractal_opts.initorbit[1]}
-                                                           : Complex{0, 0};
-    const Complex pixel = {pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)};
+    // Read one by one: the drawing mode has just stored them so, and a load of both as one pair
+    // (which the compiler would make) waits until those stores have reached the cache.
+    const int col = *(volatile const int*)&c.cur_col, row = *(volatile const int*)&c.cur_row;
+    const Complex pixel = {pixel_x(col, row), pixel_y(col, row)};
     c.pixel_c = colouring.invert ? invert_point(pixel) : pixel;
     const bool dem = c.distest_on;
-    const bool dem_old = dem && colouring.dem_old;
-    if (dem_old) {
+    if (dem && colouring.dem_old) {
         // The old estimator iterates on to its own limit and remembers the first escape.
         c.escape_limit = colouring.saved_escape_limit;
-        if (c.escape_limit < DEM_MIN_LIMIT && !(fractal_opts.distest == 1 && image.colours > 2))
-            c.escape_limit = DEM_MIN_LIMIT;
+        if (c.escape_limit < DEM_MIN_LIMIT && !(o.distest == 1 && image.colours > 2)) c.escape_limit = DEM_MIN_LIMIT;
     }
 
     c.iter = (current_type == T_JULIA || current_type == T_JULIA_FP) ? -1 : 0;
@@ -78,33 +80,34 @@ int standard_pixel() {
     current_record.pixel_setup();
     r.previous = c.z_old;
 
-    const bool slow_poll = fractal_opts.orbit_delay > 0 && ((fractal_opts.sound & 7) > 2 || fractal_opts.showdot >= 0);
-    fractals::PixelLoop p{};
-    p.step = current_record.orbit_step;
-    p.maxit = c.maxit;
-    p.check_from = check_from;
-    p.check_mask = inside == INSIDE_PERIOD ? 16 : c.period_first_mask;
-    p.saved = saved;
-    p.poll_every = slow_poll ? 16 : 2048;  // a power of two: tested by mask
-    p.tolerance = c.period_tolerance;
-    p.dem = dem;
-    p.dem_old = dem_old;
-    p.startrail = startrail;
-    p.bookkeeping = startrail || inside == INSIDE_EPSCROSS || inside == INSIDE_FMOD || inside == INSIDE_BOF60 ||
-                    inside == INSIDE_BOF61 || fractal_opts.outside == OUTSIDE_TDIS ||
-                    fractal_opts.outside == OUTSIDE_FMOD;
+    const bool slow_poll = o.orbit_delay > 0 && ((o.sound & 7) > 2 || o.showdot >= 0);
+    const bool bookkeeping = startrail || inside == INSIDE_EPSCROSS || inside == INSIDE_FMOD || inside == INSIDE_BOF60 ||
+                             inside == INSIDE_BOF61 || o.outside == OUTSIDE_TDIS || o.outside == OUTSIDE_FMOD;
+    fractals::PixelLoop p = {
+        .saved = o.initorbit_mode == 1 ? Complex{o.initorbit[0], o.initorbit[1]} : Complex{0, 0},
+        .tolerance = c.period_tolerance,
+        .step = current_record.orbit_step,
+        .maxit = c.maxit,
+        .check_from = periodicity_check_start(),
+        .check_mask = inside == INSIDE_PERIOD ? 16 : c.period_first_mask,
+        .poll_every = slow_poll ? 16 : 2048,  // a power of two: tested by mask
+        .dem = dem,
+        .dem_old = dem && colouring.dem_old,  // read again: a flag kept over the calls would wait
+        .startrail = startrail,
+        .bookkeeping = bookkeeping,
+        .caught = false,
+    };
 
     // The estimator and the bookkeeping modes read the orbit from calc at every step.
-    const fractals::OrbitLoop specialised = dem || p.bookkeeping ? nullptr : chosen_loop();
-    const int ended = specialised != nullptr ? specialised(p)
-                                             : fractals::orbit_iterations<Calc, fractals::TableStep>(c, p);
+    const fractals::OrbitLoop specialised = dem || bookkeeping ? nullptr : chosen_loop();
+    const int ended = specialised != nullptr ? specialised(p) : table_orbit(p);
     if (ended != 0) {
         c.maxit = saved_maxit;
         return -1;
     }
     const bool caught = p.caught;
     if (orbit_display_on) erase_orbit();
-    if (dem_old) c.escape_limit = colouring.saved_escape_limit;
+    if (p.dem_old) c.escape_limit = colouring.saved_escape_limit;
 
     c.raw_iter = c.iter;
     if (c.iter < c.maxit) {
