@@ -190,6 +190,8 @@ extern const LoopTable barnsley_loops;       // fractals/barnsley_family.cpp
 extern const LoopTable function_type_loops;  // fractals/trig_family.cpp
 extern const LoopTable magnet_loops;         // fractals/magnet.cpp
 extern const LoopTable other_escape_loops;   // fractals/misc_escape.cpp
+extern const LoopTable phoenix_loops;        // fractals/phoenix.cpp
+extern const LoopTable newton_loops;         // fractals/newton.cpp
 
 // The specialised loop for an orbit step and a bailout test routine; nullptr when there is
 // none (the table-driven loop runs).

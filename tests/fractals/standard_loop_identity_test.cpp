@@ -158,6 +158,7 @@ std::vector<LoopCase> every_test_cases() {
         {"MarksMandelPwr", {"type=marksmandelpwr", "function=sin", "maxiter=100"}},
         {"TimsError", {"type=tim's_error", "function=sin", "maxiter=100"}},
         {"Tetrate", {"type=tetrate", "maxiter=100"}},
+        {"Phoenix", {"type=phoenix", "params=0.56667/0/-0.5", "maxiter=150"}},
     };
     for (const auto& [name, options] : types)
         for (const LoopCase& c : cases_by_test(name, options)) all.push_back(c);
@@ -186,7 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"MandelLongOrbits", {"type=mandel", "maxiter=5000", "periodicity=0"}, true},
                       LoopCase{"Mandel4LongOrbitsReal", {"type=mandel4", "maxiter=4100", "bailoutest=real"}, true},
                       LoopCase{"LambdaAttractor", LAMBDA_ATTRACTOR, true},
-                      LoopCase{"PhoenixTableOnly", {"type=phoenix", "params=0.56667/0/-0.5", "maxiter=150"}, false}),
+                      LoopCase{"Newton", {"type=newton", "params=4", "maxiter=100"}, true},
+                      LoopCase{"NewtBasinStripes", {"type=newtbasin", "params=5/1", "maxiter=100"}, true},
+                      LoopCase{"ComplexNewton", {"type=complexnewton", "params=3/0.2/1/0", "maxiter=100"}, true},
+                      LoopCase{"ComplexBasin", {"type=complexbasin", "params=3/0.2/1/0", "maxiter=100"}, true},
+                      LoopCase{"PhoenixDegree3", {"type=phoenix", "params=0.56667/0/3", "maxiter=150"}, true},
+                      LoopCase{"PhoenixDegreeMinus4", {"type=phoenix", "params=0.56667/0/-4", "maxiter=150"}, true},
+                      LoopCase{"MandPhoenixClx", {"type=mandphoenixclx", "params=0/0/0.2/0.1", "maxiter=150"}, true},
+                      LoopCase{"PhoenixCplxDegree2", {"type=phoenixcplx", "params=0.2/0/0.3/0.1/2", "maxiter=150"}, true},
+                      LoopCase{"HalleyTableOnly", {"type=halley", "maxiter=100"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Inside, outside and periodicity options that the specialised loops run themselves, and the
