@@ -16,8 +16,9 @@ import time
 morvalen, plain_loop, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 old = sys.argv[5] if len(sys.argv) > 5 else None
 
+# BENCH_CPU chooses the processor (default the highest one this process may use).
 if hasattr(os, "sched_setaffinity"):
-    cpu = max(os.sched_getaffinity(0))
+    cpu = int(os.environ.get("BENCH_CPU", max(os.sched_getaffinity(0))))
     os.sched_setaffinity(0, {cpu})
     print("all runs on processor %d" % cpu)
 
