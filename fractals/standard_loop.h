@@ -64,9 +64,10 @@ inline void store_orbit(const OrbitLocals& s) {
     c.orbit_c = s.orbit_c;
 }
 
-// The test the image chose, through calc: what the type table's orbit steps end with.
+// The test the image chose, through calc: what the type table's orbit steps end with (on calc
+// only: it tests calc's orbit).
 struct TableBailout {
-    template <class S> static int run(S&) { return engine::calc.bailout_test(); }
+    static int run(Calc&) { return engine::calc.bailout_test(); }
 };
 
 // The steps of the two kinds of loop.
