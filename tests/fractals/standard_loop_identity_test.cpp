@@ -52,6 +52,9 @@ Drawn draw(Words words, int debug, char mode, int every, int times) {
     s.width = 48, s.height = 36;
     const drawing_test::Render r = render(s, every, times);
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    if (times > 0) {
+        EXPECT_GT(r.runs, 1) << "the calculation was to be interrupted and resumed";
+    }
     Drawn d;
     uint64_t h = 0xCBF29CE484222325ULL;
     std::vector<bool> seen(65536);
