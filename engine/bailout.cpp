@@ -1,7 +1,6 @@
-// The seven bailout tests, and the choice of the one in use from "bailoutest".
+// The seven bailout tests on calc, and the choice of the one in use from "bailoutest".
 #include "engine/bailout.h"
 
-#include <cmath>
 #include <iterator>
 
 #include "engine/calc.h"
@@ -11,54 +10,13 @@ namespace engine {
 
 const char* const bailout_test_names[7] = {"mod", "real", "imag", "or", "and", "manh", "manr"};
 
-// Store the squares of z_new; on no escape, z_new becomes z_old.
-static inline int finish_test(bool escaped) {
-    if (!escaped) calc.z_old = calc.z_new;
-    return escaped ? 1 : 0;
-}
-
-static inline void store_squares() {
-    calc.z_re_sq = calc.z_new.x * calc.z_new.x;
-    calc.z_im_sq = calc.z_new.y * calc.z_new.y;
-    calc.z_magnitude = calc.z_re_sq + calc.z_im_sq;
-}
-
-int bailout_mod() {
-    store_squares();
-    return finish_test(calc.z_magnitude >= calc.escape_limit);
-}
-
-int bailout_real() {
-    store_squares();
-    return finish_test(calc.z_re_sq >= calc.escape_limit);
-}
-
-int bailout_imag() {
-    store_squares();
-    return finish_test(calc.z_im_sq >= calc.escape_limit);
-}
-
-int bailout_or() {
-    store_squares();
-    return finish_test(calc.z_re_sq >= calc.escape_limit || calc.z_im_sq >= calc.escape_limit);
-}
-
-int bailout_and() {
-    store_squares();
-    return finish_test(calc.z_re_sq >= calc.escape_limit && calc.z_im_sq >= calc.escape_limit);
-}
-
-int bailout_manh() {
-    store_squares();
-    double m = std::fabs(calc.z_new.x) + std::fabs(calc.z_new.y);
-    return finish_test(m * m >= calc.escape_limit);
-}
-
-int bailout_manr() {
-    store_squares();
-    double m = calc.z_new.x + calc.z_new.y;
-    return finish_test(m * m >= calc.escape_limit);
-}
+int bailout_mod() { return bailout_on::mod(calc); }
+int bailout_real() { return bailout_on::real(calc); }
+int bailout_imag() { return bailout_on::imag(calc); }
+int bailout_or() { return bailout_on::either(calc); }
+int bailout_and() { return bailout_on::both(calc); }
+int bailout_manh() { return bailout_on::manh(calc); }
+int bailout_manr() { return bailout_on::manr(calc); }
 
 // ORDER: the "bailoutest" numbers 0..6.
 static int (*const bailout_tests[])() = {bailout_mod, bailout_real, bailout_imag, bailout_or,

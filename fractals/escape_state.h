@@ -11,6 +11,18 @@ namespace fractals {
 
 using engine::Complex;
 
+struct PixelLoop;
+using OrbitLoop = int (*)(PixelLoop&);
+
+// The standard loop chosen for an orbit step and bailout test (standard_pixel finds it again
+// when either changes, or the table-driven loop is asked for).
+struct ChosenLoop {
+    int (*step)() = nullptr;
+    int (*test)() = nullptr;
+    bool table = false;
+    OrbitLoop loop = nullptr;
+};
+
 constexpr int STATIC_ROOTS = 16;   // Newton roots held without an allocation
 constexpr double TINY_DIVISOR = 1.1754943508222875e-38;  // 2^-126: smaller divisors escape
 
@@ -41,6 +53,7 @@ struct EscapeState {
     bool popcorn_plots = false;
     // fn+fn: the second term (fn2, or z^2 for sqr).
     Complex (*second_term)(Complex) = nullptr;
+    ChosenLoop chosen_loop;
 };
 extern EscapeState escape;
 

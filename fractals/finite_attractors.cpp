@@ -89,12 +89,14 @@ void find_attractor(Complex start) {
     c.iter = saved_iter;
 }
 
-bool finite_attractor_test() {
+bool finite_attractor_test() { return finite_attractor_test(calc.z_new, calc.iter); }
+
+bool finite_attractor_test(Complex z_new, int& iter) {
     Calc& c = calc;
     for (int i = 0; i < c.attractor_count; i++) {
         bool hit;
         if (geom.floating) {
-            const double dx = c.z_new.x - c.attractors[i].x, dy = c.z_new.y - c.attractors[i].y;
+            const double dx = z_new.x - c.attractors[i].x, dy = z_new.y - c.attractors[i].y;
             const double dx2 = dx * dx, dy2 = dy * dy;
             hit = dx2 < ATTRACTOR_RADIUS && dy2 < ATTRACTOR_RADIUS && dx2 + dy2 < ATTRACTOR_RADIUS;
         } else {
@@ -106,7 +108,7 @@ bool finite_attractor_test() {
         }
         if (hit) {
             c.attracted = true;
-            if (fractal_opts.finattract < 0) c.iter = (c.iter % c.attractor_period[i]) + 1;
+            if (fractal_opts.finattract < 0) iter = (iter % c.attractor_period[i]) + 1;
             return true;
         }
     }

@@ -144,6 +144,8 @@ void add_attractor(engine::Complex z, int period);
 // After an orbit step: true when z_new has reached a known attractor (the point is then
 // marked attracted and, with phase colouring, its count becomes the phase).
 bool finite_attractor_test();
+// The same for an orbit value and iteration count held elsewhere (the specialised loops).
+bool finite_attractor_test(engine::Complex z_new, int& iter);
 
 // Routines for types whose own routines are not built yet: an escape-time type escapes at
 // once (every pixel gets colour 1), a generator draws nothing. Both are safe to run.

@@ -1,10 +1,13 @@
 // The magnet types: the squared Moebius-like maps of the magnetism renormalisation models,
 // in the parameter plane (magnet1m, magnet2m) and as Julia sets (magnet1j, magnet2j).
+#include <iterator>
+
 #include "engine/calc.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
 #include "fractals/escape_state.h"
+#include "fractals/standard_loop.h"
 
 namespace fractals {
 
@@ -32,32 +35,48 @@ void magnet2_constants(Complex c) {
     escape.cm2x3 = 3.0 * cm2;
 }
 
+// The orbit steps are templates on the orbit state (calc, or the specialised loops' locals)
+// and the bailout test (the image's through calc, or one compiled in).
+namespace {
+
 // Squares the quotient; a vanishing denominator escapes.
-static int finish_magnet(Complex top, Complex bottom) {
+template <class Test, class S> int finish_magnet(S& s, Complex top, Complex bottom) {
     const double d = bottom.x * bottom.x + bottom.y * bottom.y;
     if (d < TINY_DIVISOR) {
-        calc.z_new = calc.z_old;
+        s.z_new = s.z_old;
         return 1;
     }
-    calc.z_new = csqr(cdiv(top, bottom));
-    return calc.bailout_test();
+    s.z_new = csqr(cdiv(top, bottom));
+    return Test::run(s);
 }
 
 // ((z^2 + c - 1) / (2z + c - 2))^2.
-int magnet1_step() {
-    const Complex z = calc.z_old, c = calc.orbit_c;
-    const Complex top = {z.x * z.x - z.y * z.y + c.x - 1, 2 * z.x * z.y + c.y};
-    const Complex bottom = {z.x + z.x + c.x - 2, z.y + z.y + c.y};
-    return finish_magnet(top, bottom);
-}
+struct Magnet1Orbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex z = s.z_old, c = s.orbit_c;
+        const Complex top = {z.x * z.x - z.y * z.y + c.x - 1, 2 * z.x * z.y + c.y};
+        const Complex bottom = {z.x + z.x + c.x - 2, z.y + z.y + c.y};
+        return finish_magnet<Test>(s, top, bottom);
+    }
+};
 
 // ((z^3 + 3(c-1)z + (c-1)(c-2)) / (3z^2 + 3(c-2)z + (c-1)(c-2) + 1))^2.
-int magnet2_step() {
-    const Complex z = calc.z_old;
-    const Complex z2 = csqr(z);
-    const Complex top = z2 * z + escape.cm1x3 * z + escape.cm1cm2;
-    const Complex bottom = 3.0 * z2 + escape.cm2x3 * z + escape.cm1cm2 + Complex{1, 0};
-    return finish_magnet(top, bottom);
-}
+struct Magnet2Orbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex z = s.z_old;
+        const Complex z2 = csqr(z);
+        const Complex top = z2 * z + escape.cm1x3 * z + escape.cm1cm2;
+        const Complex bottom = 3.0 * z2 + escape.cm2x3 * z + escape.cm1cm2 + Complex{1, 0};
+        return finish_magnet<Test>(s, top, bottom);
+    }
+};
+
+}  // namespace
+
+int magnet1_step() { return Magnet1Orbit::step<TableBailout>(calc); }
+int magnet2_step() { return Magnet2Orbit::step<TableBailout>(calc); }
+
+static const LoopRow rows[] = {loops_per_test<Magnet1Orbit>(magnet1_step), loops_per_test<Magnet2Orbit>(magnet2_step)};
+const LoopTable magnet_loops = {rows, (int)std::size(rows)};
 
 }  // namespace fractals

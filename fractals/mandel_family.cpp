@@ -1,6 +1,7 @@
 // Polynomial escape-time types: lambda, mandel4/julia4, manowar, spider, the marks types,
 // the integer and complex power types and z^z + z^n.
 #include <cmath>
+#include <iterator>
 
 #include "engine/calc.h"
 #include "engine/debug_values.h"
@@ -10,6 +11,7 @@
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
 #include "fractals/escape_state.h"
+#include "fractals/standard_loop.h"
 
 namespace fractals {
 
@@ -24,29 +26,86 @@ int lambda_setup() {
     return 1;
 }
 
+// The orbit steps are templates on the orbit state (calc, or the specialised loops' locals)
+// and the bailout test (the image's through calc, or one compiled in).
+namespace {
+
 // c (z - z^2), that is c z (1 - z).
-int lambda_step() {
-    const Calc& c = calc;
-    const Complex t = {c.z_old.x - c.z_re_sq + c.z_im_sq, c.z_old.y - 2.0 * c.z_old.x * c.z_old.y};
-    calc.z_new = c.orbit_c * t;
-    return calc.bailout_test();
-}
+struct LambdaOrbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex t = {s.z_old.x - s.z_re_sq + s.z_im_sq, s.z_old.y - 2.0 * s.z_old.x * s.z_old.y};
+        s.z_new = s.orbit_c * t;
+        return Test::run(s);
+    }
+};
 
 // z^4 + c as (z^2)^2 + c, with the bailout test on z^2 as well.
-int mandel4_step() {
-    calc.z_new = {calc.z_re_sq - calc.z_im_sq, 2.0 * calc.z_old.x * calc.z_old.y};
-    if (calc.bailout_test() != 0) return 1;
-    calc.z_new = {calc.z_re_sq - calc.z_im_sq + calc.orbit_c.x, 2.0 * calc.z_old.x * calc.z_old.y + calc.orbit_c.y};
-    return calc.bailout_test();
-}
+struct Mandel4Orbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = {s.z_re_sq - s.z_im_sq, 2.0 * s.z_old.x * s.z_old.y};
+        if (Test::run(s) != 0) return 1;
+        s.z_new = {s.z_re_sq - s.z_im_sq + s.orbit_c.x, 2.0 * s.z_old.x * s.z_old.y + s.orbit_c.y};
+        return Test::run(s);
+    }
+};
 
 // z^2 + w + c, w the previous orbit value.
-int manowar_step() {
-    Calc& c = calc;
-    c.z_new = {c.z_re_sq - c.z_im_sq + c.w.x + c.orbit_c.x, 2.0 * c.z_old.x * c.z_old.y + c.w.y + c.orbit_c.y};
-    c.w = c.z_old;
-    return c.bailout_test();
-}
+struct ManowarOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = {s.z_re_sq - s.z_im_sq + s.w.x + s.orbit_c.x, 2.0 * s.z_old.x * s.z_old.y + s.w.y + s.orbit_c.y};
+        s.w = s.z_old;
+        return Test::run(s);
+    }
+};
+
+// z^2 + w, then w = w/2 + the new z (w starts at the pixel).
+struct SpiderOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = {s.z_re_sq - s.z_im_sq + s.w.x, 2.0 * s.z_old.x * s.z_old.y + s.w.y};
+        s.w = {s.w.x / 2 + s.z_new.x, s.w.y / 2 + s.z_new.y};
+        return Test::run(s);
+    }
+};
+
+// k z^2 + c.
+struct MarksOrbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex z2 = {s.z_re_sq - s.z_im_sq, 2.0 * s.z_old.x * s.z_old.y};
+        s.z_new = escape.coefficient * z2 + s.orbit_c;
+        return Test::run(s);
+    }
+};
+
+// The complex power z^(p3 + i p4) + c, used for a complex or fractional exponent.
+struct ComplexPowerOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = cpow(s.z_old, s.c_param2) + s.orbit_c;
+        if (!finite(s.z_new)) s.overflow = true;
+        return Test::run(s);
+    }
+};
+
+struct PowerOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = cpower(s.z_old, escape.power) + s.orbit_c;
+        return Test::run(s);
+    }
+};
+
+// z^z + z^n + c.
+struct PowerPowerOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = cpower(s.z_old, escape.power) + cpow(s.z_old, s.z_old) + s.orbit_c;
+        if (!finite(s.z_new)) s.overflow = true;
+        return Test::run(s);
+    }
+};
+
+}  // namespace
+
+int lambda_step() { return LambdaOrbit::step<TableBailout>(calc); }
+int mandel4_step() { return Mandel4Orbit::step<TableBailout>(calc); }
+int manowar_step() { return ManowarOrbit::step<TableBailout>(calc); }
 
 // Spider's cycles are tight: the default tolerance exponent 1 becomes 4.
 int spider_setup() {
@@ -54,13 +113,7 @@ int spider_setup() {
     return 1;
 }
 
-// z^2 + w, then w = w/2 + the new z (w starts at the pixel).
-int spider_step() {
-    Calc& c = calc;
-    c.z_new = {c.z_re_sq - c.z_im_sq + c.w.x, 2.0 * c.z_old.x * c.z_old.y + c.w.y};
-    c.w = {c.w.x / 2 + c.z_new.x, c.w.y / 2 + c.z_new.y};
-    return c.bailout_test();
-}
+int spider_step() { return SpiderOrbit::step<TableBailout>(calc); }
 
 // z^(n-1) for the marks types: 1 below 2, z, z^2, else by repeated squaring.
 static Complex marks_power(Complex z, int n) {
@@ -113,26 +166,9 @@ int cmplxmarksjul_setup() {
     return julia_type_setup();
 }
 
-// k z^2 + c.
-int marks_step() {
-    Calc& c = calc;
-    const Complex z2 = {c.z_re_sq - c.z_im_sq, 2.0 * c.z_old.x * c.z_old.y};
-    c.z_new = escape.coefficient * z2 + c.orbit_c;
-    return c.bailout_test();
-}
-
-// The complex power z^(p3 + i p4) + c, used for a complex or fractional exponent.
-static int complex_zpower_step() {
-    Calc& c = calc;
-    c.z_new = cpow(c.z_old, c.c_param2) + c.orbit_c;
-    if (!finite(c.z_new)) c.overflow = true;
-    return c.bailout_test();
-}
-
-int zpower_step() {
-    calc.z_new = cpower(calc.z_old, escape.power) + calc.orbit_c;
-    return calc.bailout_test();
-}
+int marks_step() { return MarksOrbit::step<TableBailout>(calc); }
+static int complex_zpower_step() { return ComplexPowerOrbit::step<TableBailout>(calc); }
+int zpower_step() { return PowerOrbit::step<TableBailout>(calc); }
 
 // The exponent; true when the complex power is needed.
 static bool zpower_exponent() {
@@ -170,12 +206,14 @@ int julzzpwr_setup() {
     return julia_type_setup();
 }
 
-// z^z + z^n + c.
-int zzpower_step() {
-    Calc& c = calc;
-    c.z_new = cpower(c.z_old, escape.power) + cpow(c.z_old, c.z_old) + c.orbit_c;
-    if (!finite(c.z_new)) c.overflow = true;
-    return c.bailout_test();
-}
+int zzpower_step() { return PowerPowerOrbit::step<TableBailout>(calc); }
+
+static const LoopRow rows[] = {
+    loops_per_test<LambdaOrbit>(lambda_step),         loops_per_test<Mandel4Orbit>(mandel4_step),
+    loops_per_test<ManowarOrbit>(manowar_step),       loops_per_test<SpiderOrbit>(spider_step),
+    loops_per_test<MarksOrbit>(marks_step),           loops_per_test<ComplexPowerOrbit>(complex_zpower_step),
+    loops_per_test<PowerOrbit>(zpower_step),          loops_per_test<PowerPowerOrbit>(zzpower_step),
+};
+const LoopTable polynomial_loops = {rows, (int)std::size(rows)};
 
 }  // namespace fractals

@@ -2,6 +2,7 @@
 // for z^D = R with complex D and R (complexnewton, complexbasin), and Halley's method.
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/calc.h"
 #include "engine/settings.h"
@@ -10,6 +11,7 @@
 #include "engine/type_table.h"
 #include "fractals/fractal_routines.h"
 #include "fractals/escape_state.h"
+#include "fractals/standard_loop.h"
 
 namespace fractals {
 
@@ -45,74 +47,78 @@ int make_roots(int degree) {
     return degree;
 }
 
-// Newton's step for z^d = 1 with the convergence test; `basin` colours by the root.
-int newton_iterate(bool basin) {
-    Calc& c = calc;
-    const Complex z = c.z_old;
-    const Complex u = cpower(z, escape.roots_count - 1);
-    const Complex v = u * z;
-    c.z_new = v;
-    const double dx = 1.0 - v.x;
-    if (dx * dx + v.y * v.y < escape.threshold) {
-        if (basin) {
-            int colour = 0;
-            for (int k = 0; k < escape.roots_count; k++) {
-                const double rx = escape.roots[k].x - z.x, ry = escape.roots[k].y - z.y;
-                if (rx * rx + ry * ry < escape.threshold) {
-                    colour = escape.stripes ? 1 + (k & 7) + ((c.iter & 1) << 3) : k + 1;
-                    break;
-                }
-            }
-            c.iter = colour;
-        }
-        return 1;
-    }
-    const Complex top = {escape.d1overd * v.x + escape.roverd, escape.d1overd * v.y};
-    const double d = u.x * u.x + u.y * u.y;
-    if (d < TINY_DIVISOR) return 1;
-    c.z_old = cdiv(top, u);
-    c.z_new = c.z_old;
-    return 0;
-}
+// The orbit steps are templates on the orbit state (calc, or the specialised loops' locals);
+// they have their own convergence tests.
 
-int newtbasin_step() { return newton_iterate(true); }
+// Newton's step for z^d = 1 with the convergence test; `Basin` colours by the root.
+template <bool Basin> struct NewtonOrbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex z = s.z_old;
+        const Complex u = cpower(z, escape.roots_count - 1);
+        const Complex v = u * z;
+        s.z_new = v;
+        const double dx = 1.0 - v.x;
+        if (dx * dx + v.y * v.y < escape.threshold) {
+            if (Basin) {
+                int colour = 0;
+                for (int k = 0; k < escape.roots_count; k++) {
+                    const double rx = escape.roots[k].x - z.x, ry = escape.roots[k].y - z.y;
+                    if (rx * rx + ry * ry < escape.threshold) {
+                        colour = escape.stripes ? 1 + (k & 7) + ((s.iter & 1) << 3) : k + 1;
+                        break;
+                    }
+                }
+                s.iter = colour;
+            }
+            return 1;
+        }
+        const Complex top = {escape.d1overd * v.x + escape.roverd, escape.d1overd * v.y};
+        const double d = u.x * u.x + u.y * u.y;
+        if (d < TINY_DIVISOR) return 1;
+        s.z_old = cdiv(top, u);
+        s.z_new = s.z_old;
+        return 0;
+    }
+};
 
 // Complex Newton: (D - 1) v + R over D u, with u = z^(D-1), v = u z.
-int complex_newton_iterate(bool basin) {
-    Calc& c = calc;
-    const Complex d1 = {escape.cdegree.x - 1.0, escape.cdegree.y};
-    const Complex u = cpow(c.z_old, d1);
-    const Complex v = u * c.z_old;
-    c.z_new = v;
-    const Complex diff = v - escape.croot;
-    if (diff.x * diff.x + diff.y * diff.y < escape.threshold) {
-        if (basin) {
-            Complex z = c.z_old;
-            if (std::fabs(z.y) < 0.01) z.y = 0.0;
-            const double m = (clog(z) * escape.cdegree).y / (2 * PI);
-            // Far-out values (a huge degree) are held where the colour arithmetic stays exact.
-            int n = std::isfinite(m) && std::fabs(m) < 1.0e9 ? whole(m) : 0;
-            if (std::fabs(m - n) > 0.5) n += m < 0.0 ? -1 : 1;
-            n += 2;
-            if (n < 0) n += 128;
-            c.iter = n;
+template <bool Basin> struct ComplexNewtonOrbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex d1 = {escape.cdegree.x - 1.0, escape.cdegree.y};
+        const Complex u = cpow(s.z_old, d1);
+        const Complex v = u * s.z_old;
+        s.z_new = v;
+        const Complex diff = v - escape.croot;
+        if (diff.x * diff.x + diff.y * diff.y < escape.threshold) {
+            if (Basin) {
+                Complex z = s.z_old;
+                if (std::fabs(z.y) < 0.01) z.y = 0.0;
+                const double m = (clog(z) * escape.cdegree).y / (2 * PI);
+                // Far-out values (a huge degree) are held where the colour arithmetic stays exact.
+                int n = std::isfinite(m) && std::fabs(m) < 1.0e9 ? whole(m) : 0;
+                if (std::fabs(m - n) > 0.5) n += m < 0.0 ? -1 : 1;
+                n += 2;
+                if (n < 0) n += 128;
+                s.iter = n;
+            }
+            return 1;
         }
-        return 1;
+        const Complex top = v * d1 + escape.croot;
+        const Complex bottom = u * escape.cdegree;
+        if (bottom.x * bottom.x + bottom.y * bottom.y < TINY_DIVISOR) return 1;
+        s.z_old = cdiv(top, bottom);
+        s.z_new = s.z_old;
+        return 0;
     }
-    const Complex top = v * d1 + escape.croot;
-    const Complex bottom = u * escape.cdegree;
-    if (bottom.x * bottom.x + bottom.y * bottom.y < TINY_DIVISOR) return 1;
-    c.z_old = cdiv(top, bottom);
-    c.z_new = c.z_old;
-    return 0;
-}
+};
 
-int complex_basin_step() { return complex_newton_iterate(true); }
+int newtbasin_step() { return NewtonOrbit<true>::step<OwnEscapeTest>(calc); }
+int complex_basin_step() { return ComplexNewtonOrbit<true>::step<OwnEscapeTest>(calc); }
 
 }  // namespace
 
-int newton_step() { return newton_iterate(false); }
-int complex_newton_step() { return complex_newton_iterate(false); }
+int newton_step() { return NewtonOrbit<false>::step<OwnEscapeTest>(calc); }
+int complex_newton_step() { return ComplexNewtonOrbit<false>::step<OwnEscapeTest>(calc); }
 
 // Choosing the visible newton or newtbasin makes the hidden record current.
 int newton_setup() {
@@ -189,5 +195,13 @@ int halley_setup() {
         calc.symmetry_code = (n & 1) ? NOSYM : ORIGIN;
     return 1;
 }
+
+static const LoopRow rows[] = {
+    loop_any_test<NewtonOrbit<false>>(newton_step),
+    loop_any_test<NewtonOrbit<true>>(newtbasin_step),
+    loop_any_test<ComplexNewtonOrbit<false>>(complex_newton_step),
+    loop_any_test<ComplexNewtonOrbit<true>>(complex_basin_step),
+};
+const LoopTable newton_loops = {rows, (int)std::size(rows)};
 
 }  // namespace fractals

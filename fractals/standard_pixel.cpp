@@ -1,5 +1,6 @@
-// The standard escape-time loop: one pixel's orbit, its colour, and the plot through the
-// symmetry plotter. The colouring options act at the marked places.
+// The standard escape-time loop: one pixel's orbit (by the loop specialised for the orbit step
+// and bailout test, or the table-driven one), its colour, and the plot through the symmetry
+// plotter. The colouring options act at the marked places.
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -13,7 +14,9 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
+#include "fractals/escape_state.h"
 #include "fractals/fractal_routines.h"
+#include "fractals/standard_loop.h"
 
 namespace engine {
 
@@ -31,88 +34,80 @@ static int periodicity_check_start() {
     return start < calc.period_first_mask ? calc.period_first_mask : start;
 }
 
+// The table-driven loop: the orbit in calc, the type's orbit step called through the table.
+static int table_orbit(fractals::PixelLoop& p) { return fractals::orbit_iterations<Calc, fractals::TableStep>(calc, p); }
+
+// The specialised loop for the type's orbit step and the image's bailout test, found again
+// only when either changes; none with the table-driven loop asked for.
+static fractals::OrbitLoop chosen_loop() {
+    fractals::ChosenLoop& k = fractals::escape.chosen_loop;
+    const bool table = run_opts.debugflag == DEBUG_TABLE_LOOP;
+    if (k.step != current_record.orbit_step || k.test != calc.bailout_test || k.table != table) {
+        k.step = current_record.orbit_step;
+        k.test = calc.bailout_test;
+        k.table = table;
+        k.loop = table ? nullptr : fractals::specialised_loop(k.step, k.test);
+    }
+    return k.loop;
+}
+
 int standard_pixel() {
     Calc& c = calc;
     OrbitRecord& r = orbit_record;
+    const FractalOptions& o = fractal_opts;
     const int saved_maxit = c.maxit;
-    const int inside = fractal_opts.inside;
+    const int inside = o.inside;
     const bool startrail = inside == INSIDE_STARTRAIL;
-    if (startrail && fractal_opts.image_release > LAST_OLD_STARTRAIL) c.maxit = TRAIL_SIZE;
+    if (startrail && o.image_release > LAST_OLD_STARTRAIL) c.maxit = TRAIL_SIZE;
 
-    const int check_from = periodicity_check_start();
-    Complex saved = fractal_opts.initorbit_mode == 1 ? Complex{fractal_opts.initorbit[0], fractal_opts.initorbit[1]}
-                                                     : Complex{0, 0};
-    int saved_iter = 0;
-    c.pixel_c = invert_point({pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)});
+    // Read one by one: the drawing mode has just stored them so, and a load of both as one pair
+    // (which the compiler would make) waits until those stores have reached the cache.
+    const int col = *(volatile const int*)&c.cur_col, row = *(volatile const int*)&c.cur_row;
+    const Complex pixel = {pixel_x(col, row), pixel_y(col, row)};
+    c.pixel_c = colouring.invert ? invert_point(pixel) : pixel;
     const bool dem = c.distest_on;
-    const bool dem_old = dem && colouring.dem_old;
-    if (dem_old) {
+    if (dem && colouring.dem_old) {
         // The old estimator iterates on to its own limit and remembers the first escape.
         c.escape_limit = colouring.saved_escape_limit;
-        if (c.escape_limit < DEM_MIN_LIMIT && !(fractal_opts.distest == 1 && image.colours > 2))
-            c.escape_limit = DEM_MIN_LIMIT;
+        if (c.escape_limit < DEM_MIN_LIMIT && !(o.distest == 1 && image.colours > 2)) c.escape_limit = DEM_MIN_LIMIT;
     }
 
     c.iter = (current_type == T_JULIA || current_type == T_JULIA_FP) ? -1 : 0;
     c.overflow = false;
     c.attracted = false;
-    int check_mask = inside == INSIDE_PERIOD ? 16 : c.period_first_mask;
-    int save_countdown = 1;
-    bool caught = false;
     start_orbit_record();
 
     current_record.pixel_setup();
     r.previous = c.z_old;
 
-    const bool slow_poll = fractal_opts.orbit_delay > 0 && ((fractal_opts.sound & 7) > 2 || fractal_opts.showdot >= 0);
-    const int poll_every = slow_poll ? 16 : 2048;  // a power of two: tested by mask
-    const double tolerance = c.period_tolerance;
-    int (*const step)() = current_record.orbit_step;
-    const bool bookkeeping = startrail || inside == INSIDE_EPSCROSS || inside == INSIDE_FMOD ||
-                             inside == INSIDE_BOF60 || inside == INSIDE_BOF61 ||
-                             fractal_opts.outside == OUTSIDE_TDIS || fractal_opts.outside == OUTSIDE_FMOD;
+    const bool slow_poll = o.orbit_delay > 0 && ((o.sound & 7) > 2 || o.showdot >= 0);
+    const bool bookkeeping = startrail || inside == INSIDE_EPSCROSS || inside == INSIDE_FMOD || inside == INSIDE_BOF60 ||
+                             inside == INSIDE_BOF61 || o.outside == OUTSIDE_TDIS || o.outside == OUTSIDE_FMOD;
+    fractals::PixelLoop p = {
+        .saved = o.initorbit_mode == 1 ? Complex{o.initorbit[0], o.initorbit[1]} : Complex{0, 0},
+        .tolerance = c.period_tolerance,
+        .step = current_record.orbit_step,
+        .maxit = c.maxit,
+        .check_from = periodicity_check_start(),
+        .check_mask = inside == INSIDE_PERIOD ? 16 : c.period_first_mask,
+        .poll_every = slow_poll ? 16 : 2048,  // a power of two: tested by mask
+        .dem = dem,
+        .dem_old = dem && colouring.dem_old,  // read again: a flag kept over the calls would wait
+        .startrail = startrail,
+        .bookkeeping = bookkeeping,
+        .caught = false,
+    };
 
-    while (++c.iter < c.maxit) {
-        if ((c.iter & (poll_every - 1)) == 0 && c.iter > 0 && check_interrupt() != 0) {
-            c.maxit = saved_maxit;
-            return -1;
-        }
-        if (dem) {
-            if (update_derivative()) {
-                r.dem_overflow = true;
-                break;
-            }
-            const int escaped = step();
-            if (dem_old && !r.first_escaped && c.z_magnitude >= colouring.saved_escape_limit) {
-                r.first_escaped = true;
-                r.first_escape_iter = c.iter;
-                r.first_escape_z = c.z_new;
-            }
-            if (escaped != 0 || c.overflow) break;
-        } else if ((step() != 0 && !startrail) || c.overflow) {
-            break;
-        }
-        if (orbit_display_on) draw_orbit_point(c.z_new.x, c.z_new.y, -1);
-        if (bookkeeping && record_orbit_step()) break;
-        // Finite-attractor test, after the inside and outside bookkeeping.
-        if (c.attractor_count > 0 && fractals::finite_attractor_test()) break;
-        if (c.iter > check_from) {
-            if ((c.iter & check_mask) == 0) {
-                saved = c.z_new;
-                saved_iter = c.iter;
-                if (--save_countdown == 0) {
-                    save_countdown = c.period_save_step;
-                    check_mask = 2 * check_mask + 1;
-                }
-            } else if (std::fabs(saved.x - c.z_new.x) < tolerance && std::fabs(saved.y - c.z_new.y) < tolerance) {
-                caught = true;
-                c.period_found = c.iter - saved_iter;
-                c.iter = c.maxit - 1;
-            }
-        }
+    // The estimator and the bookkeeping modes read the orbit from calc at every step.
+    const fractals::OrbitLoop specialised = dem || bookkeeping ? nullptr : chosen_loop();
+    const int ended = specialised != nullptr ? specialised(p) : table_orbit(p);
+    if (ended != 0) {
+        c.maxit = saved_maxit;
+        return -1;
     }
+    const bool caught = p.caught;
     if (orbit_display_on) erase_orbit();
-    if (dem_old) c.escape_limit = colouring.saved_escape_limit;
+    if (p.dem_old) c.escape_limit = colouring.saved_escape_limit;
 
     c.raw_iter = c.iter;
     if (c.iter < c.maxit) {

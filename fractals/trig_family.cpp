@@ -3,11 +3,13 @@
 // (fn||fn) types, marksmandelpwr, tim's_error and popcorn; with their symmetry choices.
 //
 // [SECTION] Symmetry helpers
+// [SECTION] The orbit steps
 // [SECTION] mandelfn and lambdafn
 // [SECTION] Sums and products of functions
 // [SECTION] The (fn||fn) types
 // [SECTION] marksmandelpwr and tim's_error
 // [SECTION] Popcorn
+// [SECTION] The specialised standard loops of these steps
 
 #include <cmath>
 #include <iterator>
@@ -23,6 +25,7 @@
 #include "fractals/fractal_routines.h"
 #include "fractals/function_table.h"
 #include "fractals/escape_state.h"
+#include "fractals/standard_loop.h"
 
 namespace fractals {
 
@@ -123,42 +126,203 @@ Complex fn2_term(Complex z) { return fn2(z); }
 }  // namespace
 
 //-----------------------------------------------------------------------------
+// [SECTION] The orbit steps
+//-----------------------------------------------------------------------------
+
+// The orbit steps are templates on the orbit state (calc, or the specialised loops' locals)
+// and the bailout test (the image's through calc, or one compiled in); the lambdafn steps
+// have their own escape tests.
+namespace {
+
+// c fn1(z) after the escape test on both parts against the root of the limit.
+struct LambdaFnOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = s.z_old;  // what the colouring sees when the test ends the orbit
+        if (std::fabs(s.z_old.x) >= s.escape_limit_root || std::fabs(s.z_old.y) >= s.escape_limit_root) return 1;
+        s.z_new = s.orbit_c * fn1(s.z_old);
+        s.z_old = s.z_new;
+        return 0;
+    }
+};
+
+// For the periodic functions only the imaginary part can run away.
+struct LambdaFnYOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = s.z_old;
+        if (std::fabs(s.z_old.y) >= s.escape_limit_root) return 1;
+        s.z_new = s.orbit_c * fn1(s.z_old);
+        s.z_old = s.z_new;
+        return 0;
+    }
+};
+
+// c e^z with the domain tests of the exponential.
+struct LambdaExpOrbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex z = s.z_old;
+        s.z_new = z;
+        if (std::fabs(z.y) >= 1.0e8 || std::fabs(z.x) >= 640) return 1;
+        const double cosy = std::cos(z.y), siny = std::sin(z.y);
+        if (z.x >= s.escape_limit && cosy >= 0.0) return 1;
+        const double e = std::exp(z.x);
+        s.z_new = s.orbit_c * Complex{e * cosy, e * siny};
+        s.z_old = s.z_new;
+        return 0;
+    }
+};
+
+// fn1(z) + z^2 + c.
+struct FnPlusSquareOrbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex f = fn1(s.z_old);
+        s.z_new = {f.x + s.z_re_sq - s.z_im_sq + s.orbit_c.x, f.y + 2.0 * s.z_old.x * s.z_old.y + s.orbit_c.y};
+        return Test::run(s);
+    }
+};
+
+// fn1(z) + e^z + c.
+struct FnPlusExpOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = s.z_old;
+        if (std::fabs(s.z_old.x) >= 640) return 1;
+        const double e = std::exp(s.z_old.x);
+        const Complex f = fn1(s.z_old);
+        s.z_new = {f.x + e * std::cos(s.z_old.y) + s.orbit_c.x, f.y + e * std::sin(s.z_old.y) + s.orbit_c.y};
+        return Test::run(s);
+    }
+};
+
+// fn1(z) + w, w = (p3 + i p4) fn2(pixel).
+struct FnPlusPixelOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = fn1(s.z_old) + s.w;
+        return Test::run(s);
+    }
+};
+
+struct SquareFnOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = csqr(fn1(s.z_old));
+        return Test::run(s);
+    }
+};
+
+// (1 / fn1(z))^2; a vanishing fn1 gives a value far outside.
+struct SquareRecipFnOrbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex u = fn1(s.z_old);
+        const double d = u.x * u.x + u.y * u.y;
+        const Complex r = d < TINY_DIVISOR ? Complex{1.0e10, 1.0e10} : Complex{u.x / d, -u.y / d};
+        s.z_new = csqr(r);
+        return Test::run(s);
+    }
+};
+
+// fn1(z^2).
+struct FnOfSquareOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = fn1({s.z_re_sq - s.z_im_sq, 2.0 * s.z_old.x * s.z_old.y});
+        return Test::run(s);
+    }
+};
+
+struct FnTimesFnOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = fn1(s.z_old) * fn2(s.z_old);
+        return Test::run(s);
+    }
+};
+
+// c1 fn1(z) + c2 g(z), g = fn2 or z^2; and the plain sum and difference.
+struct FnPlusFnOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = s.c_param * fn1(s.z_old) + s.c_param2 * escape.second_term(s.z_old);
+        return Test::run(s);
+    }
+};
+
+struct FnPlusFnSumOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = fn1(s.z_old) + escape.second_term(s.z_old);
+        return Test::run(s);
+    }
+};
+
+struct FnPlusFnDifferenceOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = fn1(s.z_old) - escape.second_term(s.z_old);
+        return Test::run(s);
+    }
+};
+
+// c1 fn1(z) z + c2 z; and the plain sum and difference.
+struct FnZPlusZOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = s.c_param * fn1(s.z_old) * s.z_old + s.c_param2 * s.z_old;
+        return Test::run(s);
+    }
+};
+
+struct FnZPlusZSumOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = fn1(s.z_old) * s.z_old + s.z_old;
+        return Test::run(s);
+    }
+};
+
+struct FnZPlusZDifferenceOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = fn1(s.z_old) * s.z_old - s.z_old;
+        return Test::run(s);
+    }
+};
+
+// fn1 inside |z|^2 < p3, fn2 outside.
+Complex either_fn(Complex z) { return magnitude_sq(z) < fractal_opts.params[2] ? fn1(z) : fn2(z); }
+
+struct LambdaFnFnOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = s.orbit_c * either_fn(s.z_old);
+        return Test::run(s);
+    }
+};
+
+struct JuliaFnFnOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = either_fn(s.z_old) + s.orbit_c;
+        return Test::run(s);
+    }
+};
+
+// fn1(z) k + c.
+struct MarksPowerOrbit {
+    template <class Test, class S> static int step(S& s) {
+        s.z_new = fn1(s.z_old) * escape.coefficient + s.orbit_c;
+        if (!finite(s.z_new)) s.overflow = true;
+        return Test::run(s);
+    }
+};
+
+// As marksmandelpwr, but the imaginary part reuses the new real part.
+struct TimsErrorOrbit {
+    template <class Test, class S> static int step(S& s) {
+        const Complex f = fn1(s.z_old), k = escape.coefficient;
+        const double r = f.x * k.x - f.y * k.y;
+        s.z_new = {r + s.orbit_c.x, k.y * r - k.x * f.y + s.orbit_c.y};
+        if (!finite(s.z_new)) s.overflow = true;
+        return Test::run(s);
+    }
+};
+
+}  // namespace
+
+//-----------------------------------------------------------------------------
 // [SECTION] mandelfn and lambdafn
 //-----------------------------------------------------------------------------
 
-// c fn1(z) after the escape test on both parts against the root of the limit.
-int lambdafn_step() {
-    Calc& c = calc;
-    c.z_new = c.z_old;  // what the colouring sees when the test ends the orbit
-    if (std::fabs(c.z_old.x) >= c.escape_limit_root || std::fabs(c.z_old.y) >= c.escape_limit_root) return 1;
-    c.z_new = c.orbit_c * fn1(c.z_old);
-    c.z_old = c.z_new;
-    return 0;
-}
-
-// For the periodic functions only the imaginary part can run away.
-static int lambdafn_y_step() {
-    Calc& c = calc;
-    c.z_new = c.z_old;
-    if (std::fabs(c.z_old.y) >= c.escape_limit_root) return 1;
-    c.z_new = c.orbit_c * fn1(c.z_old);
-    c.z_old = c.z_new;
-    return 0;
-}
-
-// c e^z with the domain tests of the exponential.
-static int lambda_exp_step() {
-    Calc& c = calc;
-    const Complex z = c.z_old;
-    c.z_new = z;
-    if (std::fabs(z.y) >= 1.0e8 || std::fabs(z.x) >= 640) return 1;
-    const double cosy = std::cos(z.y), siny = std::sin(z.y);
-    if (z.x >= c.escape_limit && cosy >= 0.0) return 1;
-    const double e = std::exp(z.x);
-    c.z_new = c.orbit_c * Complex{e * cosy, e * siny};
-    c.z_old = c.z_new;
-    return 0;
-}
+int lambdafn_step() { return LambdaFnOrbit::step<OwnEscapeTest>(calc); }
+static int lambdafn_y_step() { return LambdaFnYOrbit::step<OwnEscapeTest>(calc); }
+static int lambda_exp_step() { return LambdaExpOrbit::step<OwnEscapeTest>(calc); }
 
 int mandelfn_setup() {
     const int f = fn_index(0);
@@ -205,27 +369,12 @@ int julfn_zsqrd_setup() {
     return julia_type_setup();
 }
 
-// fn1(z) + z^2 + c.
-int fn_zsqrd_step() {
-    Calc& c = calc;
-    const Complex f = fn1(c.z_old);
-    c.z_new = {f.x + c.z_re_sq - c.z_im_sq + c.orbit_c.x, f.y + 2.0 * c.z_old.x * c.z_old.y + c.orbit_c.y};
-    return c.bailout_test();
-}
+int fn_zsqrd_step() { return FnPlusSquareOrbit::step<TableBailout>(calc); }
 
 int manfn_exp_setup() { return manfn_zsqrd_setup(); }
 int julfn_exp_setup() { return julfn_zsqrd_setup(); }
 
-// fn1(z) + e^z + c.
-int fn_exp_step() {
-    Calc& c = calc;
-    c.z_new = c.z_old;
-    if (std::fabs(c.z_old.x) >= 640) return 1;
-    const double e = std::exp(c.z_old.x);
-    const Complex f = fn1(c.z_old);
-    c.z_new = {f.x + e * std::cos(c.z_old.y) + c.orbit_c.x, f.y + e * std::sin(c.z_old.y) + c.orbit_c.y};
-    return c.bailout_test();
-}
+int fn_exp_step() { return FnPlusExpOrbit::step<TableBailout>(calc); }
 
 // w = (p3 + i p4) fn2(pixel), fixed for the pixel.
 int fn_pix_start() {
@@ -234,10 +383,7 @@ int fn_pix_start() {
     return 1;
 }
 
-int fn_pix_step() {
-    calc.z_new = fn1(calc.z_old) + calc.w;
-    return calc.bailout_test();
-}
+int fn_pix_step() { return FnPlusPixelOrbit::step<TableBailout>(calc); }
 
 int sqr_fn_setup() {
     if (is_sin_like(fn_index(0))) calc.symmetry_code = PI_SYM;
@@ -245,19 +391,8 @@ int sqr_fn_setup() {
     return julia_type_setup();
 }
 
-int sqr_fn_step() {
-    calc.z_new = csqr(fn1(calc.z_old));
-    return calc.bailout_test();
-}
-
-// (1 / fn1(z))^2; a vanishing fn1 gives a value far outside.
-int sqr_recip_fn_step() {
-    const Complex u = fn1(calc.z_old);
-    const double d = u.x * u.x + u.y * u.y;
-    const Complex r = d < TINY_DIVISOR ? Complex{1.0e10, 1.0e10} : Complex{u.x / d, -u.y / d};
-    calc.z_new = csqr(r);
-    return calc.bailout_test();
-}
+int sqr_fn_step() { return SquareFnOrbit::step<TableBailout>(calc); }
+int sqr_recip_fn_step() { return SquareRecipFnOrbit::step<TableBailout>(calc); }
 
 // fn1(z^2) is even whatever fn1 is, so the origin symmetry always holds; both mirrors take
 // z^2 to its conjugate, so they need a function that keeps the mirror.
@@ -266,11 +401,7 @@ int fn_zz_setup() {
     return julia_type_setup();
 }
 
-// fn1(z^2).
-int fn_zz_step() {
-    calc.z_new = fn1({calc.z_re_sq - calc.z_im_sq, 2.0 * calc.z_old.x * calc.z_old.y});
-    return calc.bailout_test();
-}
+int fn_zz_step() { return FnOfSquareOrbit::step<TableBailout>(calc); }
 
 int fn_times_fn_setup() {
     const int f1 = fn_index(0), f2 = fn_index(1);
@@ -289,33 +420,17 @@ int fn_times_fn_setup() {
     return julia_type_setup();
 }
 
-int fn_times_fn_step() {
-    calc.z_new = fn1(calc.z_old) * fn2(calc.z_old);
-    return calc.bailout_test();
-}
-
-// c1 fn1(z) + c2 g(z), g = fn2 or z^2.
-int fn_plus_fn_step() {
-    Calc& c = calc;
-    c.z_new = c.c_param * fn1(c.z_old) + c.c_param2 * escape.second_term(c.z_old);
-    return c.bailout_test();
-}
-
-static int fn_plus_fn_sum_step() {
-    calc.z_new = fn1(calc.z_old) + escape.second_term(calc.z_old);
-    return calc.bailout_test();
-}
-
-static int fn_plus_fn_difference_step() {
-    calc.z_new = fn1(calc.z_old) - escape.second_term(calc.z_old);
-    return calc.bailout_test();
-}
+int fn_times_fn_step() { return FnTimesFnOrbit::step<TableBailout>(calc); }
+int fn_plus_fn_step() { return FnPlusFnOrbit::step<TableBailout>(calc); }
+static int fn_plus_fn_sum_step() { return FnPlusFnSumOrbit::step<TableBailout>(calc); }
+static int fn_plus_fn_difference_step() { return FnPlusFnDifferenceOrbit::step<TableBailout>(calc); }
 
 // 0 general, 1 the plain sum, -1 the difference: the special cases of p1 = 1 with real
 // coefficients and p3 = +-1.
 static int sum_or_difference() {
     const double* p = fractal_opts.params;
-    if (run_opts.debugflag == DEBUG_NO_FAST_ROUTINES || p[1] != 0 || p[3] != 0 || p[0] != 1) return 0;
+    const int debug = run_opts.debugflag;
+    if (debug == DEBUG_NO_FAST_ROUTINES || debug == DEBUG_TABLE_LOOP || p[1] != 0 || p[3] != 0 || p[0] != 1) return 0;
     return p[2] == 1 ? 1 : p[2] == -1 ? -1 : 0;
 }
 
@@ -330,22 +445,9 @@ int fn_plus_fn_setup() {
     return julia_type_setup();
 }
 
-// c1 fn1(z) z + c2 z.
-int fn_z_plus_z_step() {
-    Calc& c = calc;
-    c.z_new = c.c_param * fn1(c.z_old) * c.z_old + c.c_param2 * c.z_old;
-    return c.bailout_test();
-}
-
-static int fn_z_plus_z_sum_step() {
-    calc.z_new = fn1(calc.z_old) * calc.z_old + calc.z_old;
-    return calc.bailout_test();
-}
-
-static int fn_z_plus_z_difference_step() {
-    calc.z_new = fn1(calc.z_old) * calc.z_old - calc.z_old;
-    return calc.bailout_test();
-}
+int fn_z_plus_z_step() { return FnZPlusZOrbit::step<TableBailout>(calc); }
+static int fn_z_plus_z_sum_step() { return FnZPlusZSumOrbit::step<TableBailout>(calc); }
+static int fn_z_plus_z_difference_step() { return FnZPlusZDifferenceOrbit::step<TableBailout>(calc); }
 
 int fn_z_plus_z_setup() {
     const int f = fn_index(0);
@@ -366,11 +468,6 @@ int fn_z_plus_z_setup() {
 // [SECTION] The (fn||fn) types
 //-----------------------------------------------------------------------------
 
-// fn1 inside |z|^2 < p3, fn2 outside.
-static Complex either_fn(Complex z) {
-    return magnitude_sq(z) < fractal_opts.params[2] ? fn1(z) : fn2(z);
-}
-
 int lambda_fnfn_setup() {
     if (either_is(FN_EXP)) calc.symmetry_code = NOSYM;
     // The x axis needs a real parameter: c fn(z*) is the mirror of c fn(z) only then.
@@ -385,10 +482,7 @@ int manlam_fnfn_setup() {
     return 1;
 }
 
-int lambda_fnfn_step() {
-    calc.z_new = calc.orbit_c * either_fn(calc.z_old);
-    return calc.bailout_test();
-}
+int lambda_fnfn_step() { return LambdaFnFnOrbit::step<TableBailout>(calc); }
 
 int julia_fnfn_setup() {
     if (fractal_opts.params[1] != 0 || either_is(FN_FLIP)) calc.symmetry_code = NOSYM;
@@ -402,10 +496,7 @@ int mandel_fnfn_setup() {
     return 1;
 }
 
-int julia_fnfn_step() {
-    calc.z_new = either_fn(calc.z_old) + calc.orbit_c;
-    return calc.bailout_test();
-}
+int julia_fnfn_step() { return JuliaFnFnOrbit::step<TableBailout>(calc); }
 
 //-----------------------------------------------------------------------------
 // [SECTION] marksmandelpwr and tim's_error
@@ -424,23 +515,8 @@ int marksmandelpwr_start() {
     return 1;
 }
 
-// fn1(z) k + c.
-int marksmandelpwr_step() {
-    Calc& c = calc;
-    c.z_new = fn1(c.z_old) * escape.coefficient + c.orbit_c;
-    if (!finite(c.z_new)) c.overflow = true;
-    return c.bailout_test();
-}
-
-// As marksmandelpwr, but the imaginary part reuses the new real part.
-int tims_error_step() {
-    Calc& c = calc;
-    const Complex f = fn1(c.z_old), k = escape.coefficient;
-    const double r = f.x * k.x - f.y * k.y;
-    c.z_new = {r + c.orbit_c.x, k.y * r - k.x * f.y + c.orbit_c.y};
-    if (!finite(c.z_new)) c.overflow = true;
-    return c.bailout_test();
-}
+int marksmandelpwr_step() { return MarksPowerOrbit::step<TableBailout>(calc); }
+int tims_error_step() { return TimsErrorOrbit::step<TableBailout>(calc); }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Popcorn
@@ -519,5 +595,33 @@ int popcorn_setup() {
     escape.popcorn_plots = plots;
     return 1;
 }
+
+//-----------------------------------------------------------------------------
+// [SECTION] The specialised standard loops of these steps
+//-----------------------------------------------------------------------------
+
+static const LoopRow rows[] = {
+    loop_any_test<LambdaFnOrbit>(lambdafn_step),
+    loop_any_test<LambdaFnYOrbit>(lambdafn_y_step),
+    loop_any_test<LambdaExpOrbit>(lambda_exp_step),
+    loops_per_test<FnPlusSquareOrbit>(fn_zsqrd_step),
+    loops_per_test<FnPlusExpOrbit>(fn_exp_step),
+    loops_per_test<FnPlusPixelOrbit>(fn_pix_step),
+    loops_per_test<SquareFnOrbit>(sqr_fn_step),
+    loops_per_test<SquareRecipFnOrbit>(sqr_recip_fn_step),
+    loops_per_test<FnOfSquareOrbit>(fn_zz_step),
+    loops_per_test<FnTimesFnOrbit>(fn_times_fn_step),
+    loops_per_test<FnPlusFnOrbit>(fn_plus_fn_step),
+    loops_per_test<FnPlusFnSumOrbit>(fn_plus_fn_sum_step),
+    loops_per_test<FnPlusFnDifferenceOrbit>(fn_plus_fn_difference_step),
+    loops_per_test<FnZPlusZOrbit>(fn_z_plus_z_step),
+    loops_per_test<FnZPlusZSumOrbit>(fn_z_plus_z_sum_step),
+    loops_per_test<FnZPlusZDifferenceOrbit>(fn_z_plus_z_difference_step),
+    loops_per_test<LambdaFnFnOrbit>(lambda_fnfn_step),
+    loops_per_test<JuliaFnFnOrbit>(julia_fnfn_step),
+    loops_per_test<MarksPowerOrbit>(marksmandelpwr_step),
+    loops_per_test<TimsErrorOrbit>(tims_error_step),
+};
+const LoopTable function_type_loops = {rows, (int)std::size(rows)};
 
 }  // namespace fractals
