@@ -45,5 +45,10 @@ extern View3D view3d;
 
 // Every 3D option back to its default, except those restored by no reset.
 void reset_3d_group();
+// The defaults of a projection, applied when the spherical flag changes (the 3D dialog and
+// "sphere="): roughness, water level, perspective, shifts, adjusts, smoothing, randomize,
+// haze, ambient, background, the light vector, the five view values and the fill type.
+// Sets view3d.sphere too.
+void set_3d_mode_defaults(bool sphere);
 
 }  // namespace threed
