@@ -207,7 +207,8 @@ Hsv rgb_to_hsv(int red, int green, int blue) {
     const long d = hi - lo;
     c.saturation = d * 65536 / hi - 1;
     if (red == hi) {
-        c.hue = green == lo ? (hi - blue) * 3840 / d + 19200 : 3840 - (hi - green) * 3840 / d;
+        // Green alone the smallest: the last sextant (green and blue equal is pure red, 0).
+        c.hue = green == lo && blue != lo ? (hi - blue) * 3840 / d + 19200 : 3840 - (hi - green) * 3840 / d;
     } else if (green == hi) {
         c.hue = blue == lo ? (hi - red) * 3840 / d + 3840 : 11520 - (hi - blue) * 3840 / d;
     } else {
