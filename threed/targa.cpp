@@ -29,6 +29,7 @@ struct Targa {
     bool open = false;
     bool overlay = false;
     std::string name;            // the file the user gets
+    std::string copy;            // an overlay's working copy, "fractemp.tga" beside it
     files::SafeFile file;        // a new file: written under a temporary name until finished
     long length = 0;             // header and pixels
 };
@@ -138,29 +139,31 @@ int start_targa(const std::string& name, bool overlay, const int background[3]) 
             engine::stop_message(0, "OOPS, can't handle this type of file.\n");
             return -1;
         }
-        FILE* out = std::fopen(TARGA_OVERLAY_FILE, "wb");
+        targa.copy = files::split_file_name(name).dir + TARGA_OVERLAY_FILE;
+        const std::string& copy = targa.copy;
+        FILE* out = std::fopen(copy.c_str(), "wb");
         if (out == nullptr) {
             std::fclose(in);
-            oops("couldn't open  < ", TARGA_OVERLAY_FILE);
+            oops("couldn't open  < ", copy);
             return -1;
         }
         int result = std::fwrite(whole.data(), 1, whole.size(), out) == whole.size() ? 0 : -1;
-        if (result != 0) oops("ran out of disk space. < ", TARGA_OVERLAY_FILE);
-        else result = write_rows(out, in, TARGA_OVERLAY_FILE, background, header_length);
+        if (result != 0) oops("ran out of disk space. < ", copy);
+        else result = write_rows(out, in, copy, background, header_length);
         std::fclose(in);
         if (std::fclose(out) != 0 && result == 0) {
-            oops("ran out of disk space. < ", TARGA_OVERLAY_FILE);
+            oops("ran out of disk space. < ", copy);
             result = -1;
         }
         if (result != 0) {
-            std::remove(TARGA_OVERLAY_FILE);
+            std::remove(copy.c_str());
             return -1;
         }
-        store_file = TARGA_OVERLAY_FILE;
+        store_file = copy;
     }
     targa.length = header_length + 3L * w * h;
     if (files::start_targa_disk(store_file, header_length) != 0) {
-        if (overlay) std::remove(TARGA_OVERLAY_FILE);
+        if (overlay) std::remove(targa.copy.c_str());
         else files::safe_abandon(targa.file);
         return -1;
     }
@@ -173,12 +176,12 @@ int finish_targa() {
     files::end_disk();
     targa.open = false;
     // The store writes whole blocks: the file ends where its pixels end.
-    const std::string written = targa.overlay ? std::string(TARGA_OVERLAY_FILE) : targa.file.temporary;
+    const std::string written = targa.overlay ? targa.copy : targa.file.temporary;
     const bool cut = ::truncate(written.c_str(), (off_t)targa.length) == 0;
     if (targa.overlay) {
-        if (!cut || std::rename(TARGA_OVERLAY_FILE, targa.name.c_str()) != 0) {
+        if (!cut || std::rename(targa.copy.c_str(), targa.name.c_str()) != 0) {
             oops("ran out of disk space. < ", targa.name);
-            std::remove(TARGA_OVERLAY_FILE);
+            std::remove(targa.copy.c_str());
             return -1;
         }
         return 0;
@@ -195,7 +198,7 @@ void abandon_targa() {
     if (!targa.open) return;
     files::end_disk();
     targa.open = false;
-    if (targa.overlay) std::remove(TARGA_OVERLAY_FILE);
+    if (targa.overlay) std::remove(targa.copy.c_str());
     else files::safe_abandon(targa.file);
 }
 

@@ -17,7 +17,7 @@ std::string targa_file_name(const std::string& save_name);
 int targa_header(uint8_t out[22], int width, int height, bool true_colour, long maxit);
 
 // Create the file filled with the background colour, or (overlay) check the existing one and
-// copy it into "fractemp.tga"; then draw into it through the disk-video store. 0, or -1 after
+// copy it into "fractemp.tga" beside it; then draw into it through the disk-video store. 0, or -1 after
 // the message (nothing is left behind).
 int start_targa(const std::string& name, bool overlay, const int background[3]);
 bool targa_open();

@@ -181,7 +181,7 @@ TEST_F(Targa, OverlayChecksTheFileItDrawsOver) {
             EXPECT_EQ(test_support::shown_messages[0], c.message);
             EXPECT_EQ(test_support::file_text(dir + "/shade.tga"), before);
         }
-        EXPECT_FALSE(test_support::file_text(threed::TARGA_OVERLAY_FILE).size() > 0) << "fractemp.tga left behind";
+        EXPECT_FALSE(test_support::file_text(dir + "/" + threed::TARGA_OVERLAY_FILE).size() > 0) << "fractemp.tga left behind";
     }
     std::remove((dir + "/shade.tga").c_str());
     test_support::shown_messages.clear();
