@@ -65,8 +65,8 @@ int write_rows(FILE* out, FILE* in, const std::string& shown, const int backgrou
 
 }  // namespace
 
-std::string targa_file_name(const std::string& save_name) {
-    files::NameParts parts = files::split_file_name(save_name.empty() ? std::string("fract001") : save_name);
+std::string targa_file_name(const std::string& light_name) {
+    files::NameParts parts = files::split_file_name(light_name.empty() ? std::string("fract001") : light_name);
     return parts.dir + (parts.base.empty() ? std::string("fract001") : parts.base) + ".tga";
 }
 

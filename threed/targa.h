@@ -11,8 +11,8 @@ constexpr int TARGA_BITS = 24;
 constexpr int TARGA_DESCRIPTOR = 0x20;   // rows from the top down
 constexpr const char* TARGA_OVERLAY_FILE = "fractemp.tga";
 
-// The file's name: the save name's base with ".tga".
-std::string targa_file_name(const std::string& save_name);
+// The file's name: the light name's base ("fract001" by default) with ".tga".
+std::string targa_file_name(const std::string& light_name);
 // The 18-byte header (22 with the true-colour option, which adds the iteration count).
 int targa_header(uint8_t out[22], int width, int height, bool true_colour, long maxit);
 

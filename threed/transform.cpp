@@ -168,7 +168,7 @@ static int image_setup(int length) {
         targa_offset = stereo.which_image == 2 ? engine::image.width / 2 : engine::image.width / 2 - t.width;
     const bool second_of_pair = two_colour_stereo() && stereo.which_image == 2;
     if (v.fullcolor && !second_of_pair &&
-        start_targa(targa_file_name(engine::run_opts.savename), t.overlay && v.targa_overlay, v.background) != 0)
+        start_targa(targa_file_name(v.lightname), t.overlay && v.targa_overlay, v.background) != 0)
         return -1;
 
     t.random_shift = 14 - v.randomize;

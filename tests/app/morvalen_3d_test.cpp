@@ -84,8 +84,8 @@ TEST_F(Morvalen3D, EveryRayKindWritesItsSceneFile) {
     EXPECT_NE(run_morvalen(dir, "batch=yes 3d=yes ray=8 filename=base.gif savename=ray.gif").exit_code, 0);
 }
 
-TEST_F(Morvalen3D, FullColourOutputWritesTheTargaFileBesideTheImage) {
-    const auto run = run_morvalen(dir, "batch=yes 3d=yes filltype=5 fullcolor=yes filename=base.gif savename=shade.gif");
+TEST_F(Morvalen3D, FullColourOutputWritesTheTargaFileOfTheLightName) {
+    const auto run = run_morvalen(dir, "batch=yes 3d=yes filltype=5 fullcolor=yes lightname=shade filename=base.gif savename=land.gif");
     EXPECT_EQ(run.exit_code, 0) << run.err;
     const std::string targa = file_text(dir + "/shade.tga");
     ASSERT_EQ(targa.size(), 18u + 3 * 160 * 120);

@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override {
         threed::finish_3d(false);
+        view3d.lightname = "fract001";
         threed::reset_3d_group();
         engine::install_front_end(test_support::console_front_end());
         test_support::remove_tree(dir);

@@ -34,12 +34,13 @@ protected:
         hooks.message_box = test_support::capture;
         engine::install_front_end(hooks);
         view3d.fullcolor = true;
-        engine::run_opts.savename = dir + "/shade";
+        view3d.lightname = dir + "/shade";
     }
     void TearDown() override {
         threed::finish_3d(false);
         view3d.fullcolor = false;
         view3d.targa_overlay = false;
+        view3d.lightname = "fract001";
         threed::reset_3d_group();
         engine::install_front_end(test_support::console_front_end());
         test_support::remove_tree(dir);
