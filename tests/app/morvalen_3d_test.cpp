@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,27 @@ TEST_F(Morvalen3D, FullColourOutputWritesTheTargaFileOfTheLightName) {
     EXPECT_EQ((uint8_t)targa[20], 51);
     const size_t middle = 18 + 3 * (100 * 160 + 80);
     EXPECT_FALSE((uint8_t)targa[middle] == 200 && (uint8_t)targa[middle + 2] == 51);
+}
+
+TEST_F(Morvalen3D, ASceneFileThatRunsOutOfSpaceIsRemovedAndTheRunFails) {
+    // A file size limit of 40 KB (the shell's 512-byte blocks): the scene outgrows it, the
+    // image itself would fit.
+    const auto run = run_morvalen(dir, "batch=yes 3d=yes ray=1 coarse=100 lightname=big filename=base.gif savename=ray.gif");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_GT(file_text(dir + "/big.ray").size(), 40u * 1024);
+    std::remove((dir + "/big.ray").c_str());
+    std::remove((dir + "/ray.gif").c_str());
+    const std::string cmd = "cd '" + dir + "' && trap '' XFSZ && ulimit -f 80 && '" MORVALEN_BINARY
+                            "' batch=yes 3d=yes ray=1 coarse=100 lightname=big filename=base.gif savename=ray.gif 2> err.txt";
+    const int status = std::system(cmd.c_str());
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(file_text(dir + "/err.txt").find("OOPS, ran out of disk space. < big.ray >"), std::string::npos)
+        << file_text(dir + "/err.txt");
+    std::remove((dir + "/err.txt").c_str());
+    std::remove((dir + "/base.gif").c_str());
+    std::remove((dir + "/stopmsg.txt").c_str());  // the stop messages' log
+    // Nothing is left behind: no scene, no temporary file, no image saved as if complete.
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) ADD_FAILURE() << entry.path();
 }
 
 TEST_F(Morvalen3D, AMissingFileEndsTheRunWithAnError) {

@@ -32,6 +32,7 @@ protected:
     }
     void TearDown() override {
         threed::finish_3d(false);
+        view3d.usegrayscale = false;  // kept by the reset
         threed::reset_3d_group();
         engine::install_front_end(test_support::console_front_end());
     }
@@ -114,6 +115,37 @@ TEST_F(Transform3D, APointBehindTheEyeIsBad) {
     threed::place_point(2, 2, 30, s, l);
     EXPECT_EQ(s.x, threed::BAD_POINT);
     EXPECT_EQ(l.z, threed::BAD_POINT);
+}
+
+TEST_F(Transform3D, HeightsFromSixteenBitPairsAndFromGreyValues) {
+    // On the flat view a point's light z is minus its height.
+    flat_view();
+    view3d.filltype = 0;
+    threed::start_3d_image(256, true, false);
+    const std::vector<uint8_t> colours = {10, 20, 0, 200}, fractions = {128, 64, 255, 0};
+    ASSERT_EQ(threed::transform_row(0, colours.data(), 4), 0);
+    EXPECT_EQ(transform.last_light[0].z, threed::BAD_POINT);  // the first of a pair waits
+    ASSERT_EQ(threed::transform_row(1, fractions.data(), 4), 0);
+    const double heights[4] = {10.5, 20.25, 255 / 256.0, 200};
+    for (int c = 0; c < 4; c++) EXPECT_DOUBLE_EQ(transform.last_light[(size_t)c].z, -heights[c]) << c;
+    EXPECT_NEAR(transform.last_light[0].y, 0.5, 1e-9);  // the pair is image row 0
+    ASSERT_EQ(threed::transform_row(2, colours.data(), 4), 0);
+    ASSERT_EQ(threed::transform_row(3, fractions.data(), 4), 0);
+    EXPECT_NEAR(transform.last_light[0].y, 1.5, 1e-9);
+    threed::finish_3d(true);
+
+    // Grey values: (red x 77 + blue x 28 + green x 151) / 64 of the 6-bit palette colour.
+    view3d.usegrayscale = true;
+    engine::palette.dac[7][0] = 63, engine::palette.dac[7][1] = 0, engine::palette.dac[7][2] = 0;
+    engine::palette.dac[8][0] = 63, engine::palette.dac[8][1] = 63, engine::palette.dac[8][2] = 63;
+    engine::palette.dac[9][0] = 0, engine::palette.dac[9][1] = 0, engine::palette.dac[9][2] = 40;
+    threed::start_3d_image(256, false, false);
+    const std::vector<uint8_t> row = {7, 8, 9};
+    ASSERT_EQ(threed::transform_row(0, row.data(), 3), 0);
+    EXPECT_DOUBLE_EQ(transform.last_light[0].z, -75);   // 4851 >> 6
+    EXPECT_DOUBLE_EQ(transform.last_light[1].z, -252);  // 16128 >> 6
+    EXPECT_DOUBLE_EQ(transform.last_light[2].z, -17);   // 1120 >> 6
+    view3d.usegrayscale = false;
 }
 
 TEST_F(Transform3D, RoughnessZeroIsAlmostFlatNotFlat) {
