@@ -259,6 +259,11 @@ void write_point(double x, double y, double z) {
     scene.point++;
 }
 
+void abandon_scene() {
+    if (scene.open) files::safe_abandon(scene.file);
+    scene.open = false;
+}
+
 int finish_scene() {
     if (!scene.open) return 0;
     const int kind = scene.kind;

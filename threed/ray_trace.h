@@ -41,6 +41,8 @@ void write_triangle(const SceneCorner& a, const SceneCorner& b, const SceneCorne
 void write_point(double x, double y, double z);
 // Footer and close: 0, or -1 after a write error.
 int finish_scene();
+// Give up the scene: the file is removed.
+void abandon_scene();
 // Triangles written so far (the footer's count).
 long scene_triangles();
 

@@ -428,19 +428,19 @@ int transform_row(int row_counter, const uint8_t* bytes, int length) {
 }
 
 int finish_3d(bool complete) {
+    // What was drawn stays, also when the decoding was interrupted or the file cut short;
+    // when the transform itself failed (a file it could not write) its files are removed.
+    const bool keep = !transform.failed;
     int result = 0;
     if (scene_open()) {
-        if (complete) result = finish_scene();
-        else if (finish_scene() != 0) result = -1;  // what was written stays readable
+        if (!keep) abandon_scene();
+        else if (finish_scene() != 0) result = -1;
     }
     // The red image of a two-colour pair leaves the targa file for the blue one.
     const bool pair_goes_on = complete && two_colour_stereo() && stereo.which_image == 1;
     if (targa_open() && !pair_goes_on) {
-        if (complete) {
-            if (finish_targa() != 0) result = -1;
-        } else {
-            abandon_targa();
-        }
+        if (!keep) abandon_targa();
+        else if (finish_targa() != 0) result = -1;
     }
     engine::calc.plot = engine::put_pixel;
     transform.started = false;

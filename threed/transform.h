@@ -63,8 +63,9 @@ extern Transform transform;
 void start_3d_image(int file_colours, bool sixteen_bit, bool overlay);
 // The row handler of the decoder: 0 to go on, -1 to stop.
 int transform_row(int row, const uint8_t* bytes, int length);
-// When the decoding ends (also interrupted or failed: `complete` false): the scene and targa
-// files are finished or given up. 0, or -1 when a file could not be finished.
+// When the decoding ends (also interrupted or cut short: `complete` false): the scene and
+// targa files are finished, or removed when the transform failed. 0, or -1 when a file could
+// not be finished.
 int finish_3d(bool complete);
 
 // Placement of one point (set-up done): screen position with its colour, and the light
