@@ -122,6 +122,25 @@ TEST_F(Morvalen3D, ASceneFileThatRunsOutOfSpaceIsRemovedAndTheRunFails) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) ADD_FAILURE() << entry.path();
 }
 
+TEST_F(Morvalen3D, GlassesDimTheirPaletteByTheBrightnessFactors) {
+    // glasses2.map: the red eye's level in the low four bits, the blue eye's in the high four.
+    const auto run = run_morvalen(dir, "batch=yes 3d=yes stereo=2 map=glasses2.map bright=50/80 interocular=3"
+                                       " filename=base.gif savename=glasses.gif");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string gif = file_text(dir + "/glasses.gif");
+    ASSERT_GT(gif.size(), 13u + 768);
+    // The file's 8-bit components hold the 6-bit ones in their high bits.
+    auto entry = [&](int i, int k) { return (uint8_t)gif[13 + 3 * (size_t)i + (size_t)k] >> 2; };
+    EXPECT_EQ(entry(15, 0), 63 / 2);         // full red, halved
+    EXPECT_EQ(entry(15, 2), 0);
+    EXPECT_EQ(entry(240, 0), 0);
+    EXPECT_EQ(entry(240, 2), (int)(63 * 0.8));  // full blue at 80 %
+    // Both eyes drew: pixels with a red level and pixels with a blue level.
+    const std::vector<uint16_t> picture = pixels_of(dir + "/glasses.gif");
+    EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [](uint16_t p) { return (p & 0x0F) != 0; }));
+    EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [](uint16_t p) { return (p & 0xF0) != 0; }));
+}
+
 TEST_F(Morvalen3D, AMissingFileEndsTheRunWithAnError) {
     EXPECT_NE(run_morvalen(dir, "batch=yes 3d=yes filename=none.gif savename=x.gif").exit_code, 0);
 }
