@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/image.h"
 #include "engine/palette.h"
+#include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 #include "threed/ray_trace.h"
 #include "threed/transform.h"
@@ -94,6 +97,26 @@ TEST_F(RayTrace, EveryFormatWritesTheExpectedFile) {
         EXPECT_EQ(text, expected) << c.expected;
         if (text != expected) std::ofstream(std::string(c.expected) + ".actual", std::ios::binary) << text;
     }
+}
+
+TEST_F(RayTrace, AnIndependentReaderReadsTheDxfScene) {
+    const std::string file = dir + "/field.dxf";
+    test_support::put_file(file, scene(threed::RAY_DXF, false, FIELD));
+    const std::string python = TELLORIN_PYTHON;
+    if (python.empty()) GTEST_SKIP() << "no independent DXF reader";
+    const std::string out = dir + "/faces.txt";
+    const int status = std::system((python + " " TELLORIN_TOOLS_DIR "/dxf_read.py " + file + " " + out).c_str());
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no independent DXF reader";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::istringstream in(test_support::file_text(out));
+    std::vector<std::string> faces;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) faces.push_back(line);
+    ASSERT_EQ(faces.size(), 12u);
+    // The first face: corners (1, 0, 20), (0, 0, 10), (0, 1, 20), the last repeated; colour 20.
+    EXPECT_EQ(faces[0], "FRACTAL 20 -0.2250 -0.6000 -0.9531 -0.6750 -0.6000 -0.9766 -0.6750 0.0000 -0.9531 "
+                        "-0.6750 0.0000 -0.9531");
+    for (const std::string& f : faces) EXPECT_EQ(f.rfind("FRACTAL ", 0), 0u) << f;
 }
 
 TEST_F(RayTrace, AFlatRegionAtTheWaterLevelHasNoTriangles) {
