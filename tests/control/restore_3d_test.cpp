@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/front_end.h"
 #include "engine/loop_state.h"
 #include "engine/settings.h"
+#include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 #include "threed/view3d.h"
 
@@ -63,6 +65,34 @@ TEST(Restore3D, TheWindowsRestoreAndOverlayDrawTheLandscape) {
         EXPECT_EQ(flags.restore_is_3d, 0);
         EXPECT_EQ(flags.restore_is_overlay, 0);
     }
+    install_front_end(test_support::console_front_end());
+    test_support::remove_tree(dir);
+}
+
+TEST(Restore3D, AnInterruptedImageKeepsWhatItDrewAndItsTargaFile) {
+    const std::string dir = test_support::make_temp_dir();
+    test_support::reset_engine(96, 72);
+    test_support::run_main_loop_with({"batch=yes", "maxiter=60", "savename=" + dir + "/base.gif"});
+    ASSERT_EQ(loop.exit_code, 0);
+
+    test_support::reset_engine(96, 72);
+    // Filling the targa file polls once per row (72), decoding once per row: the 110th poll
+    // stops the picture about half way down.
+    test_support::Interrupter::install(110, 1);
+    test_support::run_main_loop_with({"3d=yes", "fullcolor=yes", "lightname=" + dir + "/part",
+                                      "filename=" + dir + "/base.gif"});
+    EXPECT_EQ(test_support::Interrupter::raised, 1);
+    EXPECT_NE(loop.calc_state, CALC_COMPLETE);
+    const std::vector<uint16_t> after = test_support::image_cells();
+    const long drawn = (long)after.size() - std::count(after.begin(), after.end(), 0);
+    EXPECT_GT(drawn, 0);
+    // The targa file is whole (its pixels not drawn keep the background) and alone in the folder.
+    EXPECT_EQ(test_support::file_text(dir + "/part.tga").size(), 18u + 3 * 96 * 72);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2) << "base.gif and part.tga";
+    threed::view3d.fullcolor = false;
+    threed::view3d.lightname = "fract001";
     install_front_end(test_support::console_front_end());
     test_support::remove_tree(dir);
 }
