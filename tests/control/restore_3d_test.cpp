@@ -12,6 +12,7 @@
 #include "engine/front_end.h"
 #include "engine/loop_state.h"
 #include "engine/settings.h"
+#include "files/restore.h"
 #include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 #include "threed/view3d.h"
@@ -66,6 +67,35 @@ TEST(Restore3D, TheWindowsRestoreAndOverlayDrawTheLandscape) {
         EXPECT_EQ(flags.restore_is_overlay, 0);
     }
     install_front_end(test_support::console_front_end());
+    test_support::remove_tree(dir);
+}
+
+TEST(Restore3D, ASaved3DImageBringsItsSettingsBack) {
+    const std::string dir = test_support::make_temp_dir();
+    test_support::reset_engine(96, 72);
+    test_support::run_main_loop_with({"batch=yes", "maxiter=60", "savename=" + dir + "/base.gif"});
+    test_support::reset_engine(96, 72);
+    test_support::run_main_loop_with({"batch=yes", "3d=yes", "sphere=yes", "longitude=170/10", "filltype=6",
+                                      "ambient=40", "haze=10", "randomize=2", "transparent=3/4", "filename=" + dir + "/base.gif",
+                                      "savename=" + dir + "/land.gif"});
+    ASSERT_EQ(loop.exit_code, 0);
+
+    // A plain restore of the 3D image shows its picture and takes its 3D settings.
+    test_support::reset_engine(96, 72);
+    files::restore.image_file = dir + "/land.gif";
+    ASSERT_EQ(files::apply_information(), 0);
+    const threed::View3D& v = threed::view3d;
+    EXPECT_TRUE(files::restore.loaded_3d);
+    EXPECT_TRUE(v.sphere);
+    EXPECT_EQ(v.rotation[0], 170);
+    EXPECT_EQ(v.rotation[1], 10);
+    EXPECT_EQ(v.filltype, 6);
+    EXPECT_EQ(v.ambient, 40);
+    EXPECT_EQ(v.haze, 10);
+    EXPECT_EQ(v.randomize, 2);
+    EXPECT_EQ(v.transparent[0], 3);
+    EXPECT_EQ(v.transparent[1], 4);
+    EXPECT_EQ(fractal_opts.display3d, 0);
     test_support::remove_tree(dir);
 }
 
