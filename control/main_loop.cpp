@@ -63,6 +63,9 @@ static int outer_cycle() {
     // The buffers are allocated once, for the size the image about to start has: the one the
     // options chose ("video"), else the current one; a file to restore brings its own size.
     if (flags.restore_pending) {
+        // A 3D image is drawn at the size asked for (no larger than the file, see below).
+        if (fractal_opts.display3d > 0 && run_opts.pending_width != 0)
+            image.width = run_opts.pending_width, image.height = run_opts.pending_height;
         run_opts.pending_width = run_opts.pending_height = 0;
     } else if (run_opts.pending_width != 0 || image.store.empty()) {
         const int width = run_opts.pending_width != 0 ? run_opts.pending_width : image.width;

@@ -141,6 +141,19 @@ TEST_F(Morvalen3D, GlassesDimTheirPaletteByTheBrightnessFactors) {
     EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [](uint16_t p) { return (p & 0xF0) != 0; }));
 }
 
+TEST_F(Morvalen3D, TheImageHasTheSizeAskedForUnlessTheFileIsSmaller) {
+    struct Case {
+        const char* video;
+        int width, height;
+    } cases[] = {{"", 160, 120}, {"video=80x60", 80, 60}, {"video=320x240", 160, 120}, {"video=200x100", 160, 120}};
+    for (const Case& c : cases) {
+        std::remove((dir + "/land.gif").c_str());
+        const auto run = run_morvalen(dir, std::string("batch=yes ") + c.video + " 3d=yes filename=base.gif savename=land.gif");
+        EXPECT_EQ(run.exit_code, 0) << c.video << "\n" << run.err;
+        EXPECT_EQ(gif_size(dir + "/land.gif"), std::make_pair(c.width, c.height)) << c.video;
+    }
+}
+
 TEST_F(Morvalen3D, AMissingFileEndsTheRunWithAnError) {
     EXPECT_NE(run_morvalen(dir, "batch=yes 3d=yes filename=none.gif savename=x.gif").exit_code, 0);
 }
