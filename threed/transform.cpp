@@ -27,6 +27,8 @@ constexpr int MAX_3D_WIDTH = 2048;
 constexpr double SPHERE_DEGREES = 0.017453292519943295;
 
 static bool light_fill() { return view3d.filltype >= 5; }
+// Two-colour glasses and the stereo pair draw both eyes into one picture, and one targa file.
+static bool targa_for_both_eyes() { return two_colour_stereo() || view3d.stereo == 4; }
 static bool ray_output() { return view3d.ray != RAY_NONE; }
 
 void start_3d_image(int file_colours, bool sixteen_bit, bool overlay) {
@@ -166,7 +168,7 @@ static int image_setup(int length) {
     targa_offset = 0;
     if (v.stereo == 4 && engine::image.width >= 2 * t.width)
         targa_offset = stereo.which_image == 2 ? engine::image.width / 2 : engine::image.width / 2 - t.width;
-    const bool second_of_pair = two_colour_stereo() && stereo.which_image == 2;
+    const bool second_of_pair = targa_for_both_eyes() && stereo.which_image == 2;
     if (v.fullcolor && !second_of_pair &&
         start_targa(targa_file_name(v.lightname), t.overlay && v.targa_overlay, v.background) != 0)
         return -1;
@@ -436,8 +438,8 @@ int finish_3d(bool complete) {
         if (!keep) abandon_scene();
         else if (finish_scene() != 0) result = -1;
     }
-    // The red image of a two-colour pair leaves the targa file for the blue one.
-    const bool pair_goes_on = complete && two_colour_stereo() && stereo.which_image == 1;
+    // The first image of a pair drawn into one picture leaves the targa file for the second.
+    const bool pair_goes_on = complete && targa_for_both_eyes() && stereo.which_image == 1;
     if (targa_open() && !pair_goes_on) {
         if (!keep) abandon_targa();
         else if (finish_targa() != 0) result = -1;

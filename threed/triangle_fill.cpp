@@ -34,6 +34,11 @@ bool transparent_colour(int colour) {
 static void write_targa(int x, int y, int plotted, long light) {
     if (!targa_open() || two_colour_stereo()) return;
     const bool plotted_colour = view3d.filltype == 2 || two_colour_stereo() || engine::fractal_opts.truecolor;
+    if (view3d.stereo == 4 && stereo.which_image != 0) {
+        // The pair's half-size pictures side by side, as on the screen.
+        x = x / 2 + (stereo.which_image == 2 ? transform.width / 2 : 0);
+        y = y / 2 + transform.height / 4;
+    }
     targa_pixel(x, y, plotted_colour ? plotted : transform.source_colour, light, transform.haze_factor);
 }
 

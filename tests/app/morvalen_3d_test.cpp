@@ -154,6 +154,26 @@ TEST_F(Morvalen3D, TheImageHasTheSizeAskedForUnlessTheFileIsSmaller) {
     }
 }
 
+TEST_F(Morvalen3D, AStereoPairPutsBothEyesIntoOneTargaFile) {
+    const auto run = run_morvalen(dir, "batch=yes 3d=yes stereo=4 interocular=3 fullcolor=yes lightname=pair"
+                                       " filename=base.gif savename=land.gif");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string targa = file_text(dir + "/pair.tga");
+    ASSERT_EQ(targa.size(), 18u + 3 * 160 * 120);
+    // Drawn pixels (not the background's blue 200) in each half; none in the top and bottom
+    // quarters, which the half-size pictures leave.
+    auto drawn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += (uint8_t)targa[18 + 3 * ((size_t)y * 160 + (size_t)x)] != 200;
+        return n;
+    };
+    EXPECT_GT(drawn(0, 80, 30, 90), 200);
+    EXPECT_GT(drawn(80, 160, 30, 90), 200);
+    EXPECT_EQ(drawn(0, 160, 0, 29), 0);
+    EXPECT_EQ(drawn(0, 160, 91, 120), 0);
+}
+
 TEST_F(Morvalen3D, AMissingFileEndsTheRunWithAnError) {
     EXPECT_NE(run_morvalen(dir, "batch=yes 3d=yes filename=none.gif savename=x.gif").exit_code, 0);
 }
