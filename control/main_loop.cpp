@@ -3,6 +3,7 @@
 // fixed order. Nothing else starts, computes, loads or finishes an image.
 #include "control/calc_driver.h"
 #include "control/main_loop.h"
+#include "control/restore_3d.h"
 #include "control/stereo_dots.h"
 
 #include <string>
@@ -27,6 +28,7 @@
 #include "files/options.h"
 #include "threed/starfield.h"
 #include "threed/stereogram.h"
+#include "threed/transform.h"
 
 namespace engine {
 
@@ -61,6 +63,9 @@ static int outer_cycle() {
     // The buffers are allocated once, for the size the image about to start has: the one the
     // options chose ("video"), else the current one; a file to restore brings its own size.
     if (flags.restore_pending) {
+        // A 3D image is drawn at the size asked for (no larger than the file, see below).
+        if (fractal_opts.display3d > 0 && run_opts.pending_width != 0)
+            image.width = run_opts.pending_width, image.height = run_opts.pending_height;
         run_opts.pending_width = run_opts.pending_height = 0;
     } else if (run_opts.pending_width != 0 || image.store.empty()) {
         const int width = run_opts.pending_width != 0 ? run_opts.pending_width : image.width;
@@ -149,7 +154,10 @@ static void image_start() {
         files::decode.row_output = nullptr;
         files::decode.row_counter = 0;
         files::decode.sixteen_bit = fractal_opts.potential_16bit;
-        if (files::decode.sixteen_bit) {
+        const bool three_d = fractal_opts.display3d != 0;
+        if (three_d) {
+            // The rows go to the 3D transform (below).
+        } else if (files::decode.sixteen_bit) {
             // The potential goes back into its store, so the image keeps it; without a store
             // the colours still come through.
             files::start_potential_disk();
@@ -157,20 +165,23 @@ static void image_start() {
         } else if (files::disk_holds_potential()) {
             files::end_disk();  // the last image's 16-bit values are not this picture's
         }
-        if (files::decode_image() == 0) {
+        if ((three_d ? decode_3d_image() : files::decode_image()) == 0) {
             beep();
-            if (!resumable) loop.calc_state = files::restore.saved_state == CALC_COMPLETE ? CALC_COMPLETE : CALC_CHANGED;
+            // The 3D image is complete once its picture is; nothing of it is calculated.
+            if (three_d) loop.calc_state = CALC_COMPLETE;
+            else if (!resumable) loop.calc_state = files::restore.saved_state == CALC_COMPLETE ? CALC_COMPLETE : CALC_CHANGED;
         } else {
             loop.calc_state = CALC_NO_IMAGE;
             // Stopped by the user, the rows so far stay; otherwise the file itself failed.
-            if (!input_pending() && !flags.quit_requested)
+            // A 3D image that refused its files has said so itself.
+            if (!input_pending() && !flags.quit_requested && !(three_d && threed::transform.failed))
                 stop_message(0, ("Sorry, the picture in " + files::decode.image_file +
                                  " is damaged or cut short: it could not be read to its end.").c_str());
         }
         loop.showing_file = false;
         // A batch run has no one to look at the picture: settings that were never computed
         // (a plain GIF, a record without a state, an image stopped unresumable) are computed.
-        calculate = resumable || (run_opts.batch != BATCH_OFF && loop.calc_state == CALC_CHANGED);
+        calculate = !three_d && (resumable || (run_opts.batch != BATCH_OFF && loop.calc_state == CALC_CHANGED));
         // Computed afresh, the image starts blank like any new one: a generator that reads
         // the image back (plasma fills only pixels still 0) must not build on the picture.
         if (calculate && !resumable) clear_image();
@@ -213,6 +224,13 @@ static void restore_image_file() {
     loop.showing_file = true;
     files::restore.image_file = loop.restore_target;
     files::decode.image_file = loop.restore_target;
+    // The 3D marks go with the restore: chosen in the window, or "3d=" in the options.
+    if (flags.restore_is_3d) {
+        fractal_opts.display3d = flags.restore_is_overlay ? -1 : 1;
+    } else if (fractal_opts.display3d != 0) {
+        flags.restore_is_3d = 1;
+        flags.restore_is_overlay = fractal_opts.display3d < 0 && loop.calc_state != CALC_NO_IMAGE;
+    }
     if (files::apply_information() != 0) {
         loop.showing_file = false;
         loop.calc_state = CALC_NO_IMAGE;
@@ -223,7 +241,25 @@ static void restore_image_file() {
     }
     int colours = files::restore.file.colours;
     colours = colours > 16 ? 256 : colours > 2 ? 16 : colours;
-    if (allocate_image(files::restore.file.width, files::restore.file.height) != 0) {
+    // A plain restore shows the picture at its own size. A 3D image is drawn at the display's
+    // size (an overlay over the image shown), unless the file is smaller than the display.
+    int width = files::restore.file.width, height = files::restore.file.height;
+    bool keep_image = false;
+    if (flags.restore_is_3d) {
+        if (flags.restore_is_overlay && !image.store.empty()) {
+            keep_image = true;
+        } else if (width >= image.width && height >= image.height) {
+            width = image.width, height = image.height;
+        } else {
+            const char* text = "3D and Overlay3D file image sizes must be\nat least as large as the display image.\n"
+                               "Altering your display image to match the file.";
+            if (run_opts.batch == BATCH_OFF) stop_message(0, text);
+            else temporary_message(text);
+        }
+    }
+    if (keep_image) {
+        colours = image.colours;
+    } else if (allocate_image(width, height) != 0) {
         loop.showing_file = false;
         resume_close();
         flags.restore_is_3d = flags.restore_is_overlay = 0;
@@ -236,7 +272,8 @@ static void restore_image_file() {
     loop.saved_maxit = fractal_opts.maxit;
     flags.start_image = 1;
     if (loop.calc_state == CALC_RESUMABLE) loop.calc_state = CALC_RESUME_REQUESTED;
-    flags.restore_is_3d = flags.restore_is_overlay = 0;
+    // The 3D marks stay until the image start has decoded the picture (an overlay keeps
+    // the image shown); it clears them.
 }
 
 // A batch run stopped by the user keeps its unfinished image, resumable, under the save

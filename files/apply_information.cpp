@@ -301,7 +301,8 @@ int apply_information() {
     // A reduced picture cannot go on with work saved for the file's full size: it restores
     // as the reduction left it (not resumable).
     const bool reduced = decode.col_reduction != 0 || decode.row_reduction != 0;
-    if (held.resume_found && !reduced) {
+    // A 3D image is drawn from the picture alone: work saved for the file does not apply.
+    if (held.resume_found && !reduced && o.display3d == 0) {
         // Resume data that does not fit in memory restores the image as not resumable.
         loop.calc_state = resume_load(held.resume) == 0 ? (int)info.calc_status : (int)CALC_NOT_RESUMABLE;
         restore.saved_state = loop.calc_state;

@@ -15,6 +15,7 @@
 #include "engine/file_names.h"
 #include "engine/settings.h"
 #include "files/png_file.h"
+#include "threed/view3d.h"
 
 namespace files {
 
@@ -307,6 +308,10 @@ int decode_image() {
     }
     chosen_output = decode.row_output ? decode.row_output : default_output;
     const int screen_width = header[6] | (header[7] << 8);
+    // A 3D image keeps the red-blue glasses' palette, and a palette the user named.
+    const int stereo_mode = threed::view3d.stereo;
+    const bool three_d_palette_kept = engine::fractal_opts.display3d != 0 &&
+                                      (stereo_mode == 1 || stereo_mode == 2 || engine::run_opts.map_palette_set);
     if (header[10] & 0x80) {
         const int entries = 1 << ((header[10] & 0x0F) + 1);
         if (engine::run_opts.dither && entries > 2 && engine::image.colours == 2 && !decode.row_output)
@@ -317,7 +322,7 @@ int decode_image() {
                 std::fclose(f);
                 return -1;
             }
-            if (i < 256 && !engine::run_opts.keep_colours)
+            if (i < 256 && !engine::run_opts.keep_colours && !three_d_palette_kept)
                 for (int k = 0; k < 3; k++) engine::palette.dac[i][k] = (unsigned char)(rgb[k] >> 2);
         }
         engine::run_opts.colour_state = 1;

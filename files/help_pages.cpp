@@ -148,7 +148,7 @@ const NamedText keyword_meanings[] = {
     {"autostereo", "turn a batch run's image into a random-dot stereogram"},
     {"starfield", "turn a batch run's image into a starfield"},
     {"background", "the 3D background colour"},
-    {"ray", "write the 3D image as a scene file for a ray tracer"},
+    {"ray", "write the 3D image as a scene file: 1 DKB/POV-Ray, 2 Vivid, 3 raw, 4 MTV, 5 Rayshade, 6 Acrospin, 7 DXF"},
     {"brief", "write brief scene files"},
     {"lightname", "the file name of the full-colour or scene output"},
     {"askvideo", "accepted for old option files"},

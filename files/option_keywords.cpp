@@ -956,7 +956,13 @@ int opt_3d(Argument& a) {
     return on ? RESULT_3D_SWITCHED_ON : RESULT_3D;
 }
 
-int opt_sphere(Argument& a) { return set_yes_no(a, view3d.sphere, RESULT_3D); }
+// Choosing the other projection brings its defaults; the values that follow replace them.
+int opt_sphere(Argument& a) {
+    bool sphere = view3d.sphere;
+    const int result = set_yes_no(a, sphere, RESULT_3D);
+    if (result != RESULT_BAD && sphere != view3d.sphere) threed::set_3d_mode_defaults(sphere);
+    return result;
+}
 int opt_rotation(Argument& a) { return set_ints(a, 3, view3d.rotation, RESULT_STARTUP); }
 
 int opt_scalexyz(Argument& a) {
@@ -1066,7 +1072,7 @@ int opt_background(Argument& a) {
     return set_ints(a, 3, view3d.background, RESULT_3D);
 }
 
-int opt_ray(Argument& a) { return set_int_in_range(a, 0, 6, view3d.ray, RESULT_3D); }
+int opt_ray(Argument& a) { return set_int_in_range(a, 0, 7, view3d.ray, RESULT_3D); }
 int opt_brief(Argument& a) { return set_yes_no(a, view3d.brief, RESULT_3D); }
 
 int opt_lightname(Argument& a) {
@@ -1297,7 +1303,7 @@ const Keyword keyword_table[] = {
     {"autostereo", opt_autostereo, false, "yes or no: a batch run turns its finished image into a random-dot stereogram before saving"},
     {"starfield", opt_starfield, false, "yes or no: a batch run turns its finished image into a starfield before saving"},
     {"background", opt_background, false, "R/G/B, three whole numbers from 0 to 255"},
-    {"ray", opt_ray, false, "a whole number from 0 to 6"},
+    {"ray", opt_ray, false, "a whole number from 0 to 7"},
     {"brief", opt_brief, false, "yes or no"},
     {"lightname", opt_lightname, false, "a file name (at most 79 characters)"},
     // Accepted without effect.

@@ -511,7 +511,8 @@ void put_3d_items() {
         put_parameter(" scalexyz=%d/%d", v.xscale, v.yscale);
         put_parameter(" roughness=%d", v.roughness);
         put_parameter(" waterline=%d", v.waterline);
-        if (v.filltype) put_parameter(" filltype=%d", v.filltype);
+        // Always: "3d" makes the fill 2, so a points image (0) would come back as a surface.
+        put_parameter(" filltype=%d", v.filltype);
         if (v.transparent[0] || v.transparent[1]) put_parameter(" transparent=%d/%d", v.transparent[0], v.transparent[1]);
         if (v.preview) {
             put_parameter(" preview=yes");

@@ -69,6 +69,23 @@ void transform_point(Vector v, const Matrix m) {
     v[0] = r[0], v[1] = r[1], v[2] = r[2];
 }
 
+void cross_product(const Vector a, const Vector b, Vector out) {
+    const double x = a[1] * b[2] - a[2] * b[1];
+    const double y = a[2] * b[0] - a[0] * b[2];
+    const double z = a[0] * b[1] - a[1] * b[0];
+    out[0] = x, out[1] = y, out[2] = z;
+}
+
+int normalize(Vector v) {
+    constexpr double FLOAT_MIN = 1.1754944e-38, FLOAT_MAX = 3.4028235e38;
+    const double squared = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    if (squared < FLOAT_MIN || squared > FLOAT_MAX) return -1;
+    const double length = std::sqrt(squared);
+    if (length < FLOAT_MIN) return -1;
+    v[0] /= length, v[1] /= length, v[2] /= length;
+    return 0;
+}
+
 int perspective(Vector v, double eye_z) {
     const double depth = eye_z - v[2];
     if (depth >= 0) return -1;

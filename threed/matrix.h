@@ -18,6 +18,9 @@ void rotate_y(double angle, Matrix m);
 void rotate_z(double angle, Matrix m);
 void translate(double tx, double ty, double tz, Matrix m);
 void transform_point(Vector v, const Matrix m);  // v := v x m
+void cross_product(const Vector a, const Vector b, Vector out);  // out := a x b
+// v := v / |v|: 0, or -1 (v untouched) when its length is too small or too large for a float.
+int normalize(Vector v);
 // Perspective division towards the eye (0, 0, eye_z): 0 done, -1 the point is at or behind the eye.
 int perspective(Vector v, double eye_z);
 

@@ -2,8 +2,12 @@
 // stereo-pair plot rules that draw the two eyes' images into one picture.
 #include "threed/stereo_plot.h"
 
+#include <algorithm>
+
 #include "engine/calc.h"
+#include "engine/disk_video.h"
 #include "engine/image.h"
+#include "threed/targa.h"
 #include "threed/view3d.h"
 
 namespace threed {
@@ -36,16 +40,31 @@ static void plot_superimpose_16(int x, int y, int) {
     }
 }
 
+// A light-shaded 3D image with full-colour output: each eye's inverted colour goes straight
+// into its channel of the targa pixel (red for the first image, blue for the second).
+static void targa_channel(int x, int y, int colour) {
+    if (!targa_open() || view3d.filltype < 5) return;
+    int red, green, blue;
+    files::read_disk_rgb(x + targa_offset, y, &red, &green, &blue);
+    const int inverted = std::clamp(engine::image.colours - colour, 0, 255);
+    if (stereo.which_image == 1) red = inverted;
+    else blue = inverted;
+    files::write_disk_rgb(x + targa_offset, y, red, green, blue);
+}
+
 // Superimpose with 256 colours: the red eye's level in the low nibble, the blue eye's in the high.
 static void plot_superimpose_256(int x, int y, int colour) {
     const int colours = engine::image.colours;
     const int e = engine::get_pixel(x, y);
     const int level = colour == 0 ? 0 : (colours - colour) / 18 + 1;
     if (stereo.which_image == 1) {
-        if (in_red_crop(x)) engine::put_pixel(x, y, stereo.ifs_rule ? (level | e) : (level | (e & 0xF0)));
-    } else if (in_blue_crop(x)) {
+        if (!in_red_crop(x)) return;
+        engine::put_pixel(x, y, stereo.ifs_rule ? (level | e) : (level | (e & 0xF0)));
+    } else {
+        if (!in_blue_crop(x)) return;
         engine::put_pixel(x, y, stereo.ifs_rule ? ((level << 4) | e) : ((e & 0x0F) | (level << 4)));
     }
+    targa_channel(x, y, colour);
 }
 
 // Stereo pair: two half-size images side by side, the left eye's on the left.

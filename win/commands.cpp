@@ -295,7 +295,10 @@ void handle_command(int number, int extra) {
     switch (number) {
     case CMD_OPEN: {
         std::string path = choose_file("Select a File to Open", current_image_name(), "*.gif", ".gif");
-        if (!path.empty()) start_restore(path);
+        if (!path.empty()) {
+            engine::fractal_opts.display3d = 0;  // a plain Open after a 3D image is plain
+            start_restore(path);
+        }
         break;
     }
     case CMD_3D_RESTORE: three_d_restore("Select a File for 3D", false); break;

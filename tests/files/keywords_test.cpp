@@ -293,7 +293,8 @@ const RowCase row_cases[] = {
     {"background=0/10/255", RESULT_3D, SETTING(view3d.background[1]), 10},
     {"background=256/0/0", RESULT_BAD, SETTING(view3d.background[0]), 51},
     {"ray=6", RESULT_3D, SETTING(view3d.ray), 6},
-    {"ray=7", RESULT_BAD, SETTING(view3d.ray), 0},
+    {"ray=7", RESULT_3D, SETTING(view3d.ray), 7},  // the DXF scene
+    {"ray=8", RESULT_BAD, SETTING(view3d.ray), 0},
     {"brief=yes", RESULT_3D, SETTING(view3d.brief), 1},
     {"brief=x", RESULT_BAD, SETTING(view3d.brief), 0},
     {"lightname=lamp", 0, SETTING(view3d.lightname == "lamp"), 1},
@@ -415,6 +416,29 @@ TEST_F(KeywordsFixture, ThreeDResetsTheThreeDOptions) {
     EXPECT_EQ(interpret("reset"), RESULT_RESET | RESULT_FRACTAL);
     EXPECT_EQ(view3d.haze, 0);
     EXPECT_EQ(fractal_opts.display3d, 0);
+}
+
+TEST_F(KeywordsFixture, SphereBringsItsProjectionsDefaultsAndLaterValuesStay) {
+    EXPECT_EQ(interpret("3d=yes"), RESULT_3D | RESULT_3D_ON);
+    EXPECT_EQ(interpret("roughness=70"), RESULT_3D);
+    EXPECT_EQ(interpret("sphere=yes"), RESULT_3D);
+    EXPECT_EQ(view3d.roughness, 30);
+    EXPECT_EQ(view3d.rotation[0], 180);  // longitude 180 to 0, latitude -90 to 90, radius 100
+    EXPECT_EQ(view3d.rotation[1], 0);
+    EXPECT_EQ(view3d.rotation[2], -90);
+    EXPECT_EQ(view3d.xscale, 90);
+    EXPECT_EQ(view3d.yscale, 100);
+    EXPECT_EQ(view3d.lightsource[1], 1);
+    EXPECT_EQ(interpret("longitude=170/10"), RESULT_3D);
+    EXPECT_EQ(interpret("sphere=yes"), RESULT_3D);  // no change of projection: the values stay
+    EXPECT_EQ(view3d.rotation[0], 170);
+    EXPECT_EQ(interpret("sphere=no"), RESULT_3D);
+    EXPECT_EQ(view3d.rotation[0], 60);
+    EXPECT_EQ(view3d.rotation[1], 30);
+    EXPECT_EQ(view3d.yscale, 90);
+    EXPECT_EQ(view3d.lightsource[1], -1);
+    EXPECT_EQ(interpret("sphere=perhaps"), RESULT_BAD);
+    EXPECT_FALSE(view3d.sphere);
 }
 
 TEST_F(KeywordsFixture, OrbitsaveBitsOnlyAddUp) {

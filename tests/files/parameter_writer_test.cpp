@@ -155,6 +155,9 @@ TEST_F(ParameterWriter, ChangedSettingsHaveTheirKeywords) {
                              "perspective=0", "xyshift=0/0"})
         EXPECT_NE(three_d.find(std::string(" ") + item), std::string::npos) << item << "\n" << three_d;
     EXPECT_EQ(three_d.find(" type="), std::string::npos) << three_d;
+    // Points (fill 0) are not the fill "3d" gives: they are written too.
+    ASSERT_GE(interpret("filltype=0"), 0);
+    EXPECT_NE(parameter_text().find(" filltype=0"), std::string::npos) << parameter_text();
 }
 
 // ---- Header, comments and files ------------------------------------------------------------
