@@ -16,6 +16,7 @@
 #include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/orbit_sound.h"
+#include "engine/perturbation.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/symmetry.h"
@@ -109,6 +110,7 @@ static int run_work_list() {
         c.symmetry_code = current_record.symmetry;
         c.pixel_routine = current_record.draw_routine;
         current_record.image_setup();
+        if (perturbation.active) c.pixel_routine = perturbation_pixel;
         prepare_show_dot();
         set_period_tolerance();
         c.poll_countdown = POLL_RELOAD;
@@ -213,6 +215,8 @@ int calculate_image() {
         c.calc_microseconds = 0;
     }
 
+    // A deep window of a type the method holds for: its reference orbit, before any pixel.
+    if (is_engine_type() && perturbation_applies()) perturbation_setup();
     if (is_engine_type()) {
         if (c.drawing_mode == '3') {
             const char sweep = image.width >= 640 ? '2' : '1';
@@ -245,6 +249,7 @@ int calculate_image() {
         c.calc_time_total += calc_time_last;
     }
     free_colour_table();
+    perturbation_end();
     if (current_record.family == FAMILY_FROTHY) fractals::free_frothy_data();
     close_sound_file();
     return loop.calc_state == CALC_COMPLETE ? 0 : -1;

@@ -26,6 +26,7 @@
 #include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/palette.h"
+#include "engine/perturbation.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
@@ -594,6 +595,14 @@ int opt_miim(Argument& a) {
 }
 
 int opt_bfdigits(Argument& a) { return set_int_in_range(a, 0, 2000, run_opts.bfdigits, RESULT_FRACTAL); }
+
+// How a window beyond doubles is drawn: every pixel in big numbers, or by perturbation.
+int opt_deepzoom(Argument& a) {
+    if (a.value == "arbitrary") fractal_opts.deepzoom = engine::DEEPZOOM_ARBITRARY;
+    else if (a.value == "perturbation") fractal_opts.deepzoom = engine::DEEPZOOM_PERTURBATION;
+    else return RESULT_BAD;
+    return RESULT_FRACTAL;
+}
 
 int opt_float(Argument& a) { return set_yes_no(a, fractal_opts.float_flag, RESULT_STARTUP); }
 int opt_ismand(Argument& a) { return set_yes_no(a, fractal_opts.ismand, RESULT_FRACTAL); }
@@ -1220,6 +1229,7 @@ const Keyword keyword_table[] = {
     {"julibrotfromto", opt_julibrotfromto, false, "FROMCX/TOCX/FROMCY/TOCY, four numbers"},
     {"miim", opt_miim, false, "b, d, w or r / l or r [/P1/P2/P3/P4]"},
     {"bfdigits", opt_bfdigits, false, "a whole number from 0 to 2000 (0 automatic)"},
+    {"deepzoom", opt_deepzoom, false, "arbitrary or perturbation"},
     {"float", opt_float, false, "yes or no"},
     {"ismand", opt_ismand, false, "yes or no"},
     {"symmetry", opt_symmetry, false, "xaxis, yaxis, xyaxis, origin, pi or none"},
