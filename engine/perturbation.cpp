@@ -172,7 +172,7 @@ int perturbation_setup() {
     f.long_double = largest_step(p.delxx, p.delx2, p.delyy, p.dely2) < LONG_DOUBLE_BELOW;
     p.max_refs = references_allowed(f.maxit);
     p.stamp = 0;
-    p.glitched = 0, p.references_made = 0, p.iterations = 0;
+    p.glitched = 0, p.references_made = 0, p.iterations = 0, p.reference_iterations = 0;
     if (make_reference(0, image.width / 2, image.height / 2) != 0) {
         perturbation_end();
         return -1;

@@ -75,6 +75,7 @@ struct Perturbation {
     long glitched = 0;               // pixel tries caught by the glitch test
     long references_made = 0;        // reference orbits computed (the centre's included)
     long long iterations = 0;        // pixel iterations done by the perturbed orbits
+    long long reference_iterations = 0;  // big-float iterations of the reference orbits
 };
 extern Perturbation perturbation;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "engine/perturbation.h"
@@ -45,6 +46,9 @@ struct TestReference {
         ref.col = col, ref.row = row;
     }
 };
+
+// Failures name the window rather than dump its bytes.
+void PrintTo(const OrbitCase& c, std::ostream* os) { *os << c.window.name; }
 
 PerturbationOrbitForm form_of(const OrbitCase& oc) {
     PerturbationOrbitForm f;

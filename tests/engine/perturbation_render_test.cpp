@@ -1,0 +1,167 @@
+// Checked, not trusted: images drawn by perturbation (its set-up, reference choice, glitch
+// handling and pixel routine, run by the calculation driver) against orbits computed
+// independently with MPFR on sampled pixels of deep windows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "control/calc_driver.h"
+#include "control/main_loop.h"
+#include "engine/big_numbers.h"
+#include "engine/calc.h"
+#include "engine/geometry.h"
+#include "engine/image.h"
+#include "engine/loop_state.h"
+#include "engine/perturbation.h"
+#include "engine/settings.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
+#include "tests/support/mpfr_orbits.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+using namespace engine;
+using test_support::DeepWindow;
+using test_support::MpGrid;
+
+constexpr int COLS = 200, ROWS = 150;
+
+// Our points (see perturbed_orbit_test.cpp for how they were found).
+#define SEAHORSE_X "-0.77568376800905379746948350393474104572824650461580039479495200140066601722281958989488315936878225502825229668905097250894299179"
+#define SEAHORSE_Y "0.13646736829469012473327440961784876519777211159246769640780019540083566597481550087544861124417865662570682305975983600990246939"
+#define NUCLEUS31_X "-0.0000000040052729491924406942001069727136518108944911411375733914936367527700168610285241844246140993737194746266758706457438700323"
+#define NUCLEUS31_Y "1.0000000001785690086306864722953284793284604498410182925702040257580626565732629304483437970221946722463192210070869079903014146313"
+
+struct RenderCase {
+    DeepWindow window;
+    const char* options;  // besides the type, maxiter and the method
+};
+
+// The deep window as the image set-up leaves it with arbitrary precision on: big-float corners
+// at the digits the window needs, doubles for what reads the corners only roughly.
+void set_deep_window(const DeepWindow& w, const MpGrid& g) {
+    const int digits = static_cast<int>(g.bits * 0.30103) + 4;
+    ASSERT_EQ(set_precision_digits(digits), 0);
+    test_support::Mp x(g.bits), y(g.bits);
+    g.point(0, 0, x, y);
+    std::vector<char> text(digits + 40);
+    auto put = [&](int index, const test_support::Mp& v) {
+        mpfr_sprintf(text.data(), "%.*Re", digits, v.v);
+        ASSERT_EQ(text_to_bf(saved_bf(index), text.data()), 0);
+    };
+    put(BIG_XXMIN, x), put(BIG_YYMAX, y);
+    g.point(COLS - 1, ROWS - 1, x, y);
+    put(BIG_XXMAX, x), put(BIG_YYMIN, y);
+    g.point(0, ROWS - 1, x, y);
+    put(BIG_XX3RD, x), put(BIG_YY3RD, y);
+    if (w.julia) {
+        put(BIG_PARAM1, g.jx), put(BIG_PARAM1 + 1, g.jy);
+    } else {
+        bf_clear(saved_bf(BIG_PARAM1)), bf_clear(saved_bf(BIG_PARAM1 + 1));
+    }
+    geom.xxmin = geom.xx3rd = bf_to_double(saved_bf(BIG_XXMIN));
+    geom.xxmax = bf_to_double(saved_bf(BIG_XXMAX));
+    geom.yymax = bf_to_double(saved_bf(BIG_YYMAX));
+    geom.yymin = geom.yy3rd = bf_to_double(saved_bf(BIG_YYMIN));
+    geom.arbitrary = true;
+}
+
+// The colour the image holds for an escape count.
+int colour_of(int count, int maxit) {
+    return count >= maxit ? fractal_opts.inside : reduce_colour(count == 0 ? 1 : count);
+}
+
+// How far apart two colours are, counting round the colour cycle (inside is colour 0 unless
+// the drawing mode needs another).
+int colour_distance(int a, int b) {
+    if ((a == fractal_opts.inside) != (b == fractal_opts.inside)) return 1000;
+    const int d = std::abs(a - b) % 255;
+    return std::min(d, 255 - d);
+}
+
+// Failures name the window rather than dump its bytes.
+void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.window.name; }
+
+class PerturbationRender : public ::testing::TestWithParam<RenderCase> {
+protected:
+    void TearDown() override {
+        clear_precision();
+        geom.arbitrary = false;
+    }
+};
+
+TEST_P(PerturbationRender, SampledPixelsHaveTheCountsOfAnIndependentComputation) {
+    const RenderCase& rc = GetParam();
+    const DeepWindow& w = rc.window;
+    test_support::reset_engine(COLS, ROWS);
+    const std::string type = w.julia ? "type=julia" : w.power == 2 ? "type=mandel" : "type=manzpower";
+    const std::string maxiter = "maxiter=" + std::to_string(w.maxit);
+    std::vector<const char*> argv{"morvalen", type.c_str(), maxiter.c_str(), "deepzoom=perturbation", "inside=0"};
+    const std::string power = "params=0/0/" + std::to_string(w.power);
+    if (w.power != 2) argv.push_back(power.c_str());
+    std::vector<std::string> extra;
+    for (const char* p = rc.options; *p;) {
+        const char* end = std::strchr(p, ' ');
+        extra.emplace_back(p, end ? end - p : std::strlen(p));
+        p = end ? end + 1 : p + std::strlen(p);
+    }
+    for (const std::string& e : extra) argv.push_back(e.c_str());
+    set_command_line((int)argv.size(), argv.data());
+    process_command_line();
+    setup_image_geometry();
+    const MpGrid grid(w, COLS, ROWS, test_support::bits_for_width(w.width));
+    set_deep_window(w, grid);
+    loop.calc_state = CALC_CHANGED;
+    ASSERT_TRUE(perturbation_applies()) << "type " << current_type;
+    ASSERT_EQ(calculate_image(), 0);
+    ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_GE(perturbation.references_made, 1);
+
+    int sampled = 0, differ = 0, worst = 0;
+    std::srand(23);
+    for (int i = 0; i < 300; i++) {
+        const int col = i < 150 ? (i % 15) * (COLS - 1) / 14 : std::rand() % COLS;
+        const int row = i < 150 ? (i / 15) * (ROWS - 1) / 9 : std::rand() % ROWS;
+        const int expected = colour_of(test_support::mpfr_orbit(w, grid, col, row, nullptr), w.maxit);
+        const int got = stored_colour(col, row);
+        sampled++;
+        if (got != expected) {
+            differ++;
+            worst = std::max(worst, colour_distance(got, expected));
+        }
+    }
+    // At most one pixel in a thousand differs, none by more than a few iterations.
+    EXPECT_LE(differ * 1000, sampled) << w.name << ": " << differ << " of " << sampled << " differ";
+    EXPECT_LE(worst, 3) << w.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeepWindows, PerturbationRender,
+    ::testing::Values(
+        RenderCase{{"Seahorse1e20", SEAHORSE_X, SEAHORSE_Y, "1e-20", 5000}, "passes=1"},
+        RenderCase{{"BesideI1e50", "0.00000000000000000000000000000000000000000000000000037",
+                    "1.00000000000000000000000000000000000000000000000000061", "1e-50", 5000},
+                   "passes=1"},
+        RenderCase{{"BesideI1e100",
+                    "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000037",
+                    "1.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000061",
+                    "1e-100", 5000},
+                   "passes=1"},
+        RenderCase{{"Minibrot31", NUCLEUS31_X, NUCLEUS31_Y, "4e-22", 5000}, "passes=1"},
+        RenderCase{{"Spiral1e30", SEAHORSE_X, SEAHORSE_Y, "1e-30", 5000}, "passes=1"},
+        // The same windows through the other drawing modes, which visit pixels out of order.
+        RenderCase{{"GuessedBesideI1e50", "0.00000000000000000000000000000000000000000000000000037",
+                    "1.00000000000000000000000000000000000000000000000000061", "1e-50", 5000},
+                   "passes=g"},
+        RenderCase{{"TracedSeahorse1e20", SEAHORSE_X, SEAHORSE_Y, "1e-20", 5000}, "passes=b inside=1"},
+        RenderCase{{"JuliaOfI1e40", "0.00000000000000000000000000000000000000000041",
+                    "1.00000000000000000000000000000000000000000023", "1e-40", 5000, true, "0", "1"},
+                   "passes=1"}),
+    [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.window.name); });
+
+}  // namespace
