@@ -75,7 +75,8 @@ bool reserve_reference(ReferenceOrbit& r, int values) {
 
 int orbit_values(const PerturbationOrbitForm& f) { return f.maxit - f.first_iter + 1; }
 
-// Makes refs[slot] the orbit of pixel (col, row): 0, or -1 when interrupted or out of memory.
+// Makes refs[slot] the orbit of pixel (col, row): 0, or -1 when interrupted (or, for the
+// centre's, out of memory).
 int make_reference(int slot, int col, int row) {
     Perturbation& p = perturbation;
     ReferenceOrbit& r = p.refs[slot];
@@ -130,14 +131,15 @@ int perturbed_count(int col, int row, Complex* z_last) {
         p.glitched++;
     }
     // A new reference here, in a free slot or in place of the one unused longest (never the
-    // centre's, which most pixels use).
+    // centre's, which most pixels use). Memory short for a new slot keeps the slots there are.
     int slot = p.ref_count;
+    if (slot < p.max_refs && !reserve_reference(p.refs[slot], orbit_values(p.form))) p.max_refs = slot;
     if (slot >= p.max_refs) {
         slot = 1;
         for (int i = 2; i < p.ref_count; i++)
             if (p.refs[i].last_used < p.refs[slot].last_used) slot = i;
     }
-    if (slot >= p.max_refs || make_reference(slot, col, row) != 0) return PERTURB_INTERRUPTED;
+    if (make_reference(slot, col, row) != 0) return PERTURB_INTERRUPTED;
     if (slot == p.ref_count) p.ref_count++;
     const int iter = perturbed_orbit(p.form, p.refs[slot], delta_of(p.refs[slot], col, row), z_last);
     if (iter >= 0) p.iterations += iter - p.form.first_iter;
@@ -173,7 +175,8 @@ int perturbation_setup() {
     p.max_refs = references_allowed(f.maxit);
     p.stamp = 0;
     p.glitched = 0, p.references_made = 0, p.iterations = 0, p.reference_iterations = 0;
-    if (make_reference(0, image.width / 2, image.height / 2) != 0) {
+    // The centre's reference and room for one more, so that a glitched pixel always has a slot.
+    if (!reserve_reference(p.refs[1], orbit_values(f)) || make_reference(0, image.width / 2, image.height / 2) != 0) {
         perturbation_end();
         return -1;
     }

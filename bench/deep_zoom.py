@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+# Deep-zoom benchmark: morvalen draws the deep scenes at 800 x 600 with each method given and
+# reports per scene and method the median whole-process time, the calculation time, the
+# iterations (perturbation: pixel iterations, and the big-float iterations of its references,
+# from MORVALEN_PIXEL_COUNT) and the time per pixel iteration.
+# Usage: deep_zoom.py MORVALEN RUNS WORKDIR [METHOD ...]   (default method: perturbation)
+from decimal import Decimal, getcontext
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+morvalen, runs, work = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+methods = sys.argv[4:] or ["perturbation"]
+getcontext().prec = 260
+
+# Our own point in the seahorse valley: where the segment from -0.70+0.10i to -0.78+0.16i
+# leaves the set at 4000 iterations, found by bisection at 240 digits.
+SEAHORSE = ("-0.73793217245960631452652999370464968936313977804072393233811496292924288324257742682784881282785419754911870996864676547195299290915249415744464176680008209746410380610429105641429764725096713669855034986889398426693362",
+            "0.12844912934470474843197133296695151446449175962135578071719964696136242891251465202654053436187054183286072429517759259302114839520056125051552125783024319886573317556455442529711027459057116171487163041613121535059")
+
+# name | centre x | centre y | width | maxiter
+SCENES = [
+    ("c=i 1e-30", "0", "1", "1e-30", 5000),
+    ("c=i 1e-100", "0", "1", "1e-100", 5000),
+    ("seahorse 1e-200", SEAHORSE[0], SEAHORSE[1], "1e-200", 5000),
+]
+WIDTH, HEIGHT = 800, 600
+
+
+def corners(cx, cy, width):
+    # Written out in full: the option language takes long corners as big numbers.
+    w = Decimal(width)
+    h = w * (HEIGHT - 1) / (WIDTH - 1)
+    x, y = Decimal(cx), Decimal(cy)
+    digits = int(-w.adjusted()) + 12
+    f = lambda v: format(v.quantize(Decimal(1).scaleb(-digits)), "f")
+    return "corners=%s/%s/%s/%s" % (f(x - w / 2), f(x + w / 2), f(y - h / 2), f(y + h / 2))
+
+
+def run(scene, method):
+    name, cx, cy, width, maxiter = scene
+    cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=deep.gif", "video=%dx%d" % (WIDTH, HEIGHT),
+           "type=mandel", "maxiter=%d" % maxiter, "deepzoom=" + method, corners(cx, cy, width)]
+    env = dict(os.environ, MORVALEN_PIXEL_COUNT="1")
+    walls, calcs, iters, refs = [], [], 0, ""
+    for _ in range(runs):
+        start = time.perf_counter()
+        p = subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True)
+        walls.append(time.perf_counter() - start)
+        if p.returncode != 0:
+            return None
+        for line in p.stderr.splitlines():
+            if line.startswith("calculation time:"):
+                calcs.append(int(line.split(":")[1].split()[0]) / 1e6)
+            elif line.startswith("perturbation:"):
+                parts = line.split(":")[1].split(",")
+                refs = "%s refs, %s big its" % (parts[0].split()[0], parts[1].split()[0])
+                iters = int(parts[2].split()[0])
+    return statistics.median(walls), statistics.median(calcs) if calcs else 0, iters, refs
+
+
+print("%-16s %-13s %8s %8s %13s %9s  %s" % ("scene", "method", "wall_s", "calc_s", "iterations", "ns/iter", "references"))
+for scene in SCENES:
+    for method in methods:
+        r = run(scene, method)
+        if r is None:
+            print("%-16s %-13s failed" % (scene[0], method))
+            continue
+        wall, calc, iters, refs = r
+        per = "%9.2f" % (calc * 1e9 / iters) if iters else "%9s" % "-"
+        print("%-16s %-13s %8.3f %8.3f %13d %s  %s" % (scene[0], method, wall, calc, iters, per, refs))
