@@ -82,8 +82,10 @@ int main(int argc, char** argv) {
                      engine::calc.calc_microseconds);
         const engine::Perturbation& p = engine::perturbation;
         if (p.references_made > 0)
-            std::fprintf(stderr, "perturbation: %ld references, %lld reference iterations, %lld pixel iterations, %ld glitched\n",
-                         p.references_made, p.reference_iterations, p.iterations, p.glitched);
+            std::fprintf(stderr,
+                         "perturbation: %ld references, %lld reference iterations, %lld pixel iterations, "
+                         "%lld skipped by the series, %ld glitched\n",
+                         p.references_made, p.reference_iterations, p.iterations, p.skipped, p.glitched);
     }
     // Interrupted, unless an error (a save that failed) ended the run.
     if (app::interrupted_by_signal() && engine::loop.exit_code != 2) return 1;

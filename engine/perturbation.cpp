@@ -82,6 +82,7 @@ int make_reference(int slot, int col, int row) {
     ReferenceOrbit& r = p.refs[slot];
     if (!reserve_reference(r, orbit_values(p.form))) return -1;
     r.length = 0;
+    r.skip = 0;
     if (compute_reference_orbit(col, row, r) != 0) {
         r.length = 0;
         return -1;
@@ -101,6 +102,14 @@ PixelDelta delta_of(const ReferenceOrbit& r, int col, int row) {
     PixelDelta d{dx, dy, dx, dy};
     // A fixed initial orbit value is the same for every pixel: no difference in the start.
     if (!p.form.julia && fractal_opts.initorbit_mode == 1) d.dz0x = d.dz0y = 0;
+    if (r.skip > 0) {
+        // The series in d: a d + b d^2 + c d^3, by Horner's rule.
+        const long double sx = r.cx * dx - r.cy * dy + r.bx, sy = r.cx * dy + r.cy * dx + r.by;
+        const long double tx = sx * dx - sy * dy + r.ax, ty = sx * dy + sy * dx + r.ay;
+        d.dz0x = tx * dx - ty * dy;
+        d.dz0y = tx * dy + ty * dx;
+        d.skip = r.skip;
+    }
     return d;
 }
 
@@ -125,7 +134,8 @@ int perturbed_count(int col, int row, Complex* z_last) {
         if (iter == PERTURB_INTERRUPTED) return iter;
         if (iter != PERTURB_GLITCH) {
             r.last_used = p.stamp;
-            p.iterations += iter - p.form.first_iter;
+            p.iterations += iter - p.form.first_iter - r.skip;
+            p.skipped += r.skip;
             return iter;
         }
         p.glitched++;
@@ -174,12 +184,18 @@ int perturbation_setup() {
     f.long_double = largest_step(p.delxx, p.delx2, p.delyy, p.dely2) < LONG_DOUBLE_BELOW;
     p.max_refs = references_allowed(f.maxit);
     p.stamp = 0;
-    p.glitched = 0, p.references_made = 0, p.iterations = 0, p.reference_iterations = 0;
+    p.glitched = 0, p.references_made = 0, p.iterations = 0, p.reference_iterations = 0, p.skipped = 0;
     // The centre's reference and room for one more, so that a glitched pixel always has a slot.
     if (!reserve_reference(p.refs[1], orbit_values(f)) || make_reference(0, image.width / 2, image.height / 2) != 0) {
         perturbation_end();
         return -1;
     }
+    // The centre's reference serves most pixels: its series skips their first steps together.
+    // (The image's farthest pixel from it bounds the series' error.)
+    const long double w = image.width, h = image.height;
+    const long double far_x = std::fabs(p.delxx) * w / 2 + std::fabs(p.delx2) * h / 2;
+    const long double far_y = std::fabs(p.delyy) * h / 2 + std::fabs(p.dely2) * w / 2;
+    if (fractal_opts.initorbit_mode != 1) series_approximation(f, p.refs[0], std::hypot(far_x, far_y));
     p.ref_count = 1;
     p.active = true;
     return 0;

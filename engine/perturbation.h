@@ -36,13 +36,26 @@ struct ReferenceOrbit {
     int length = 0;                  // values held (the orbit escaped or reached maxit)
     int col = 0, row = 0;            // the pixel it starts at
     unsigned long last_used = 0;     // pixel stamp of its last use (for replacement)
+    // Series approximation: for every pixel of the image, the difference after `skip` steps is
+    // a d + b d^2 + c d^3 in the pixel's starting difference d (0: not used).
+    int skip = 0;
+    long double ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
 };
 
-// The per-pixel difference from a reference: of the start (dz0) and of the constant (dc).
+// The per-pixel difference from a reference: of the orbit value at step `skip` (dz0) and of
+// the constant (dc).
 struct PixelDelta {
     long double dz0x, dz0y;
     long double dcx, dcy;
+    int skip = 0;                    // steps already taken (the series approximation's)
 };
+
+// Truncation bound of the series approximation: its cubic term stays below this share of the
+// linear one, so the terms left out are far below the rounding of doubles.
+constexpr long double SERIES_CUBIC_SHARE = 1e-13L;
+// And the difference it stands for stays below this share of |Z|: the skipped steps can then
+// neither escape nor glitch.
+constexpr long double SERIES_DELTA_SHARE = 1e-3L;
 
 // How the pixels of one image are iterated.
 struct PerturbationOrbitForm {
@@ -53,6 +66,10 @@ struct PerturbationOrbitForm {
     double escape_limit = 4;         // on |z|^2
     bool long_double = false;        // differences in long doubles
 };
+
+// The series approximation of ref for the image's squaring form and pixel differences up to
+// max_delta: sets ref.skip and the terms.
+void series_approximation(const PerturbationOrbitForm& form, ReferenceOrbit& ref, long double max_delta);
 
 // Iterate one pixel against a reference: the iteration count, PERTURB_GLITCH, or
 // PERTURB_INTERRUPTED. On an escape or at maxit, *z_last is the pixel's last orbit value.
@@ -76,6 +93,7 @@ struct Perturbation {
     long references_made = 0;        // reference orbits computed (the centre's included)
     long long iterations = 0;        // pixel iterations done by the perturbed orbits
     long long reference_iterations = 0;  // big-float iterations of the reference orbits
+    long long skipped = 0;           // pixel iterations the series approximation stood for
 };
 extern Perturbation perturbation;
 

@@ -1,5 +1,6 @@
 // The per-pixel loop of perturbation: z = Z + dz, with the reference Z in doubles and the
 // difference dz iterated as dz' = (Z + dz)^n - Z^n + dc, in doubles or long doubles.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/events.h"
@@ -20,8 +21,8 @@ int square_orbit(const PerturbationOrbitForm& f, const ReferenceOrbit& ref, cons
     const double limit = f.escape_limit;
     const T cx = Julia ? T(0) : T(d.dcx), cy = Julia ? T(0) : T(d.dcy);
     T dx = T(d.dz0x), dy = T(d.dz0y);
-    int iter = f.first_iter, n = 0;
-    double x = Z[0].x + double(dx), y = Z[0].y + double(dy);
+    int iter = f.first_iter + d.skip, n = d.skip;
+    double x = Z[n].x + double(dx), y = Z[n].y + double(dy);
     while (++iter < f.maxit) {
         if ((iter & 0xFFFF) == 0 && iter > 0 && check_interrupt() != 0) return PERTURB_INTERRUPTED;
         if (n >= last) return PERTURB_GLITCH;  // the reference escaped before this pixel
@@ -61,8 +62,8 @@ int power_orbit(const PerturbationOrbitForm& f, const ReferenceOrbit& ref, const
     const int last = ref.length - 1;
     const TComplex<T> c = f.julia ? TComplex<T>{0, 0} : TComplex<T>{T(d.dcx), T(d.dcy)};
     TComplex<T> dz{T(d.dz0x), T(d.dz0y)};
-    int iter = f.first_iter, n = 0;
-    double x = Z[0].x + double(dz.x), y = Z[0].y + double(dz.y);
+    int iter = f.first_iter + d.skip, n = d.skip;
+    double x = Z[n].x + double(dz.x), y = Z[n].y + double(dz.y);
     while (++iter < f.maxit) {
         if ((iter & 0xFFFF) == 0 && iter > 0 && check_interrupt() != 0) return PERTURB_INTERRUPTED;
         if (n >= last) return PERTURB_GLITCH;
@@ -92,7 +93,32 @@ int power_orbit(const PerturbationOrbitForm& f, const ReferenceOrbit& ref, const
 
 }  // namespace
 
+void series_approximation(const PerturbationOrbitForm& f, ReferenceOrbit& ref, long double max_delta) {
+    ref.skip = 0;
+    if (f.power != 2 || max_delta <= 0) return;
+    // dz' = 2 Z dz + dz^2 (+ dc): with dz = a d + b d^2 + c d^3 (d = dc, or the start's
+    // difference for the Julia sets), a' = 2 Z a (+ 1), b' = 2 Z b + a^2, c' = 2 Z c + 2 a b.
+    long double ax = 1, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
+    const long double one = f.julia ? 0 : 1;
+    const long double d2 = max_delta * max_delta, d3 = d2 * max_delta;
+    const int last = std::min(ref.length - 1, f.maxit - f.first_iter - 2);
+    for (int n = 0; n < last; n++) {
+        const long double zx = 2.0L * ref.z[n].x, zy = 2.0L * ref.z[n].y;
+        const long double nax = zx * ax - zy * ay + one, nay = zx * ay + zy * ax;
+        const long double nbx = zx * bx - zy * by + (ax * ax - ay * ay), nby = zx * by + zy * bx + 2 * ax * ay;
+        const long double ncx = zx * cx - zy * cy + 2 * (ax * bx - ay * by), ncy = zx * cy + zy * cx + 2 * (ax * by + ay * bx);
+        const long double a_mag = std::hypot(nax, nay) * max_delta;
+        const long double z_mag = std::hypot((long double)ref.z[n + 1].x, (long double)ref.z[n + 1].y);
+        if (!(std::hypot(ncx, ncy) * d3 < SERIES_CUBIC_SHARE * a_mag) || !(a_mag + std::hypot(nbx, nby) * d2 < SERIES_DELTA_SHARE * z_mag))
+            break;
+        ax = nax, ay = nay, bx = nbx, by = nby, cx = ncx, cy = ncy;
+        ref.skip = n + 1;
+    }
+    ref.ax = ax, ref.ay = ay, ref.bx = bx, ref.by = by, ref.cx = cx, ref.cy = cy;
+}
+
 int perturbed_orbit(const PerturbationOrbitForm& f, const ReferenceOrbit& ref, const PixelDelta& d, Complex* z_last) {
+    if (d.skip < 0 || d.skip >= ref.length) return PERTURB_GLITCH;
     if (ref.length < 1 || f.power < 2 || f.power > MAX_POWER) return PERTURB_GLITCH;
     if (f.power == 2) {
         if (f.long_double)

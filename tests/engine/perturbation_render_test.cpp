@@ -40,6 +40,7 @@ constexpr int COLS = 200, ROWS = 150;
 struct RenderCase {
     DeepWindow window;
     const char* options;  // besides the type, maxiter and the method
+    bool series = false;  // the centre's series approximation skips steps
 };
 
 // The deep window as the image set-up leaves it with arbitrary precision on: big-float corners
@@ -121,6 +122,9 @@ TEST_P(PerturbationRender, SampledPixelsHaveTheCountsOfAnIndependentComputation)
     ASSERT_EQ(calculate_image(), 0);
     ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
     EXPECT_GE(perturbation.references_made, 1);
+    if (rc.series) {
+        EXPECT_GT(perturbation.skipped, 0) << "the series approximation stood for no steps";
+    }
 
     int sampled = 0, differ = 0, worst = 0;
     std::srand(23);
@@ -146,22 +150,22 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{{"Seahorse1e20", SEAHORSE_X, SEAHORSE_Y, "1e-20", 5000}, "passes=1"},
         RenderCase{{"BesideI1e50", "0.00000000000000000000000000000000000000000000000000037",
                     "1.00000000000000000000000000000000000000000000000000061", "1e-50", 5000},
-                   "passes=1"},
+                   "passes=1", true},
         RenderCase{{"BesideI1e100",
                     "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000037",
                     "1.00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000061",
                     "1e-100", 5000},
-                   "passes=1"},
+                   "passes=1", true},
         RenderCase{{"Minibrot31", NUCLEUS31_X, NUCLEUS31_Y, "4e-22", 5000}, "passes=1"},
         RenderCase{{"Spiral1e30", SEAHORSE_X, SEAHORSE_Y, "1e-30", 5000}, "passes=1"},
         // The same windows through the other drawing modes, which visit pixels out of order.
         RenderCase{{"GuessedBesideI1e50", "0.00000000000000000000000000000000000000000000000000037",
                     "1.00000000000000000000000000000000000000000000000000061", "1e-50", 5000},
-                   "passes=g"},
+                   "passes=g", true},
         RenderCase{{"TracedSeahorse1e20", SEAHORSE_X, SEAHORSE_Y, "1e-20", 5000}, "passes=b inside=1"},
         RenderCase{{"JuliaOfI1e40", "0.00000000000000000000000000000000000000000041",
                     "1.00000000000000000000000000000000000000000023", "1e-40", 5000, true, "0", "1"},
-                   "passes=1"}),
+                   "passes=1", true}),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.window.name); });
 
 }  // namespace
