@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/bailout.h"
+#include "engine/big_corners.h"
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/drawing_modes.h"
@@ -27,6 +28,7 @@
 #include "engine/file_names.h"
 #include "files/gif_writer.h"
 #include "formula/formula.h"
+#include "fractals/big_orbits.h"
 #include "fractals/frothy_basin.h"
 
 namespace engine {
@@ -36,6 +38,8 @@ constexpr int RESUME_SIZE = 404;
 
 static void set_period_tolerance() {
     calc.period_tolerance = geom.min_pixel_step * std::pow(0.5, std::abs(calc.periodicity));
+    // Doubles cannot tell big-number orbit values apart: the big-number steps check periodicity.
+    if (geom.arbitrary) calc.period_tolerance = -1;
     calc.period_tolerance_fixed = to_fixed(calc.period_tolerance);
 }
 
@@ -98,6 +102,20 @@ static int run_work_list() {
     }
     if (c.distest_on) setup_distance_estimator();
 
+    // With arbitrary precision the type's big-number routines run this list.
+    const TypeRecord kept_record = current_record;
+    if (geom.arbitrary) {
+        if (const fractals::BigVariant* v = fractals::big_variant(current_type)) {
+            current_record.orbit_step = v->orbit_step;
+            current_record.pixel_setup = v->pixel_setup;
+            current_record.image_setup = v->image_setup;
+            current_record.draw_routine = standard_pixel;
+        } else {
+            corners_to_double();
+            geom.arbitrary = false;
+        }
+    }
+
     const auto started = std::chrono::steady_clock::now();
     while (work.count > 0) {
         const WorkEntry e = work.entries[0];
@@ -122,6 +140,10 @@ static int run_work_list() {
     }
     c.calc_microseconds += (long)std::chrono::duration_cast<std::chrono::microseconds>(
                                std::chrono::steady_clock::now() - started).count();
+    current_record.orbit_step = kept_record.orbit_step;
+    current_record.pixel_setup = kept_record.pixel_setup;
+    current_record.image_setup = kept_record.image_setup;
+    current_record.draw_routine = kept_record.draw_routine;
 
     if (work.count == 0) {
         loop.calc_state = CALC_COMPLETE;

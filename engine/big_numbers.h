@@ -167,6 +167,22 @@ int text_to_bf(bf_t r, const char* text);
 // The value with n digits (0 = bf_decimals) into out (at least n + 20 bytes, n + 20 <= size).
 char* bf_to_text(char* out, int size, const_bf a, int n);
 
+// ---- Functions of big floats (results correct to the working precision) -------------------
+// r may alias the arguments; temporaries come from the work-area stack.
+void bf_reciprocal(bf_t r, const_bf a);       // 1/0 gives the largest value
+void bf_div(bf_t r, const_bf a, const_bf b);  // a/0 gives the largest value, with a's sign
+void bf_ln(bf_t r, const_bf a);               // of |a|; ln 0 gives minus the largest value
+void bf_exp(bf_t r, const_bf a);              // the largest value on overflow, 0 on underflow
+void bf_sincos(bf_t s, bf_t c, const_bf a);   // either result may be null
+void bf_atan2(bf_t r, const_bf y, const_bf x); // in (-pi, pi]; 0 for (0, 0)
+const_bf bf_ln2();                            // constants of the current length (cached)
+const_bf bf_pi();
+// Complex numbers as pairs of big floats: log z = (ln |z|, arg z), products, z^w = exp(w log z)
+// with 0^w = 0.
+void bf_complex_log(bf_t re, bf_t im, const_bf x, const_bf y);
+void bf_complex_mul(bf_t rx, bf_t ry, const_bf ax, const_bf ay, const_bf bx, const_bf by);
+void bf_complex_power(bf_t rx, bf_t ry, const_bf x, const_bf y, const_bf wx, const_bf wy);
+
 // Big floats at a given mantissa length, for moving values between precisions.
 void bf_convert_length(bf_t r, int r_length, const_bf a, int a_length);
 
