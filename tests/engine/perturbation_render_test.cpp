@@ -168,4 +168,62 @@ INSTANTIATE_TEST_SUITE_P(
                    "passes=1", true}),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.window.name); });
 
+// The same deep windows drawn by both methods: perturbation against the arbitrary-precision
+// engine, pixel by pixel, with MPFR saying which is right where they differ.
+struct PairCase {
+    DeepWindow window;
+};
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.window.name; }
+
+class MethodsAgree : public ::testing::TestWithParam<PairCase> {
+protected:
+    void TearDown() override {
+        clear_precision();
+        geom.arbitrary = false;
+    }
+    // The image of the window drawn with the method, every pixel computed.
+    std::vector<uint16_t> draw(const DeepWindow& w, const MpGrid& grid, const char* method, int cols, int rows) {
+        test_support::reset_engine(cols, rows);
+        const std::string maxiter = "maxiter=" + std::to_string(w.maxit);
+        const std::string deepzoom = std::string("deepzoom=") + method;
+        const char* argv[] = {"morvalen", "type=mandel", maxiter.c_str(), deepzoom.c_str(), "inside=0", "passes=1"};
+        set_command_line((int)std::size(argv), argv);
+        process_command_line();
+        setup_image_geometry();
+        set_deep_window(w, grid);
+        loop.calc_state = CALC_CHANGED;
+        EXPECT_EQ(calculate_image(), 0);
+        return test_support::image_cells();
+    }
+};
+
+TEST_P(MethodsAgree, PerturbationHasTheCountsOfArbitraryPrecision) {
+    const DeepWindow& w = GetParam().window;
+    constexpr int cols = 80, rows = 60;
+    const MpGrid grid(w, cols, rows, test_support::bits_for_width(w.width));
+    const std::vector<uint16_t> perturbed = draw(w, grid, "perturbation", cols, rows);
+    ASSERT_GT(perturbation.references_made, 0);
+    const std::vector<uint16_t> arbitrary = draw(w, grid, "arbitrary", cols, rows);
+    int differ = 0, worst = 0, perturbation_wrong = 0;
+    const int stride = (int)(perturbed.size() / rows);
+    for (int row = 0; row < rows; row++)
+        for (int col = 0; col < cols; col++) {
+            const int p = perturbed[row * stride + col], a = arbitrary[row * stride + col];
+            if (p == a) continue;
+            differ++;
+            worst = std::max(worst, colour_distance(p, a));
+            const int truth = colour_of(test_support::mpfr_orbit(w, grid, col, row, nullptr), w.maxit);
+            if (p != truth) perturbation_wrong++;
+            ADD_FAILURE() << col << "," << row << ": perturbation " << p << ", arbitrary " << a << ", MPFR " << truth;
+        }
+    EXPECT_LE(differ * 1000, cols * rows) << differ << " differ (perturbation wrong in " << perturbation_wrong << ")";
+    EXPECT_LE(worst, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeepWindows, MethodsAgree,
+    ::testing::Values(PairCase{{"CentredOnI1e30", "0", "1", "1e-30", 5000}},
+                      PairCase{{"Seahorse1e20", SEAHORSE_X, SEAHORSE_Y, "1e-20", 5000}}),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.window.name); });
+
 }  // namespace
