@@ -185,11 +185,16 @@ int perturbation_setup() {
     p.max_refs = references_allowed(f.maxit);
     p.stamp = 0;
     p.glitched = 0, p.references_made = 0, p.iterations = 0, p.reference_iterations = 0, p.skipped = 0;
-    // The centre's reference and room for one more, so that a glitched pixel always has a slot.
-    if (!reserve_reference(p.refs[1], orbit_values(f)) || make_reference(0, image.width / 2, image.height / 2) != 0) {
+    // The centre's reference and room for one more, so that a glitched pixel always has a slot;
+    // without the memory the image keeps the arbitrary-precision routines.
+    if (!reserve_reference(p.refs[0], orbit_values(f)) || !reserve_reference(p.refs[1], orbit_values(f))) {
         perturbation_end();
         return -1;
     }
+    // Interrupted in the centre's orbit, the image is still drawn by perturbation: its pixel
+    // routine reports the interruption before any pixel, so the work list stays resumable.
+    p.active = true;
+    if (make_reference(0, image.width / 2, image.height / 2) != 0) return -1;
     // The centre's reference serves most pixels: its series skips their first steps together.
     // (The image's farthest pixel from it bounds the series' error.)
     const long double w = image.width, h = image.height;
@@ -197,7 +202,6 @@ int perturbation_setup() {
     const long double far_y = std::fabs(p.delyy) * h / 2 + std::fabs(p.dely2) * w / 2;
     if (fractal_opts.initorbit_mode != 1) series_approximation(f, p.refs[0], std::hypot(far_x, far_y));
     p.ref_count = 1;
-    p.active = true;
     return 0;
 }
 
@@ -215,6 +219,7 @@ int perturbation_pixel() {
         calls = 0;
         if (check_interrupt() != 0) return -1;
     }
+    if (perturbation.ref_count == 0) return -1;  // the set-up was interrupted
     perturbation.stamp++;
     Complex z{};
     c.iter = perturbed_count(c.cur_col, c.cur_row, &z);

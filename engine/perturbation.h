@@ -100,8 +100,9 @@ extern Perturbation perturbation;
 // Whether the current image is drawn by perturbation: "deepzoom=perturbation", arbitrary
 // precision in effect, a type and options the method holds for, and steps it can express.
 bool perturbation_applies();
-// The per-image set-up: the centre's reference orbit. 0, or -1 when the image keeps the
-// arbitrary-precision routines (no memory, interrupted).
+// The per-image set-up: the centre's reference orbit. 0; or -1 when memory is short (the image
+// keeps the arbitrary-precision routines) or when interrupted (the pixel routine then reports
+// the interruption at once).
 int perturbation_setup();
 // The pixel routine for (cur_col, cur_row), with the contract of standard_pixel.
 int perturbation_pixel();

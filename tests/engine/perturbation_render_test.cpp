@@ -226,4 +226,35 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{{"Seahorse1e20", SEAHORSE_X, SEAHORSE_Y, "1e-20", 5000}}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.window.name); });
 
+// Interrupted part-way (in its reference orbits and in its pixels) and resumed, a deep image
+// drawn by perturbation comes out as it does in one go, in the modes that resume differently.
+std::vector<uint16_t> draw_interrupted(const std::vector<std::string>& options, int every, int times) {
+    using test_support::Interrupter;
+    test_support::reset_engine(80, 60);
+    Interrupter::polls = 0, Interrupter::interval = every, Interrupter::raised = 0, Interrupter::limit = times;
+    FrontEnd hooks = test_support::console_front_end();
+    hooks.pump_one = Interrupter::pump_one;
+    hooks.wait_one = Interrupter::wait_one;
+    install_front_end(hooks);
+    test_support::run_main_loop_with(options);
+    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_EQ(Interrupter::raised, times) << "the interruptions did not all happen";
+    EXPECT_GT(perturbation.references_made, 0) << "not drawn by perturbation";
+    return test_support::image_cells();
+}
+
+TEST(PerturbationResume, AnInterruptedImageResumesToTheSamePicture) {
+    for (const char* mode : {"passes=1", "passes=g", "passes=b"}) {
+        SCOPED_TRACE(mode);
+        const std::vector<std::string> options = {
+            "type=mandel", "maxiter=3000", "deepzoom=perturbation", mode,
+            "corners=-0.00000000000000000000000000000000005/0.00000000000000000000000000000000005/"
+            "0.9999999999999999999999999999999999625/1.0000000000000000000000000000000000375"};
+        const std::vector<uint16_t> whole = draw_interrupted(options, 1, 0);
+        EXPECT_EQ(draw_interrupted(options, 1, 3), whole);
+    }
+    clear_precision();
+    geom.arbitrary = false;
+}
+
 }  // namespace
