@@ -83,9 +83,10 @@ int main(int argc, char** argv) {
         const engine::Perturbation& p = engine::perturbation;
         if (p.references_made > 0)
             std::fprintf(stderr,
-                         "perturbation: %ld references, %lld reference iterations, %lld pixel iterations, "
-                         "%lld skipped by the series, %ld glitched\n",
-                         p.references_made, p.reference_iterations, p.iterations, p.skipped, p.glitched);
+                         "perturbation: %ld references, %lld reference iterations, %ld us in references, "
+                         "%lld pixel iterations, %lld skipped by the series, %ld glitched\n",
+                         p.references_made, p.reference_iterations, p.reference_microseconds, p.iterations, p.skipped,
+                         p.glitched);
     }
     // Interrupted, unless an error (a save that failed) ended the run.
     if (app::interrupted_by_signal() && engine::loop.exit_code != 2) return 1;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Deep-zoom benchmark: morvalen draws the deep scenes at 800 x 600 with each method given and
 # reports per scene and method the median whole-process time, the calculation time, the
-# iterations (perturbation: pixel iterations, and the big-float iterations of its references,
-# from MORVALEN_PIXEL_COUNT) and the time per pixel iteration.
+# iterations (perturbation: the pixel iterations done, those its series approximation skipped,
+# and its reference orbits, from MORVALEN_PIXEL_COUNT) and the time per pixel iteration (the
+# calculation time without the reference orbits' over the iterations done).
 # Usage: deep_zoom.py MORVALEN RUNS WORKDIR [METHOD ...]   (default method: perturbation)
 from decimal import Decimal, getcontext
 import os
@@ -45,7 +46,7 @@ def run(scene, method):
     cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=deep.gif", "video=%dx%d" % (WIDTH, HEIGHT),
            "type=mandel", "maxiter=%d" % maxiter, "deepzoom=" + method, corners(cx, cy, width)]
     env = dict(os.environ, MORVALEN_PIXEL_COUNT="1")
-    walls, calcs, iters, refs = [], [], 0, ""
+    walls, calcs, ref_s, iters, skipped, refs = [], [], [], 0, 0, ""
     for _ in range(runs):
         start = time.perf_counter()
         p = subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True)
@@ -57,18 +58,24 @@ def run(scene, method):
                 calcs.append(int(line.split(":")[1].split()[0]) / 1e6)
             elif line.startswith("perturbation:"):
                 parts = line.split(":")[1].split(",")
-                refs = "%s refs, %s big its" % (parts[0].split()[0], parts[1].split()[0])
-                iters = int(parts[2].split()[0])
-    return statistics.median(walls), statistics.median(calcs) if calcs else 0, iters, refs
+                ref_s.append(int(parts[2].split()[0]) / 1e6)
+                refs = "%s refs, %s big its, %.3f s" % (parts[0].split()[0], parts[1].split()[0], ref_s[-1])
+                iters = int(parts[3].split()[0])
+                skipped = int(parts[4].split()[0])
+    calc = statistics.median(calcs) if calcs else 0
+    # Time per pixel iteration: the calculation without the reference orbits.
+    loop = calc - (statistics.median(ref_s) if ref_s else 0)
+    return statistics.median(walls), calc, iters, skipped, loop, refs
 
 
-print("%-16s %-13s %8s %8s %13s %9s  %s" % ("scene", "method", "wall_s", "calc_s", "iterations", "ns/iter", "references"))
+print("%-16s %-13s %8s %8s %13s %12s %8s  %s" %
+      ("scene", "method", "wall_s", "calc_s", "iterations", "series_skip", "ns/iter", "references"))
 for scene in SCENES:
     for method in methods:
         r = run(scene, method)
         if r is None:
             print("%-16s %-13s failed" % (scene[0], method))
             continue
-        wall, calc, iters, refs = r
-        per = "%9.2f" % (calc * 1e9 / iters) if iters else "%9s" % "-"
-        print("%-16s %-13s %8.3f %8.3f %13d %s  %s" % (scene[0], method, wall, calc, iters, per, refs))
+        wall, calc, iters, skipped, loop, refs = r
+        per = "%8.2f" % (loop * 1e9 / iters) if iters else "%8s" % "-"
+        print("%-16s %-13s %8.3f %8.3f %13d %12d %s  %s" % (scene[0], method, wall, calc, iters, skipped, per, refs))

@@ -3,6 +3,7 @@
 // at a pixel that every nearby reference glitches on.
 #include "engine/perturbation.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -83,7 +84,11 @@ int make_reference(int slot, int col, int row) {
     if (!reserve_reference(r, orbit_values(p.form))) return -1;
     r.length = 0;
     r.skip = 0;
-    if (compute_reference_orbit(col, row, r) != 0) {
+    const auto started = std::chrono::steady_clock::now();
+    const int result = compute_reference_orbit(col, row, r);
+    p.reference_microseconds += (long)std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - started).count();
+    if (result != 0) {
         r.length = 0;
         return -1;
     }
@@ -185,6 +190,7 @@ int perturbation_setup() {
     p.max_refs = references_allowed(f.maxit);
     p.stamp = 0;
     p.glitched = 0, p.references_made = 0, p.iterations = 0, p.reference_iterations = 0, p.skipped = 0;
+    p.reference_microseconds = 0;
     // The centre's reference and room for one more, so that a glitched pixel always has a slot;
     // without the memory the image keeps the arbitrary-precision routines.
     if (!reserve_reference(p.refs[0], orbit_values(f)) || !reserve_reference(p.refs[1], orbit_values(f))) {

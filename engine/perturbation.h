@@ -94,6 +94,7 @@ struct Perturbation {
     long long iterations = 0;        // pixel iterations done by the perturbed orbits
     long long reference_iterations = 0;  // big-float iterations of the reference orbits
     long long skipped = 0;           // pixel iterations the series approximation stood for
+    long reference_microseconds = 0; // time spent computing reference orbits
 };
 extern Perturbation perturbation;
 
