@@ -156,9 +156,12 @@ int perturbed_count(int col, int row, Complex* z_last) {
     }
     if (make_reference(slot, col, row) != 0) return PERTURB_INTERRUPTED;
     if (slot == p.ref_count) p.ref_count++;
-    const int iter = perturbed_orbit(p.form, p.refs[slot], delta_of(p.refs[slot], col, row), z_last);
-    if (iter >= 0) p.iterations += iter - p.form.first_iter;
-    return iter;
+    // The reference is this pixel's own orbit: its count is the reference's.
+    const ReferenceOrbit& r = p.refs[slot];
+    *z_last = r.z[r.length - 1];
+    const int steps = r.length - 1;
+    const double mag = magnitude_sq(*z_last);
+    return mag > p.form.escape_limit || !std::isfinite(mag) ? p.form.first_iter + steps : p.form.maxit;
 }
 
 long double largest_step(long double a, long double b, long double c, long double d) {
