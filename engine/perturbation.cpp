@@ -76,6 +76,16 @@ bool reserve_reference(ReferenceOrbit& r, int values) {
 
 int orbit_values(const PerturbationOrbitForm& f) { return f.maxit - f.first_iter + 1; }
 
+// Whether the orbit's last value came before, exactly, within the last MAX_PERIOD steps.
+bool ends_on_cycle(const ReferenceOrbit& r) {
+    constexpr int MAX_PERIOD = 4096;
+    const int last = r.length - 1;
+    if (last < 1 || magnitude_sq(r.z[last]) > perturbation.form.escape_limit) return false;
+    for (int k = 1; k <= MAX_PERIOD && k <= last; k++)
+        if (r.z[last - k].x == r.z[last].x && r.z[last - k].y == r.z[last].y) return true;
+    return false;
+}
+
 // Makes refs[slot] the orbit of pixel (col, row): 0, or -1 when interrupted (or, for the
 // centre's, out of memory).
 int make_reference(int slot, int col, int row) {
@@ -93,6 +103,7 @@ int make_reference(int slot, int col, int row) {
         return -1;
     }
     for (int n = 0; n < r.length; n++) r.glitch_sq[n] = GLITCH_RATIO_SQ * magnitude_sq(r.z[n]);
+    r.cycles = ends_on_cycle(r);
     r.col = col, r.row = row;
     r.last_used = p.stamp;
     p.references_made++;
@@ -189,7 +200,11 @@ int perturbation_setup() {
     f.maxit = calc.maxit;
     f.escape_limit = calc.escape_limit;
     if (perturbation_steps(&p.delxx, &p.delx2, &p.delyy, &p.dely2) != 0) return -1;
-    f.long_double = largest_step(p.delxx, p.delx2, p.delyy, p.dely2) < LONG_DOUBLE_BELOW;
+    const long double largest = largest_step(p.delxx, p.delx2, p.delyy, p.dely2);
+    f.long_double = largest < LONG_DOUBLE_BELOW;
+    // As the escape-time loop's: the largest step halved |periodicity| times; "show" is left to
+    // the loops that colour what they catch.
+    f.period_tolerance = calc.periodicity > 0 ? largest * std::pow(0.5L, calc.periodicity) : 0;
     p.max_refs = references_allowed(f.maxit);
     p.stamp = 0;
     p.glitched = 0, p.references_made = 0, p.iterations = 0, p.reference_iterations = 0, p.skipped = 0;

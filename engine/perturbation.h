@@ -34,6 +34,7 @@ struct ReferenceOrbit {
     double* glitch_sq = nullptr;     // GLITCH_RATIO_SQ * |Z_n|^2
     int capacity = 0;
     int length = 0;                  // values held (the orbit escaped or reached maxit)
+    bool cycles = false;             // it ends on a cycle that repeats exactly in doubles
     int col = 0, row = 0;            // the pixel it starts at
     unsigned long last_used = 0;     // pixel stamp of its last use (for replacement)
     // Series approximation: for every pixel of the image, the difference after `skip` steps is
@@ -65,6 +66,7 @@ struct PerturbationOrbitForm {
     int maxit = 0;
     double escape_limit = 4;         // on |z|^2
     bool long_double = false;        // differences in long doubles
+    long double period_tolerance = 0;  // periodicity checking's closeness, 0 off
 };
 
 // The series approximation of ref for the image's squaring form and pixel differences up to

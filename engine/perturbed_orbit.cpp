@@ -13,7 +13,10 @@ namespace {
 constexpr int MAX_POWER = 32;  // binomial coefficients up to this power are exact in doubles
 
 // Squaring, the common case: dz' = (2Z + dz) dz + dc. T is double or long double.
-template <class T, bool Julia>
+// Periodic: the reference has settled on a cycle, so a pixel whose difference repeats where the
+// reference's values repeat exactly is on a cycle too (inside): the saved difference is taken
+// at steps 16, 32, 64, ... and compared on the steps after it.
+template <class T, bool Julia, bool Periodic>
 int square_orbit(const PerturbationOrbitForm& f, const ReferenceOrbit& ref, const PixelDelta& d, Complex* z_last) {
     const Complex* Z = ref.z;
     const double* glitch = ref.glitch_sq;
@@ -23,6 +26,9 @@ int square_orbit(const PerturbationOrbitForm& f, const ReferenceOrbit& ref, cons
     T dx = T(d.dz0x), dy = T(d.dz0y);
     int iter = f.first_iter + d.skip, n = d.skip;
     double x = Z[n].x + double(dx), y = Z[n].y + double(dy);
+    const T tolerance = T(f.period_tolerance);
+    T saved_x = 0, saved_y = 0;
+    int saved_n = -1, next_save = 16;
     while (++iter < f.maxit) {
         if ((iter & 0xFFFF) == 0 && iter > 0 && check_interrupt() != 0) return PERTURB_INTERRUPTED;
         if (n >= last) return PERTURB_GLITCH;  // the reference escaped before this pixel
@@ -36,6 +42,16 @@ int square_orbit(const PerturbationOrbitForm& f, const ReferenceOrbit& ref, cons
         const double mag = x * x + y * y;
         if (mag > limit) break;
         if (mag < glitch[n]) return PERTURB_GLITCH;
+        if (Periodic) {
+            if (n == next_save) {
+                saved_x = dx, saved_y = dy, saved_n = n;
+                next_save *= 2;
+            } else if (saved_n >= 0 && Z[n].x == Z[saved_n].x && Z[n].y == Z[saved_n].y &&
+                       std::fabs(dx - saved_x) < tolerance && std::fabs(dy - saved_y) < tolerance) {
+                iter = f.maxit;
+                break;
+            }
+        }
     }
     *z_last = {x, y};
     return iter;
@@ -121,10 +137,19 @@ int perturbed_orbit(const PerturbationOrbitForm& f, const ReferenceOrbit& ref, c
     if (d.skip < 0 || d.skip >= ref.length) return PERTURB_GLITCH;
     if (ref.length < 1 || f.power < 2 || f.power > MAX_POWER) return PERTURB_GLITCH;
     if (f.power == 2) {
-        if (f.long_double)
-            return f.julia ? square_orbit<long double, true>(f, ref, d, z_last)
-                           : square_orbit<long double, false>(f, ref, d, z_last);
-        return f.julia ? square_orbit<double, true>(f, ref, d, z_last) : square_orbit<double, false>(f, ref, d, z_last);
+        const bool periodic = ref.cycles && f.period_tolerance > 0;
+        if (f.long_double) {
+            if (periodic)
+                return f.julia ? square_orbit<long double, true, true>(f, ref, d, z_last)
+                               : square_orbit<long double, false, true>(f, ref, d, z_last);
+            return f.julia ? square_orbit<long double, true, false>(f, ref, d, z_last)
+                           : square_orbit<long double, false, false>(f, ref, d, z_last);
+        }
+        if (periodic)
+            return f.julia ? square_orbit<double, true, true>(f, ref, d, z_last)
+                           : square_orbit<double, false, true>(f, ref, d, z_last);
+        return f.julia ? square_orbit<double, true, false>(f, ref, d, z_last)
+                       : square_orbit<double, false, false>(f, ref, d, z_last);
     }
     return f.long_double ? power_orbit<long double>(f, ref, d, z_last) : power_orbit<double>(f, ref, d, z_last);
 }

@@ -3,6 +3,7 @@
 // reports as a glitch, which a reference at the pixel itself then settles.
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -180,5 +181,45 @@ INSTANTIATE_TEST_SUITE_P(
                       GlitchCase{"OutlivesItsReference", 0.3, 0.25, true},
                       GlitchCase{"EscapesBeforeItsReference", 0.25, 0.3, false}),
     [](const ::testing::TestParamInfo<GlitchCase>& info) { return std::string(info.param.name); });
+
+// Periodicity checking against a reference on an exact cycle (c = -1: 0, -1, 0, -1, ...): a
+// pixel inside the period-2 bulb is caught, one outside it keeps its escape count.
+struct CycleCase {
+    const char* name;
+    double pixel_x, pixel_y;
+};
+
+int plain_count(std::complex<double> c, int maxit) {
+    std::complex<double> z = c;
+    for (int n = 1; n < maxit; n++) {
+        z = z * z + c;
+        if (std::norm(z) > 4) return n;
+    }
+    return maxit;
+}
+
+class PeriodicityTest : public ::testing::TestWithParam<CycleCase> {};
+
+TEST_P(PeriodicityTest, CatchesOnlyPixelsOnACycle) {
+    const CycleCase& cc = GetParam();
+    constexpr int maxit = 100000;
+    std::vector<Complex> z{{-1, 0}};
+    while ((int)z.size() <= maxit) z.push_back({z.back().x * z.back().x - z.back().y * z.back().y - 1, 0});
+    std::vector<double> glitch(z.size(), 0.0);
+    ReferenceOrbit ref;
+    ref.z = z.data(), ref.glitch_sq = glitch.data(), ref.capacity = ref.length = (int)z.size();
+    ref.cycles = true;
+    PerturbationOrbitForm f;
+    f.maxit = maxit;
+    f.period_tolerance = 1e-9;
+    const long double dx = cc.pixel_x + 1, dy = cc.pixel_y;
+    Complex last{};
+    EXPECT_EQ(perturbed_orbit(f, ref, {dx, dy, dx, dy}, &last), plain_count({cc.pixel_x, cc.pixel_y}, maxit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeriodicityTest,
+                         ::testing::Values(CycleCase{"InsideTheBulb", -1.1, 0.05}, CycleCase{"OutsideTheBulb", -1, 0.3},
+                                           CycleCase{"JustOutsideTheBulb", -1.25, 0.0001}),
+                         [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
