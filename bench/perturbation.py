@@ -4,7 +4,7 @@
 # iterations (perturbation: the pixel iterations done, those its series approximation skipped,
 # and its reference orbits, from MORVALEN_PIXEL_COUNT) and the time per pixel iteration (the
 # calculation time without the reference orbits' over the iterations done).
-# Usage: deep_zoom.py MORVALEN RUNS WORKDIR [METHOD ...]   (default method: perturbation)
+# Usage: perturbation.py MORVALEN RUNS WORKDIR [METHOD ...]   (default method: perturbation)
 from decimal import Decimal, getcontext
 import os
 import statistics

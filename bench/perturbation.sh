@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The deep scenes (c = i at widths 1e-30 and 1e-100 with maxiter 5000, a 1e-200 window in the
 # seahorse valley with maxiter 20000, 800 x 600) drawn by the release morvalen; see bench/perturbation.py.
-# Usage: bench/deep_zoom.sh [runs [method ...]]   (default 3 runs, perturbation)
+# Usage: bench/perturbation.sh [runs [method ...]]   (default 3 runs, perturbation)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
