@@ -189,9 +189,12 @@ TEST_F(Restore, OlderRecordsFollowTheirReleaseRules) {
     };
     for (const Case& c : cases) {
         test_support::reset_engine(64, 50);
+        fractal_opts.deepzoom = 1;
         files::restore.image_file = kept(c.file);
         ASSERT_EQ(files::apply_information(), 0) << c.file;
         EXPECT_EQ(current_type, c.want_type) << c.file;
+        // Written before the deep-zoom method was recorded: drawn with arbitrary precision.
+        EXPECT_EQ(fractal_opts.deepzoom, 0) << c.file;
         if (c.want_function >= 0) {
             EXPECT_EQ(fractals::fn_slots.index[0], c.want_function) << c.file;
         }
