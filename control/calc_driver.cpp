@@ -88,8 +88,9 @@ static int run_work_list() {
             c.drawing_mode = user_mode;
         }
     }
+    // Synchronous orbits iterate the plane points in doubles: a window beyond them is drawn pixel by pixel.
     if ((c.drawing_mode == 'b' && (current_record.flags & NO_TRACE)) ||
-        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)))
+        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)) || (c.drawing_mode == 's' && geom.arbitrary))
         c.drawing_mode = '1';
 
     work.count = 1;

@@ -160,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "1.00000000000000000000000000000000000000000000000000061", "1e-50", 5000},
                    "passes=g", true},
         RenderCase{{"TracedSeahorse1e20", SEAHORSE_X, SEAHORSE_Y, "1e-20", 5000}, "passes=b inside=1"},
+        // Synchronous orbits work in doubles: such a window is drawn pixel by pixel instead.
+        RenderCase{{"SynchronousSeahorse1e20", SEAHORSE_X, SEAHORSE_Y, "1e-20", 5000}, "passes=s"},
         RenderCase{{"JuliaOfI1e40", "0.00000000000000000000000000000000000000000041",
                     "1.00000000000000000000000000000000000000000023", "1e-40", 5000, true, "0", "1"},
                    "passes=1", true},
