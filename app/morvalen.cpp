@@ -19,6 +19,7 @@
 #include "engine/image.h"
 #include "control/main_loop.h"
 #include "engine/palette.h"
+#include "engine/perturbation.h"
 #include "files/gif_writer.h"
 
 namespace {
@@ -76,8 +77,17 @@ int main(int argc, char** argv) {
     // Diagnostics: MORVALEN_PIXEL_COUNT set prints how many pixels the drawing mode computed
     // and how long drawing the work list took.
     if (std::getenv("MORVALEN_PIXEL_COUNT"))
+    {
         std::fprintf(stderr, "pixels computed: %ld\ncalculation time: %ld us\n", engine::calc.pixels_computed,
                      engine::calc.calc_microseconds);
+        const engine::Perturbation& p = engine::perturbation;
+        if (p.references_made > 0)
+            std::fprintf(stderr,
+                         "perturbation: %ld references, %lld reference iterations, %ld us in references, "
+                         "%lld pixel iterations, %lld skipped by the series, %ld glitched\n",
+                         p.references_made, p.reference_iterations, p.reference_microseconds, p.iterations, p.skipped,
+                         p.glitched);
+    }
     // Interrupted, unless an error (a save that failed) ended the run.
     if (app::interrupted_by_signal() && engine::loop.exit_code != 2) return 1;
     return engine::loop.exit_code;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/bailout.h"
+#include "engine/big_corners.h"
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/drawing_modes.h"
@@ -16,6 +17,7 @@
 #include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/orbit_sound.h"
+#include "engine/perturbation.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/symmetry.h"
@@ -26,6 +28,7 @@
 #include "engine/file_names.h"
 #include "files/gif_writer.h"
 #include "formula/formula.h"
+#include "fractals/big_orbits.h"
 #include "fractals/frothy_basin.h"
 
 namespace engine {
@@ -35,6 +38,8 @@ constexpr int RESUME_SIZE = 404;
 
 static void set_period_tolerance() {
     calc.period_tolerance = geom.min_pixel_step * std::pow(0.5, std::abs(calc.periodicity));
+    // Doubles cannot tell big-number orbit values apart: the big-number steps check periodicity.
+    if (geom.arbitrary) calc.period_tolerance = -1;
     calc.period_tolerance_fixed = to_fixed(calc.period_tolerance);
 }
 
@@ -83,8 +88,9 @@ static int run_work_list() {
             c.drawing_mode = user_mode;
         }
     }
+    // Synchronous orbits iterate the plane points in doubles: a window beyond them is drawn pixel by pixel.
     if ((c.drawing_mode == 'b' && (current_record.flags & NO_TRACE)) ||
-        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)))
+        (c.drawing_mode == 'g' && (current_record.flags & NO_GUESS)) || (c.drawing_mode == 's' && geom.arbitrary))
         c.drawing_mode = '1';
 
     work.count = 1;
@@ -96,6 +102,20 @@ static int run_work_list() {
         resume_close();
     }
     if (c.distest_on) setup_distance_estimator();
+
+    // With arbitrary precision the type's big-number routines run this list.
+    const TypeRecord kept_record = current_record;
+    if (geom.arbitrary) {
+        if (const fractals::BigVariant* v = fractals::big_variant(current_type)) {
+            current_record.orbit_step = v->orbit_step;
+            current_record.pixel_setup = v->pixel_setup;
+            current_record.image_setup = v->image_setup;
+            current_record.draw_routine = standard_pixel;
+        } else {
+            corners_to_double();
+            geom.arbitrary = false;
+        }
+    }
 
     const auto started = std::chrono::steady_clock::now();
     while (work.count > 0) {
@@ -109,6 +129,7 @@ static int run_work_list() {
         c.symmetry_code = current_record.symmetry;
         c.pixel_routine = current_record.draw_routine;
         current_record.image_setup();
+        if (perturbation.active) c.pixel_routine = perturbation_pixel;
         prepare_show_dot();
         set_period_tolerance();
         c.poll_countdown = POLL_RELOAD;
@@ -120,6 +141,10 @@ static int run_work_list() {
     }
     c.calc_microseconds += (long)std::chrono::duration_cast<std::chrono::microseconds>(
                                std::chrono::steady_clock::now() - started).count();
+    current_record.orbit_step = kept_record.orbit_step;
+    current_record.pixel_setup = kept_record.pixel_setup;
+    current_record.image_setup = kept_record.image_setup;
+    current_record.draw_routine = kept_record.draw_routine;
 
     if (work.count == 0) {
         loop.calc_state = CALC_COMPLETE;
@@ -213,6 +238,8 @@ int calculate_image() {
         c.calc_microseconds = 0;
     }
 
+    // A deep window of a type the method holds for: its reference orbit, before any pixel.
+    if (is_engine_type() && perturbation_applies()) perturbation_setup();
     if (is_engine_type()) {
         if (c.drawing_mode == '3') {
             const char sweep = image.width >= 640 ? '2' : '1';
@@ -245,6 +272,7 @@ int calculate_image() {
         c.calc_time_total += calc_time_last;
     }
     free_colour_table();
+    perturbation_end();
     if (current_record.family == FAMILY_FROTHY) fractals::free_frothy_data();
     close_sound_file();
     return loop.calc_state == CALC_COMPLETE ? 0 : -1;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/big_corners.h"
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/debug_values.h"
@@ -313,6 +314,26 @@ void compute_inverse_map() {
 
 }  // namespace
 
+// Arbitrary precision for this image, or off: the type's twin with big-number routines,
+// the digits the window needs, the double corners from the big ones.
+static void setup_arbitrary_precision() {
+    if (!(current_record.flags & HAS_ARBITRARY)) {
+        const int twin = current_record.twin_link;
+        if (twin >= 0 && (type_table[twin].flags & HAS_ARBITRARY)) set_current_type(twin);
+    }
+    if (!(current_record.flags & HAS_ARBITRARY)) {
+        corners_to_double();
+        return;
+    }
+    const int digits = big_corner_digits(std::max(image.width - 1, 1), std::max(image.height - 1, 1));
+    const bool needed = digits > 16 || run_opts.debugflag == DEBUG_FORCE_BIG;
+    if (!needed || geom.math_tolerance[1] >= 1 || set_precision_digits(digits) != 0) {
+        corners_to_double();
+        return;
+    }
+    big_corners_to_doubles();
+}
+
 int32_t to_fixed(double v) {
     const double scaled = std::round(v * geom.fixed_scale);
     if (std::isnan(scaled)) return 0;
@@ -334,9 +355,11 @@ int setup_image_geometry() {
     g.use_grid = image.width <= GRID_SIZE && image.height <= GRID_SIZE && debug != DEBUG_NO_GRID;
     g.aspect_drift = run_opts.aspectdrift;  // "aspectdrift": 0 keeps every window as given (pieces)
 
-    // 2. Arbitrary precision. Not built: every image computes with doubles, so it stays off.
-    // This is where its set-up takes over when the window needs more than 16 digits (or with
-    // debug value 3200), switching a type without big-number routines to a twin that has them.
+    // 2. Arbitrary precision: a type without big-number routines goes to a twin that has them,
+    // else the corners go back to doubles; it stays on only while the window needs more than
+    // 16 digits (or with debug value 3200).
+    if (big_on()) setup_arbitrary_precision();
+    g.arbitrary = big_on();
 
     // 3. The arithmetic.
     const bool resuming_float = loop.calc_state == CALC_RESUMABLE && current_record.int_kind == 0;
@@ -356,15 +379,21 @@ int setup_image_geometry() {
         snap_corners();
         compute_steps();
         if (current_type != T_CELLULAR && current_type != T_ANT) compute_fixed_copies();
-        if (accepts_any_window()) break;
+        if (accepts_any_window() || g.arbitrary) break;
 
         const bool check = g.floating && first_try && !g.arbitrary && debug != DEBUG_NO_BIG;
         if (!check || steps_precise()) {
             make_corners_grid_exact();
             break;
         }
-        // Imprecise doubles. Once arbitrary precision exists, the types with big-number
-        // routines (HAS_ARBITRARY) switch to it here instead; until then every type zooms out.
+        // Imprecise doubles: the types with big-number routines switch to them, every other
+        // type zooms out.
+        if ((current_record.flags & HAS_ARBITRARY) && corners_to_big() == 0) {
+            setup_arbitrary_precision();
+            g.arbitrary = big_on();
+            g.floating = true;
+            if (g.arbitrary) continue;
+        }
         zoom = 2;
         end_resumability();
     }

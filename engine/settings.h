@@ -86,6 +86,7 @@ struct FractalOptions {
     int miim_side = 0;              // 0 left, 1 right
     int cyclerange_lo = 1, cyclerange_hi = 255;  // "cyclerange"
     int truemode = 0;               // "truemode": 0, 1 iterations, 2, 3
+    int deepzoom = 0;               // "deepzoom": 0 arbitrary, 1 perturbation (DeepZoomMethod)
 };
 
 struct RunOptions {

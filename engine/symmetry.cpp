@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/big_corners.h"
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/drawing_modes.h"
@@ -171,6 +172,21 @@ Axis find_axis(double first, double last, int pixels, bool use_list) {
     return a;
 }
 
+// The same from big corners: the fraction of the way from the first to the last line.
+Axis big_axis(int first, int last, int pixels, bool use_list) {
+    Axis a;
+    const double f = big_axis_fraction(first, last);
+    if (!(f > 0 && f < 1)) return a;
+    const double at = (pixels - 1) * f + 0.25;
+    a.line = (int)std::floor(at);
+    a.between = at - a.line >= 0.5;
+    if (!use_list) {
+        const bool middle = a.between ? 2 * a.line + 2 == pixels : 2 * a.line + 1 == pixels;
+        if (!middle) a.line = -1;
+    }
+    return a;
+}
+
 // One axis split (rows when `rows`, else columns); true when the work is now symmetric about
 // the axis and the limit of what is computed has been set.
 bool split(const Axis& axis, bool rows, bool use_list) {
@@ -248,7 +264,9 @@ ParamZero parameter_tests() {
     return z;
 }
 
-bool rotated() { return geom.xxmin != geom.xx3rd || geom.yymin != geom.yy3rd; }
+bool rotated() {
+    return geom.xxmin != geom.xx3rd || geom.yymin != geom.yy3rd || (geom.arbitrary && big_corners_rotated());
+}
 
 // Options whose colours depend on more than the orbit's escape, so mirror images differ.
 bool colouring_breaks_symmetry() {
@@ -286,8 +304,11 @@ void setup_symmetry(int code, bool use_list) {
     }
 
     const ParamZero zero = parameter_tests();
-    const Axis xaxis = find_axis(geom.yymax, geom.yymin, image.height, use_list);
-    const Axis yaxis = find_axis(geom.xxmin, geom.xxmax, image.width, use_list);
+    // With arbitrary precision the axes are placed from the big corners.
+    const Axis xaxis = geom.arbitrary ? big_axis(BIG_YYMAX, BIG_YYMIN, image.height, use_list)
+                                      : find_axis(geom.yymax, geom.yymin, image.height, use_list);
+    const Axis yaxis = geom.arbitrary ? big_axis(BIG_XXMIN, BIG_XXMAX, image.width, use_list)
+                                      : find_axis(geom.xxmin, geom.xxmax, image.width, use_list);
     const bool basin = is_basin_type();
 
     // A split that ends with no mirroring plotter leaves the whole work to be computed.

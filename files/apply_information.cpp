@@ -11,6 +11,7 @@
 #include "engine/image.h"
 #include "engine/loop_state.h"
 #include "engine/messages.h"
+#include "engine/perturbation.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/symmetry_codes.h"
@@ -266,6 +267,8 @@ int apply_information() {
         if (is_popcorn_or_latoocarfian()) o.functions_given = true;
     }
     o.nobof = version > 13 ? info.nobof : 0;
+    // Files written before the choice existed have 0 there: arbitrary precision.
+    o.deepzoom = info.deepzoom == DEEPZOOM_PERTURBATION ? DEEPZOOM_PERTURBATION : DEEPZOOM_ARBITRARY;
     if (o.release < FIRST_BIFURCATION_FUNCTIONS && version != 0) {
         set_old_bifurcation_functions();
         o.functions_given = true;

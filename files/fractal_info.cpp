@@ -118,6 +118,7 @@ void walk(Packer& p, FractalInfo& i) {
     p.field(i.quick_calc);
     p.field(i.closeprox);
     p.field(i.nobof);
+    p.field(i.deepzoom);
     p.fields(i.future);
 }
 

@@ -88,7 +88,8 @@ struct FractalInfo {
     int16_t quick_calc;
     double closeprox;
     int16_t nobof;
-    int16_t future[18];           // reserved, zero
+    int16_t deepzoom;             // method of a window beyond doubles: 0 arbitrary, 1 perturbation
+    int16_t future[17];           // reserved, zero
 };
 
 // Pack into the 504-byte file form, or unpack from it. Returns the bytes the fields took;

@@ -87,6 +87,7 @@ void fill_information_record(FractalInfo& info) {
     info.logcalc = (int16_t)o.logmode;
     info.closeprox = o.proximity;
     info.nobof = o.nobof;
+    info.deepzoom = (int16_t)o.deepzoom;
     info.mxmaxfp = o.julibrot_from_to[0], info.mxminfp = o.julibrot_from_to[1];
     info.mymaxfp = o.julibrot_from_to[2], info.myminfp = o.julibrot_from_to[3];
     info.zdots = (int16_t)o.julibrot_zdots;

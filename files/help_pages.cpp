@@ -74,6 +74,7 @@ const NamedText keyword_meanings[] = {
     {"julibrotfromto", "the range of the parameter plane julibrot walks through"},
     {"miim", "inverse Julia: breadth, depth or walk; left or right choice; and its four parameters"},
     {"bfdigits", "digits of arbitrary precision for deep zooms (0: as many as the zoom needs)"},
+    {"deepzoom", "how a window too deep for doubles is drawn: every pixel in big numbers (arbitrary), or each pixel as a small difference from a reference orbit in big numbers (perturbation, much faster; mandel, julia and the whole powers of manzpower and julzpower)"},
     {"float", "compute in floating point instead of fixed point"},
     {"ismand", "for types with both planes: draw the parameter plane (yes) or the Julia plane (no)"},
     {"symmetry", "force a symmetry, which halves or quarters the work"},

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/big_corners.h"
 #include "engine/bailout.h"
 #include "engine/colouring.h"
 #include "engine/debug_values.h"
@@ -26,6 +27,7 @@
 #include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/palette.h"
+#include "engine/perturbation.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
@@ -157,18 +159,57 @@ int copy_directory(const Argument& a, std::string& target) {
 bool first_start_or_loaded_set(const Argument& a) { return run_opts.first_start || a.mode == MODE_PAR; }
 
 // ---- Arbitrary-precision hand-offs ---------------------------------------------------------
-// Corners with more digits than a double holds are to be read again as big numbers. Until
-// arbitrary precision exists the double corners stand: these accept and change nothing.
-// A failure (-1) will reject the value.
+// Corners with more digits than a double holds are read again as big numbers; the double
+// corners then become the nearest doubles of the big ones. A failure (-1) rejects the value.
+
+// Precision for `digits` (the type parameters carried over as big floats when it was off).
+int start_big_numbers(int digits) {
+    const bool was_on = engine::big_on();
+    if (engine::set_precision_digits(digits) != 0) return -1;
+    if (!was_on)
+        for (int i = 0; i < MAX_PARAMS; ++i) engine::double_to_bf(engine::saved_bf(engine::BIG_PARAM1 + i), fractal_opts.params[i]);
+    return 0;
+}
+
+int read_corner_texts(const Argument& a) {
+    const int n = a.parts.total_parts;
+    static const int order[6] = {engine::BIG_XXMIN, engine::BIG_XXMAX, engine::BIG_YYMIN, engine::BIG_YYMAX,
+                                 engine::BIG_XX3RD, engine::BIG_YY3RD};
+    for (int i = 0; i < n; ++i)
+        if (engine::text_to_bf(engine::saved_bf(order[i]), a.parts.texts[i].c_str()) != 0) return -1;
+    if (n == 4) {
+        engine::bf_copy(engine::saved_bf(engine::BIG_XX3RD), engine::saved_bf(engine::BIG_XXMIN));
+        engine::bf_copy(engine::saved_bf(engine::BIG_YY3RD), engine::saved_bf(engine::BIG_YYMIN));
+    }
+    return 0;
+}
 
 int read_corners_as_big_numbers(const Argument& a, int digits) {
-    (void)a, (void)digits;
+    if (start_big_numbers(digits) != 0 || read_corner_texts(a) != 0) return -1;
+    // More digits when the window needs them: read again at that precision.
+    const int needed = engine::big_corner_digits(2047, 2047);
+    if (needed > digits && (engine::set_precision_digits(needed) != 0 || read_corner_texts(a) != 0)) return -1;
+    engine::big_corners_to_doubles();
     return 0;
 }
 
 int read_centre_as_big_numbers(const Argument& a, int digits, long double magnification) {
-    (void)a, (void)digits, (void)magnification;
-    return 0;
+    if (start_big_numbers(digits) != 0) return -1;
+    const int mark = engine::stack_mark();
+    engine::bf_t cx = engine::alloc_bf(), cy = engine::alloc_bf();
+    int result = -1;
+    if (engine::text_to_bf(cx, a.parts.texts[0].c_str()) == 0 && engine::text_to_bf(cy, a.parts.texts[1].c_str()) == 0) {
+        const int n = a.parts.total_parts;
+        CentreMag cm;
+        cm.magnification = magnification;
+        cm.xmag_factor = (n > 3 && a.parts.floats[3] != 0) ? a.parts.floats[3] : 1;
+        cm.rotation = n > 4 ? a.parts.floats[4] : 0;
+        cm.skew = n > 5 ? a.parts.floats[5] : 0;
+        files::centre_to_corners_big(cx, cy, cm);
+        result = 0;
+    }
+    engine::stack_release(mark);
+    return result;
 }
 
 // ---- Start-up only -------------------------------------------------------------------------
@@ -424,6 +465,11 @@ int opt_params(Argument& a) {
     fractal_opts.params_given = true;
     for (int i = 0; i < MAX_PARAMS; ++i) fractal_opts.params[i] = i < n ? a.parts.floats[i] : 0;
     // With arbitrary precision on, the big-number forms of the parameters are read here too.
+    if (engine::big_on())
+        for (int i = 0; i < MAX_PARAMS; ++i) {
+            engine::bf_t p = engine::saved_bf(engine::BIG_PARAM1 + i);
+            if (i >= n || engine::text_to_bf(p, a.parts.texts[i].c_str()) != 0) engine::double_to_bf(p, fractal_opts.params[i]);
+        }
     return RESULT_FRACTAL;
 }
 
@@ -445,8 +491,16 @@ int opt_corners(Argument& a) {
 
     size_t longest = 0;
     for (int i = 0; i < n; ++i) longest = std::max(longest, a.parts.texts[i].size());
-    if (int digits = big_digits_wanted(static_cast<int>(longest) + 1))
-        if (read_corners_as_big_numbers(a, digits) < 0) return RESULT_BAD;
+    if (int digits = big_digits_wanted(static_cast<int>(longest) + 1)) {
+        if (read_corners_as_big_numbers(a, digits) < 0) {
+            engine::corners_to_double();
+            return RESULT_BAD;
+        }
+        return RESULT_FRACTAL;
+    }
+    // Corners a double holds end arbitrary precision (the image set-up turns it on again
+    // when the window needs it).
+    if (engine::big_on()) engine::corners_to_double();
 
     const double* v = a.parts.floats;
     geom.xxmin = v[0], geom.xxmax = v[1], geom.yymin = v[2], geom.yymax = v[3];
@@ -476,8 +530,15 @@ int opt_center_mag(Argument& a) {
     if (a.parts.floats[2] == 0 || mag == 0 || std::fabs(mag) > DBL_MAX) return RESULT_BAD;
 
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(mag))));
-    if (int digits = big_digits_wanted(exponent + 4))
-        if (read_centre_as_big_numbers(a, digits, mag) < 0) return RESULT_BAD;
+    const int digits = big_digits_wanted(exponent + 4);
+    if (digits) {
+        if (read_centre_as_big_numbers(a, digits, mag) < 0) {
+            engine::corners_to_double();
+            return RESULT_BAD;
+        }
+    } else if (engine::big_on()) {
+        engine::corners_to_double();
+    }
 
     CentreMag cm;
     cm.x = a.parts.floats[0];
@@ -487,6 +548,7 @@ int opt_center_mag(Argument& a) {
     cm.rotation = n > 4 ? a.parts.floats[4] : 0;
     cm.skew = n > 5 ? a.parts.floats[5] : 0;
     centre_to_corners(cm);
+    if (digits) engine::big_corners_to_doubles();
     fractal_opts.use_center_mag = true;
     fractal_opts.corners_given = true;
     return RESULT_FRACTAL;
@@ -594,6 +656,14 @@ int opt_miim(Argument& a) {
 }
 
 int opt_bfdigits(Argument& a) { return set_int_in_range(a, 0, 2000, run_opts.bfdigits, RESULT_FRACTAL); }
+
+// How a window beyond doubles is drawn: every pixel in big numbers, or by perturbation.
+int opt_deepzoom(Argument& a) {
+    if (a.value == "arbitrary") fractal_opts.deepzoom = engine::DEEPZOOM_ARBITRARY;
+    else if (a.value == "perturbation") fractal_opts.deepzoom = engine::DEEPZOOM_PERTURBATION;
+    else return RESULT_BAD;
+    return RESULT_FRACTAL;
+}
 
 int opt_float(Argument& a) { return set_yes_no(a, fractal_opts.float_flag, RESULT_STARTUP); }
 int opt_ismand(Argument& a) { return set_yes_no(a, fractal_opts.ismand, RESULT_FRACTAL); }
@@ -1226,6 +1296,7 @@ const Keyword keyword_table[] = {
     {"julibrotfromto", opt_julibrotfromto, false, "FROMCX/TOCX/FROMCY/TOCY, four numbers"},
     {"miim", opt_miim, false, "b, d, w or r / l or r [/P1/P2/P3/P4]"},
     {"bfdigits", opt_bfdigits, false, "a whole number from 0 to 2000 (0 automatic)"},
+    {"deepzoom", opt_deepzoom, false, "arbitrary or perturbation"},
     {"float", opt_float, false, "yes or no"},
     {"ismand", opt_ismand, false, "yes or no"},
     {"symmetry", opt_symmetry, false, "xaxis, yaxis, xyaxis, origin, pi or none"},

@@ -18,6 +18,7 @@
 #include "engine/image.h"
 #include "engine/messages.h"
 #include "engine/palette.h"
+#include "engine/perturbation.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
@@ -433,6 +434,7 @@ void put_fractal_items() {
     if (o.initorbit_mode == 2) put_parameter(" initorbit=pixel");
     else if (o.initorbit_mode == 1) put_parameter(" initorbit=%.15g/%.15g", o.initorbit[0], o.initorbit[1]);
     if (o.float_flag) put_parameter(" float=y");
+    if (o.deepzoom == engine::DEEPZOOM_PERTURBATION) put_parameter(" deepzoom=perturbation");
     if (o.maxit != 150) put_parameter(" maxiter=%ld", (long)o.maxit);
     if (o.bailout != 0 && (o.potential_maxcolour == 0 || o.potential_bailout == 0))
         put_parameter(" bailout=%ld", o.bailout);

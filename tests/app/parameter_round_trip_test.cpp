@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "potential=255/820/100 maxiter=255",
                       "invert=1/0/0 maxiter=100",
                       "decomp=16 logmap=yes",
+                      "deepzoom=perturbation maxiter=90",
                       "biomorph=5 type=mandel symmetry=none",
                       "distest=2/71/0/0 maxiter=300",
                       "ranges=5/-3/40/150 maxiter=150",

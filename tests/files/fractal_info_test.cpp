@@ -34,7 +34,8 @@ TEST(FractalInfoRecord, FieldsSitAtTheirOffsets) {
     info.iterations32 = 100000;
     info.closeprox = 0.01;
     info.nobof = 1;
-    info.future[17] = 5;
+    info.deepzoom = 1;
+    info.future[16] = 5;
 
     unsigned char bytes[files::FRACTAL_INFO_SIZE];
     ASSERT_EQ(files::pack_information_record(info, bytes), files::FRACTAL_INFO_SIZE);
@@ -48,7 +49,7 @@ TEST(FractalInfoRecord, FieldsSitAtTheirOffsets) {
         {250, 2002, (double)at<int16_t>(bytes, 250)},    {394, 9.5, at<double>(bytes, 394)},
         {402, 123456, (double)at<int32_t>(bytes, 402)},  {408, 100000, (double)at<int32_t>(bytes, 408)},
         {458, 0.01, at<double>(bytes, 458)},             {466, 1, (double)at<int16_t>(bytes, 466)},
-        {502, 5, (double)at<int16_t>(bytes, 502)},
+        {468, 1, (double)at<int16_t>(bytes, 468)},       {502, 5, (double)at<int16_t>(bytes, 502)},
     };
     for (const Check& c : checks) EXPECT_EQ(c.got, c.expected) << "offset " << c.offset;
     EXPECT_EQ(std::memcmp(bytes, "Fractal\0", 8), 0);

@@ -48,7 +48,8 @@ protected:
 TEST_F(Restore, SettingsAndPictureComeBack) {
     test_support::reset_engine(80, 60);
     test_support::run_main_loop_with({"type=julia", "params=-0.4/0.6", "maxiter=333", "passes=1",
-                                      "corners=-1.8/1.7/-1.2/1.3", "bailout=16", "bailoutest=real"});
+                                      "corners=-1.8/1.7/-1.2/1.3", "bailout=16", "bailoutest=real",
+                                      "deepzoom=perturbation"});
     ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
     fractals::select_function(1, "cosh");
     const std::vector<uint16_t> picture = test_support::image_cells();
@@ -67,6 +68,7 @@ TEST_F(Restore, SettingsAndPictureComeBack) {
     EXPECT_EQ(fractal_opts.bailout, 16);
     EXPECT_EQ(fractal_opts.bailoutest, 1);
     EXPECT_EQ(fractal_opts.passes, '1');
+    EXPECT_EQ(fractal_opts.deepzoom, 1);
     EXPECT_EQ(fractal_opts.release, THIS_RELEASE);
     EXPECT_EQ(fractals::fn_slots.index[1], fractals::FN_COSH);
     EXPECT_EQ(geom.xxmin, xmin);
@@ -187,9 +189,12 @@ TEST_F(Restore, OlderRecordsFollowTheirReleaseRules) {
     };
     for (const Case& c : cases) {
         test_support::reset_engine(64, 50);
+        fractal_opts.deepzoom = 1;
         files::restore.image_file = kept(c.file);
         ASSERT_EQ(files::apply_information(), 0) << c.file;
         EXPECT_EQ(current_type, c.want_type) << c.file;
+        // Written before the deep-zoom method was recorded: drawn with arbitrary precision.
+        EXPECT_EQ(fractal_opts.deepzoom, 0) << c.file;
         if (c.want_function >= 0) {
             EXPECT_EQ(fractals::fn_slots.index[0], c.want_function) << c.file;
         }

@@ -1,0 +1,256 @@
+// Fixed-point big numbers: bn_length bytes, two's complement, int_length integer bytes at the top.
+// Every routine works on 32-bit limbs (bn_length is a multiple of 4) and takes no stack space.
+#include <cmath>
+#include <cstring>
+
+#include "engine/big_limbs.h"
+#include "engine/big_numbers.h"
+
+namespace engine {
+
+using limbs::load;
+using limbs::store;
+
+namespace {
+
+inline int limb_count() { return big.bn_length / 4; }
+
+}  // namespace
+
+void bn_clear(bn_t r) { std::memset(r, 0, static_cast<std::size_t>(big.bn_length)); }
+
+void bn_max(bn_t r) {
+    std::memset(r, 0xFF, static_cast<std::size_t>(big.bn_length - 1));
+    r[big.bn_length - 1] = 0x7F;
+}
+
+void bn_copy(bn_t r, const_bn a) {
+    if (r != a) std::memmove(r, a, static_cast<std::size_t>(big.bn_length));
+}
+
+int bn_cmp(const_bn a, const_bn b) {
+    const int top = big.bn_length - 1;
+    if (a[top] != b[top])
+        return static_cast<std::int8_t>(a[top]) > static_cast<std::int8_t>(b[top]) ? top + 1 : -(top + 1);
+    for (int i = top - 1; i >= 0; i--)
+        if (a[i] != b[i]) return a[i] > b[i] ? i + 1 : -(i + 1);
+    return 0;
+}
+
+bool bn_is_neg(const_bn a) { return limbs::negative(a, big.bn_length); }
+
+bool bn_not_zero(const_bn a) {
+    for (int i = 0; i < big.bn_length; i++)
+        if (a[i]) return true;
+    return false;
+}
+
+void bn_add(bn_t r, const_bn a, const_bn b) {
+    std::uint64_t carry = 0;
+    for (int i = 0, n = limb_count(); i < n; i++) {
+        carry += static_cast<std::uint64_t>(load(a, i)) + load(b, i);
+        store(r, i, static_cast<std::uint32_t>(carry));
+        carry >>= 32;
+    }
+}
+void bn_add_in(bn_t r, const_bn a) { bn_add(r, r, a); }
+
+void bn_sub(bn_t r, const_bn a, const_bn b) {
+    std::int64_t borrow = 0;
+    for (int i = 0, n = limb_count(); i < n; i++) {
+        const std::int64_t d = static_cast<std::int64_t>(load(a, i)) - load(b, i) + borrow;
+        store(r, i, static_cast<std::uint32_t>(d));
+        borrow = d < 0 ? -1 : 0;
+    }
+}
+void bn_sub_in(bn_t r, const_bn a) { bn_sub(r, r, a); }
+
+void bn_neg(bn_t r, const_bn a) {
+    std::uint64_t carry = 1;
+    for (int i = 0, n = limb_count(); i < n; i++) {
+        carry += static_cast<std::uint32_t>(~load(a, i));
+        store(r, i, static_cast<std::uint32_t>(carry));
+        carry >>= 32;
+    }
+}
+void bn_neg_in(bn_t r) { bn_neg(r, r); }
+
+void bn_double(bn_t r, const_bn a) {
+    std::uint32_t in = 0;
+    for (int i = 0, n = limb_count(); i < n; i++) {
+        const std::uint32_t v = load(a, i);
+        store(r, i, (v << 1) | in);
+        in = v >> 31;
+    }
+}
+void bn_double_in(bn_t r) { bn_double(r, r); }
+
+void bn_half(bn_t r, const_bn a) {
+    const int n = limb_count();
+    std::uint32_t in = (load(a, n - 1) & 0x80000000u);  // the sign shifts in at the top
+    for (int i = n - 1; i >= 0; i--) {
+        const std::uint32_t v = load(a, i);
+        store(r, i, (v >> 1) | in);
+        in = v << 31;
+    }
+}
+void bn_half_in(bn_t r) { bn_half(r, r); }
+
+void bn_abs(bn_t r, const_bn a) {
+    if (bn_is_neg(a)) bn_neg(r, a);
+    else bn_copy(r, a);
+}
+
+namespace {
+
+// The top r_length bytes of |a| * |b| (or |a|^2 when b is null) into prod; true when negative.
+bool product_top(std::uint32_t* prod, const_bn a, const_bn b) {
+    const int n = limb_count();
+    std::uint32_t ma[limbs::MAX_LIMBS], mb[limbs::MAX_LIMBS];
+    bool neg = limbs::load_magnitude(ma, a, n);
+    // Columns from where the r_length-byte product starts: 2 * bn_length - r_length bytes.
+    const int from = (2 * big.bn_length - big.r_length) / 4;
+    if (b) {
+        neg ^= limbs::load_magnitude(mb, b, n);
+        limbs::mul_top(prod, ma, mb, n, from);
+    } else {
+        limbs::square_top(prod, ma, n, from);
+        neg = false;
+    }
+    return neg;
+}
+
+void product_to_bn(bn_t r, const std::uint32_t* prod, bool neg) {
+    std::memcpy(r, reinterpret_cast<const std::uint8_t*>(prod) + big.shift_factor,
+                static_cast<std::size_t>(big.bn_length));
+    if (neg) bn_neg_in(r);
+}
+
+}  // namespace
+
+void bn_mul(bn_t r, const_bn a, const_bn b) {
+    std::uint32_t prod[limbs::MAX_LIMBS + 2];
+    const bool neg = product_top(prod, a, b);
+    product_to_bn(r, prod, neg);
+}
+
+void bn_square(bn_t r, const_bn a) {
+    std::uint32_t prod[limbs::MAX_LIMBS + 2];
+    product_top(prod, a, nullptr);
+    product_to_bn(r, prod, false);
+}
+
+void bn_mul_full(bn_t r, const_bn a, const_bn b) {
+    std::uint32_t prod[limbs::MAX_LIMBS + 2];
+    const int n = big.r_length / 4;
+    if (product_top(prod, a, b)) limbs::negate(prod, prod, n);
+    std::memcpy(r, prod, static_cast<std::size_t>(big.r_length));
+}
+
+void bn_mul_int(bn_t r, const_bn a, std::int16_t n) {
+    const int count = limb_count();
+    std::uint32_t m[limbs::MAX_LIMBS];
+    bool neg = limbs::load_magnitude(m, a, count);
+    const std::uint32_t k = static_cast<std::uint32_t>(n < 0 ? -n : n);
+    if (n < 0) neg = !neg;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < count; i++) {
+        carry += static_cast<std::uint64_t>(m[i]) * k;
+        m[i] = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
+    if (neg) limbs::negate(m, m, count);
+    std::memcpy(r, m, static_cast<std::size_t>(big.bn_length));
+}
+void bn_mul_int_in(bn_t r, std::int16_t n) { bn_mul_int(r, r, n); }
+
+void bn_div_int(bn_t r, const_bn a, std::uint16_t n) {
+    if (n == 0) {
+        bn_max(r);
+        return;
+    }
+    const int count = limb_count();
+    std::uint32_t m[limbs::MAX_LIMBS];
+    const bool neg = limbs::load_magnitude(m, a, count);
+    std::uint64_t rem = 0;
+    for (int i = count - 1; i >= 0; i--) {
+        rem = (rem << 32) | m[i];
+        m[i] = static_cast<std::uint32_t>(rem / n);
+        rem %= n;
+    }
+    if (neg) limbs::negate(m, m, count);
+    std::memcpy(r, m, static_cast<std::size_t>(big.bn_length));
+}
+void bn_div_int_in(bn_t r, std::uint16_t n) { bn_div_int(r, r, n); }
+
+// ---- Conversions ----------------------------------------------------------------------------
+
+namespace {
+
+// r = magnitude m (an unsigned 64-bit integer) shifted left by `shift` bits (right when negative).
+void place_bits(bn_t r, std::uint64_t m, int shift) {
+    bn_clear(r);
+    if (shift <= -64) return;
+    if (shift < 0) {
+        m >>= -shift;
+        shift = 0;
+    }
+    const int bits = big.bn_length * 8;
+    for (int b = 0; b < 64; b += 8) {
+        const int at = shift + b;  // bit position of this byte of m
+        if (at >= bits) break;
+        const unsigned byte = static_cast<unsigned>((m >> b) & 0xFF);
+        if (!byte) continue;
+        const int i = at / 8, s = at % 8;
+        const unsigned v = byte << s;
+        r[i] |= static_cast<std::uint8_t>(v);
+        if (i + 1 < big.bn_length) r[i + 1] |= static_cast<std::uint8_t>(v >> 8);
+    }
+}
+
+}  // namespace
+
+void double_to_bn(bn_t r, double v) {
+    if (!(v == v) || v == 0) {
+        bn_clear(r);
+        return;
+    }
+    int e = 0;
+    const double m = std::frexp(std::fabs(v), &e);  // |v| = m * 2^e, m in [0.5, 1)
+    const auto mant = static_cast<std::uint64_t>(std::ldexp(m, 53));
+    const int frac_bits = (big.bn_length - big.int_length) * 8;
+    const int shift = e - 53 + frac_bits;
+    if (std::isinf(v) || shift + 53 > big.bn_length * 8 - 1) {
+        bn_max(r);
+    } else {
+        place_bits(r, mant, shift);
+    }
+    if (v < 0) bn_neg_in(r);
+}
+
+double bn_to_double(const_bn a) {
+    const int n = limb_count();
+    std::uint32_t m[limbs::MAX_LIMBS];
+    const bool neg = limbs::load_magnitude(m, a, n);
+    int top = n - 1;
+    while (top >= 0 && m[top] == 0) top--;
+    if (top < 0) return 0.0;
+    double v = 0;
+    for (int i = top; i >= 0 && i > top - 3; i--) v += std::ldexp(static_cast<double>(m[i]), 32 * (i - top));
+    v = std::ldexp(v, 32 * top - 8 * (big.bn_length - big.int_length));
+    return neg ? -v : v;
+}
+
+void int_to_bn(bn_t r, long v) {
+    const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    place_bits(r, mag, (big.bn_length - big.int_length) * 8);
+    if (v < 0) bn_neg_in(r);
+}
+
+long bn_int_part(const_bn a) {
+    long v = static_cast<std::int8_t>(a[big.bn_length - 1]);
+    for (int i = big.bn_length - 2; i >= big.bn_length - big.int_length; i--) v = v * 256 + a[i];
+    return v;
+}
+
+}  // namespace engine

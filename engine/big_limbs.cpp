@@ -1,0 +1,36 @@
+// The truncated products of magnitudes under the big numbers: column by column, with a 128-bit
+// column sum, forming only the columns that reach the kept part.
+#include "engine/big_limbs.h"
+
+namespace engine::limbs {
+
+using u128 = unsigned __int128;
+
+void mul_top(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n, int from) {
+    u128 acc = 0;
+    const int start = from > 0 ? from - 1 : 0;
+    for (int k = start; k < 2 * n; k++) {
+        const int lo = k - (n - 1) > 0 ? k - (n - 1) : 0;
+        const int hi = k < n - 1 ? k : n - 1;
+        for (int i = lo; i <= hi; i++) acc += static_cast<std::uint64_t>(a[i]) * b[k - i];
+        if (k >= from) out[k - from] = static_cast<std::uint32_t>(acc);
+        acc >>= 32;
+    }
+}
+
+void square_top(std::uint32_t* out, const std::uint32_t* a, int n, int from) {
+    u128 acc = 0;
+    const int start = from > 0 ? from - 1 : 0;
+    for (int k = start; k < 2 * n; k++) {
+        const int lo = k - (n - 1) > 0 ? k - (n - 1) : 0;
+        u128 cross = 0;
+        int i = lo, j = k - lo;
+        for (; i < j; i++, j--) cross += static_cast<std::uint64_t>(a[i]) * a[j];
+        acc += cross << 1;
+        if (i == j) acc += static_cast<std::uint64_t>(a[i]) * a[i];
+        if (k >= from) out[k - from] = static_cast<std::uint32_t>(acc);
+        acc >>= 32;
+    }
+}
+
+}  // namespace engine::limbs
