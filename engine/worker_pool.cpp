@@ -1,0 +1,365 @@
+// The worker threads and the store of pixels they compute ahead of the main thread. Each result
+// keeps what the main thread needs to finish the pixel as the pixel routine would: its colour,
+// the polls made on the way, its iteration count and the periodicity start it used and left.
+#include "engine/worker_pool.h"
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/calc.h"
+#include "engine/colouring.h"
+#include "engine/events.h"
+#include "engine/image.h"
+#include "engine/settings.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
+
+namespace engine {
+
+namespace {
+
+// Slot states, below the batch number in the state word.
+constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
+// Above this many pixels the store would be too large: such images are drawn on one thread.
+constexpr size_t MAX_STORE_PIXELS = (size_t)16 << 20;
+
+struct Slot {
+    std::atomic<uint32_t> state{0};  // batch << 2 | SLOT_*
+    int colour = 0;
+    int polls = 0;                 // polls made inside the pixel routine
+    int raw_iter = 0;
+    int periodicity_in = 0, periodicity_out = 0;
+    bool reset_in = false;
+};
+
+struct Point {
+    int col, row;
+};
+struct Run {
+    std::vector<Point> points;
+    bool reset_each = false;
+};
+
+enum class Kind { FAST, STANDARD };
+
+struct Pool {
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable work_ready, idle;
+    std::deque<Run> queue;         // published runs, oldest first
+    std::vector<std::vector<Point>> spare;  // point lists to reuse
+    int busy = 0;                  // workers inside a run
+    bool quit = false;
+    std::atomic<bool> stop{false};
+    uint32_t batch = 0;            // of the current speculation (30 bits)
+    Kind kind = Kind::FAST;
+    Calc snapshot;                 // the main thread's calc when the batch began
+    std::unique_ptr<Slot[]> slots;
+    size_t slot_count = 0;
+    int width = 0;
+    Run building;                  // the run being named
+    long wait_poll_us = 20000;
+};
+Pool pool;
+
+thread_local bool is_worker = false;
+thread_local int worker_polls = 0;
+
+uint32_t tag(uint32_t batch, uint32_t s) { return batch << 2 | s; }
+
+Slot& slot_at(int col, int row) { return pool.slots[(size_t)row * pool.width + col]; }
+
+void compute_run(Run& run, uint32_t batch) {
+    Calc& c = calc;
+    c.periodicity_reset = true;
+    for (const Point& p : run.points) {
+        if (pool.stop.load(std::memory_order_relaxed)) return;
+        Slot& s = slot_at(p.col, p.row);
+        uint32_t st = s.state.load(std::memory_order_acquire);
+        const bool taken = (st >> 2) == batch && (st & 3) != SLOT_FREE;
+        if (taken || !s.state.compare_exchange_strong(st, tag(batch, SLOT_CLAIMED), std::memory_order_acq_rel)) {
+            // The main thread has it: the periodicity start that follows it is unknown here.
+            if (!run.reset_each && pool.kind == Kind::STANDARD) return;
+            continue;
+        }
+        if (run.reset_each) c.periodicity_reset = true;
+        c.cur_col = p.col;
+        c.cur_row = p.row;
+        c.poll_countdown = INT_MAX / 2;  // the main thread counts down
+        fast_pixel_calls = INT_MIN / 2;  // and polls every 1000th call
+        s.reset_in = c.periodicity_reset;
+        s.periodicity_in = c.periodicity_start;
+        worker_polls = 0;
+        const int colour = c.pixel_routine();
+        if (colour < 0) {
+            s.state.store(tag(batch, SLOT_FREE), std::memory_order_release);
+            return;
+        }
+        s.colour = colour;
+        s.polls = worker_polls;
+        s.raw_iter = (int)c.raw_iter;
+        s.periodicity_out = c.periodicity_start;
+        s.state.store(tag(batch, SLOT_READY), std::memory_order_release);
+        c.periodicity_reset = false;
+    }
+}
+
+// The worker's plotter: results go to the store, never to the image.
+void no_plot(int, int, int) {}
+
+void worker_main() {
+    is_worker = true;
+    uint32_t copied = 0;  // the batch whose snapshot calc holds
+    std::unique_lock<std::mutex> l(pool.lock);
+    for (;;) {
+        pool.work_ready.wait(l, [] { return pool.quit || (!pool.queue.empty() && !pool.stop.load()); });
+        if (pool.quit) return;
+        Run run = std::move(pool.queue.front());
+        pool.queue.pop_front();
+        const uint32_t batch = pool.batch;
+        if (copied != batch) {
+            calc = pool.snapshot;
+            calc.symmetry_plot = no_plot;
+            calc.speculating = false;
+            copied = batch;
+        }
+        pool.busy++;
+        l.unlock();
+        compute_run(run, batch);
+        l.lock();
+        run.points.clear();
+        pool.spare.push_back(std::move(run.points));
+        if (--pool.busy == 0) pool.idle.notify_all();
+    }
+}
+
+void start_threads(int n) {
+    if ((int)pool.threads.size() >= n) return;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit([] {
+            {
+                std::lock_guard<std::mutex> g(pool.lock);
+                pool.quit = true;
+                pool.stop.store(true);
+            }
+            pool.work_ready.notify_all();
+            for (std::thread& t : pool.threads) t.join();
+            pool.threads.clear();
+        });
+    }
+    while ((int)pool.threads.size() < n) pool.threads.emplace_back(worker_main);
+}
+
+// Whether the pixel routine's pixels depend only on their place and the periodicity start:
+// the fast routine, and the standard loop of the plain Mandelbrot and Julia sets. Options
+// that write files, make sounds, show the orbit or keep state across pixels keep one thread.
+bool eligible(Kind* kind) {
+    const Calc& c = calc;
+    const FractalOptions& o = fractal_opts;
+    if (orbit_display_on || colouring.potential_16bit || (o.sound & 7) >= 2 || (o.orbitsave & 2) != 0) return false;
+    if (c.pixel_routine == fast_pixel) {
+        *kind = Kind::FAST;
+        return true;
+    }
+    if (c.pixel_routine != standard_pixel) return false;
+    // The type's own routines: a set-up may have put variants of other state in the record.
+    const bool plain = current_type == T_MANDEL_FP || current_type == T_JULIA_FP;
+    if (!plain || current_record.orbit_step != type_table[current_type].orbit_step ||
+        current_record.pixel_setup != type_table[current_type].pixel_setup)
+        return false;
+    *kind = Kind::STANDARD;
+    return true;
+}
+
+// Wait for a slot a worker has claimed; the state it ends in. After a while the main thread
+// polls for events itself: a pending one stops the workers, and the pixel falls to it.
+uint32_t wait_for(Slot& s, uint32_t claimed) {
+    using clock = std::chrono::steady_clock;
+    const auto began = clock::now();
+    uint32_t st;
+    for (int spins = 0; (st = s.state.load(std::memory_order_acquire)) == claimed; spins++) {
+        if (spins < 200) {
+            std::this_thread::yield();
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        if (pool.wait_poll_us >= 0 && (spins & 63) == 0 &&
+            clock::now() - began > std::chrono::microseconds(pool.wait_poll_us) && input_pending())
+            pool.stop.store(true);
+    }
+    return st;
+}
+
+// The rest of the pixel routine's work for a result from the store, on the main thread: its
+// polls in their order (any one of them may stop the pixel), the plot, the poll countdown.
+int finish_stored(const Slot& s) {
+    Calc& c = calc;
+    if (pool.kind == Kind::FAST) {
+        if (++fast_pixel_calls >= 1000) {
+            fast_pixel_calls = 0;
+            if (check_interrupt() != 0) return -1;
+        }
+        for (int i = 0; i < s.polls; i++)
+            if (check_interrupt() != 0) return -1;
+        c.raw_iter = s.raw_iter;
+        c.color_out = s.colour;
+        c.symmetry_plot(c.cur_col, c.cur_row, s.colour);
+        return s.colour;
+    }
+    for (int i = 0; i < s.polls; i++)
+        if (check_interrupt() != 0) return -1;
+    c.raw_iter = s.raw_iter;
+    c.periodicity_start = s.periodicity_out;
+    c.color_out = s.colour;
+    c.symmetry_plot(c.cur_col, c.cur_row, s.colour);
+    c.poll_countdown -= std::abs(s.raw_iter);
+    if (c.poll_countdown < 1) {
+        if (check_interrupt() != 0) return -1;
+        c.poll_countdown = POLL_RELOAD;
+    }
+    return s.colour;
+}
+
+// A stored result holds for the main thread's pixel when it began as the main thread's would.
+bool holds(const Slot& s) {
+    if (pool.kind == Kind::FAST) return true;
+    const Calc& c = calc;
+    return c.periodicity_reset ? s.reset_in : !s.reset_in && s.periodicity_in == c.periodicity_start;
+}
+
+}  // namespace
+
+int thread_count() {
+    const int wanted = run_opts.threads;
+    if (wanted > 0) return wanted < MAX_THREADS ? wanted : MAX_THREADS;
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : n < (unsigned)MAX_THREADS ? (int)n : MAX_THREADS;
+}
+
+bool on_worker_thread() { return is_worker; }
+
+int worker_poll() {
+    worker_polls++;
+    return pool.stop.load(std::memory_order_relaxed) ? -1 : 0;
+}
+
+void set_wait_poll_interval(long microseconds) { pool.wait_poll_us = microseconds; }
+
+bool speculation_start() {
+    Calc& c = calc;
+    speculation_stop();
+    Kind kind;
+    const int threads = thread_count();
+    const size_t pixels = (size_t)image.width * image.height;
+    if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
+    if (pool.slot_count < pixels || pool.width != image.width) {
+        pool.slots = std::make_unique<Slot[]>(pixels);
+        pool.slot_count = pixels;
+        pool.width = image.width;
+    }
+    start_threads(threads);
+    {
+        std::lock_guard<std::mutex> g(pool.lock);
+        pool.batch = (pool.batch + 1) & 0x3FFFFFFF;
+        if (pool.batch == 0) {
+            // The batch numbers went round: old states could pass for new ones.
+            for (size_t i = 0; i < pool.slot_count; i++) pool.slots[i].state.store(0);
+            pool.batch = 1;
+        }
+        pool.kind = kind;
+        pool.snapshot = c;
+        pool.stop.store(false);
+    }
+    pool.building.points.clear();
+    c.speculating = true;
+    return true;
+}
+
+void speculate(int col, int row) {
+    if (col < 0 || row < 0 || col >= image.width || row >= image.height) return;
+    pool.building.points.push_back({col, row});
+}
+
+void speculate_end_run(bool reset_each) {
+    if (pool.building.points.empty()) return;
+    {
+        std::lock_guard<std::mutex> g(pool.lock);
+        pool.building.reset_each = reset_each;
+        pool.queue.push_back(std::move(pool.building));
+        pool.building = Run{};
+        if (!pool.spare.empty()) {
+            pool.building.points = std::move(pool.spare.back());
+            pool.spare.pop_back();
+        }
+    }
+    pool.work_ready.notify_one();
+}
+
+void stop_workers() {
+    if (pool.threads.empty()) return;
+    std::unique_lock<std::mutex> l(pool.lock);
+    pool.stop.store(true);
+    pool.idle.wait(l, [] { return pool.busy == 0; });
+}
+
+void speculation_stop() {
+    Calc& c = calc;
+    if (!c.speculating) return;
+    c.speculating = false;
+    std::unique_lock<std::mutex> l(pool.lock);
+    pool.stop.store(true);
+    for (Run& r : pool.queue) {
+        r.points.clear();
+        pool.spare.push_back(std::move(r.points));
+    }
+    pool.queue.clear();
+    pool.idle.wait(l, [] { return pool.busy == 0; });
+    pool.building.points.clear();
+}
+
+bool speculated_ready(int col, int row) {
+    if (!calc.speculating) return false;
+    const uint32_t st = slot_at(col, row).state.load(std::memory_order_acquire);
+    return st == tag(pool.batch, SLOT_READY);
+}
+
+int speculated_colour(int col, int row) {
+    if (!calc.speculating) return -1;
+    Slot& s = slot_at(col, row);
+    const uint32_t claimed = tag(pool.batch, SLOT_CLAIMED);
+    uint32_t st = s.state.load(std::memory_order_acquire);
+    if (st == claimed) st = wait_for(s, claimed);
+    return st == tag(pool.batch, SLOT_READY) ? s.colour : -1;
+}
+
+int speculated_pixel() {
+    Calc& c = calc;
+    Slot& s = slot_at(c.cur_col, c.cur_row);
+    const uint32_t b = pool.batch;
+    for (;;) {
+        uint32_t st = s.state.load(std::memory_order_acquire);
+        if (st == tag(b, SLOT_CLAIMED)) st = wait_for(s, st);
+        if (st == tag(b, SLOT_READY)) {
+            if (holds(s)) return finish_stored(s);
+            break;
+        }
+        if (st == tag(b, SLOT_MAIN)) break;
+        if (st == tag(b, SLOT_CLAIMED)) continue;
+        // Free, or of an older batch: taken here so that no worker starts it.
+        if (s.state.compare_exchange_strong(st, tag(b, SLOT_MAIN), std::memory_order_acq_rel)) break;
+    }
+    return c.pixel_routine();
+}
+
+}  // namespace engine
