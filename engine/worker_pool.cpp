@@ -68,6 +68,7 @@ struct Pool {
     int width = 0;
     Run building;                  // the run being named
     long wait_poll_us = 20000;
+    long taken = 0;                // results the main thread used
 };
 Pool pool;
 
@@ -205,6 +206,7 @@ uint32_t wait_for(Slot& s, uint32_t claimed) {
 // polls in their order (any one of them may stop the pixel), the plot, the poll countdown.
 int finish_stored(const Slot& s) {
     Calc& c = calc;
+    pool.taken++;
     if (pool.kind == Kind::FAST) {
         if (++fast_pixel_calls >= 1000) {
             fast_pixel_calls = 0;
@@ -255,6 +257,8 @@ int worker_poll() {
 }
 
 void set_wait_poll_interval(long microseconds) { pool.wait_poll_us = microseconds; }
+
+long pixels_from_workers() { return pool.taken; }
 
 bool speculation_start() {
     Calc& c = calc;

@@ -40,6 +40,9 @@ bool speculated_ready(int col, int row);
 // compute_pixel of a speculating entry: cur_col and cur_row are set.
 int speculated_pixel();
 
+// Results taken from the store since the program started (diagnostics and tests).
+long pixels_from_workers();
+
 // How long the main thread waits for a worker's pixel before it polls for events itself
 // (microseconds; negative: never, for tests that count polls).
 void set_wait_poll_interval(long microseconds);
