@@ -374,11 +374,14 @@ int known_colour(int x, int y) {
 bool name_block_row(int y, int s) {
     const int side = 2 * s;
     const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
-    for (int x = g.x0; x <= g.xlast; x += side)
-        for (int dy = 0; dy <= side; dy += side)
-            for (int dx = -side; dx <= side; dx += side)
-                if (known_colour(x + dx, y + dy) == NOT_READY || known_colour(x + dx, y - side) == NOT_READY)
-                    return false;
+    if (g.first_pass) {
+        // A worker computes a grid row in order: its last point comes last.
+        const int below = y + side <= g.ylast ? y + side : y;
+        if (known_colour(g.x0 + (g.xlast - g.x0) / side * side, below) == NOT_READY) return false;
+        for (int x = g.x0; x <= g.xlast; x += side)
+            for (int dy = -side; dy <= side; dy += side)
+                if (known_colour(x, y + dy) == NOT_READY) return false;
+    }
     for (int x = g.x0; x <= g.xlast; x += side) {
         if (!g.first_pass && !marks[(x - g.x0) / g.block]) continue;
         const int tl = known_colour(x, y);

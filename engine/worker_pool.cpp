@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,15 +30,24 @@ namespace {
 constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
 // Above this many pixels the store would be too large: such images are drawn on one thread.
 constexpr size_t MAX_STORE_PIXELS = (size_t)16 << 20;
+// How long the main thread waits for a pixel a worker is computing before it computes it too.
+constexpr long WAIT_US = 50;
 
+// Plain data, so that a store of zeros is a store of free slots.
 struct Slot {
-    std::atomic<uint32_t> state{0};  // batch << 2 | SLOT_*
-    int colour = 0;
-    int polls = 0;                 // polls made inside the pixel routine
-    int raw_iter = 0;
-    int periodicity_in = 0, periodicity_out = 0;
-    bool reset_in = false;
+    uint32_t state;                // batch << 2 | SLOT_*, accessed atomically
+    int colour;
+    int raw_iter;
+    int periodicity_in, periodicity_out;
+    uint16_t polls;                // polls made inside the pixel routine
+    bool reset_in;
 };
+
+uint32_t load_state(Slot& s) { return std::atomic_ref<uint32_t>(s.state).load(std::memory_order_acquire); }
+void store_state(Slot& s, uint32_t v) { std::atomic_ref<uint32_t>(s.state).store(v, std::memory_order_release); }
+bool claim(Slot& s, uint32_t& expected, uint32_t v) {
+    return std::atomic_ref<uint32_t>(s.state).compare_exchange_strong(expected, v, std::memory_order_acq_rel);
+}
 
 struct Point {
     int col, row;
@@ -56,6 +64,7 @@ struct Pool {
     std::mutex lock;
     std::condition_variable work_ready, idle;
     std::deque<Run> queue;         // published runs, oldest first
+    std::atomic<int> queued{0};    // its length, for a look without the lock
     std::vector<std::vector<Point>> spare;  // point lists to reuse
     int busy = 0;                  // workers inside a run
     bool quit = false;
@@ -63,11 +72,10 @@ struct Pool {
     uint32_t batch = 0;            // of the current speculation (30 bits)
     Kind kind = Kind::FAST;
     Calc snapshot;                 // the main thread's calc when the batch began
-    std::unique_ptr<Slot[]> slots;
+    Slot* slots = nullptr;
     size_t slot_count = 0;
     int width = 0;
     Run building;                  // the run being named
-    long wait_poll_us = 20000;
     long taken = 0;                // results the main thread used
 };
 Pool pool;
@@ -85,9 +93,9 @@ void compute_run(Run& run, uint32_t batch) {
     for (const Point& p : run.points) {
         if (pool.stop.load(std::memory_order_relaxed)) return;
         Slot& s = slot_at(p.col, p.row);
-        uint32_t st = s.state.load(std::memory_order_acquire);
+        uint32_t st = load_state(s);
         const bool taken = (st >> 2) == batch && (st & 3) != SLOT_FREE;
-        if (taken || !s.state.compare_exchange_strong(st, tag(batch, SLOT_CLAIMED), std::memory_order_acq_rel)) {
+        if (taken || !claim(s, st, tag(batch, SLOT_CLAIMED))) {
             // The main thread has it: the periodicity start that follows it is unknown here.
             if (!run.reset_each && pool.kind == Kind::STANDARD) return;
             continue;
@@ -101,15 +109,15 @@ void compute_run(Run& run, uint32_t batch) {
         s.periodicity_in = c.periodicity_start;
         worker_polls = 0;
         const int colour = c.pixel_routine();
-        if (colour < 0) {
-            s.state.store(tag(batch, SLOT_FREE), std::memory_order_release);
+        if (colour < 0 || worker_polls > UINT16_MAX) {
+            store_state(s, tag(batch, SLOT_FREE));
             return;
         }
         s.colour = colour;
-        s.polls = worker_polls;
+        s.polls = (uint16_t)worker_polls;
         s.raw_iter = (int)c.raw_iter;
         s.periodicity_out = c.periodicity_start;
-        s.state.store(tag(batch, SLOT_READY), std::memory_order_release);
+        store_state(s, tag(batch, SLOT_READY));
         c.periodicity_reset = false;
     }
 }
@@ -121,11 +129,19 @@ void worker_main() {
     is_worker = true;
     uint32_t copied = 0;  // the batch whose snapshot calc holds
     std::unique_lock<std::mutex> l(pool.lock);
+    const auto has_work = [] { return pool.quit || (!pool.queue.empty() && !pool.stop.load()); };
     for (;;) {
-        pool.work_ready.wait(l, [] { return pool.quit || (!pool.queue.empty() && !pool.stop.load()); });
+        // A short while awake first: the main thread names runs one after another.
+        if (!has_work()) {
+            l.unlock();
+            for (int i = 0; i < 200 && pool.queued.load(std::memory_order_relaxed) == 0; i++) std::this_thread::yield();
+            l.lock();
+        }
+        pool.work_ready.wait(l, has_work);
         if (pool.quit) return;
         Run run = std::move(pool.queue.front());
         pool.queue.pop_front();
+        pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
         const uint32_t batch = pool.batch;
         if (copied != batch) {
             calc = pool.snapshot;
@@ -183,22 +199,15 @@ bool eligible(Kind* kind) {
     return true;
 }
 
-// Wait for a slot a worker has claimed; the state it ends in. After a while the main thread
-// polls for events itself: a pending one stops the workers, and the pixel falls to it.
+// Wait a little for a slot a worker has claimed; the state it is in then. A worker that is
+// slow to finish (or not running: the machine is busy) does not hold the main thread up for
+// long: it computes the pixel itself after that, as the worker will, and never waits without
+// polling for events.
 uint32_t wait_for(Slot& s, uint32_t claimed) {
     using clock = std::chrono::steady_clock;
-    const auto began = clock::now();
+    const auto until = clock::now() + std::chrono::microseconds(WAIT_US);
     uint32_t st;
-    for (int spins = 0; (st = s.state.load(std::memory_order_acquire)) == claimed; spins++) {
-        if (spins < 200) {
-            std::this_thread::yield();
-            continue;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-        if (pool.wait_poll_us >= 0 && (spins & 63) == 0 &&
-            clock::now() - began > std::chrono::microseconds(pool.wait_poll_us) && input_pending())
-            pool.stop.store(true);
-    }
+    while ((st = load_state(s)) == claimed && clock::now() < until) std::this_thread::yield();
     return st;
 }
 
@@ -256,8 +265,6 @@ int worker_poll() {
     return pool.stop.load(std::memory_order_relaxed) ? -1 : 0;
 }
 
-void set_wait_poll_interval(long microseconds) { pool.wait_poll_us = microseconds; }
-
 long pixels_from_workers() { return pool.taken; }
 
 bool speculation_start() {
@@ -268,9 +275,15 @@ bool speculation_start() {
     const size_t pixels = (size_t)image.width * image.height;
     if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
     if (pool.slot_count < pixels || pool.width != image.width) {
-        pool.slots = std::make_unique<Slot[]>(pixels);
-        pool.slot_count = pixels;
+        std::free(pool.slots);
+        pool.slots = static_cast<Slot*>(std::malloc(pixels * sizeof(Slot)));
+        pool.slot_count = pool.slots ? pixels : 0;
         pool.width = image.width;
+        if (!pool.slots) return false;
+        // Written here, on one thread, slot by slot (a plain clearing would become a calloc
+        // that leaves the pages untouched): pages first read and then written by several
+        // threads cost a flush of every thread's address cache each.
+        for (size_t i = 0; i < pixels; i++) store_state(pool.slots[i], 0);
     }
     start_threads(threads);
     {
@@ -278,7 +291,7 @@ bool speculation_start() {
         pool.batch = (pool.batch + 1) & 0x3FFFFFFF;
         if (pool.batch == 0) {
             // The batch numbers went round: old states could pass for new ones.
-            for (size_t i = 0; i < pool.slot_count; i++) pool.slots[i].state.store(0);
+            for (size_t i = 0; i < pool.slot_count; i++) store_state(pool.slots[i], 0);
             pool.batch = 1;
         }
         pool.kind = kind;
@@ -301,6 +314,7 @@ void speculate_end_run(bool reset_each) {
         std::lock_guard<std::mutex> g(pool.lock);
         pool.building.reset_each = reset_each;
         pool.queue.push_back(std::move(pool.building));
+        pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
         pool.building = Run{};
         if (!pool.spare.empty()) {
             pool.building.points = std::move(pool.spare.back());
@@ -328,13 +342,14 @@ void speculation_stop() {
         pool.spare.push_back(std::move(r.points));
     }
     pool.queue.clear();
+    pool.queued.store(0, std::memory_order_relaxed);
     pool.idle.wait(l, [] { return pool.busy == 0; });
     pool.building.points.clear();
 }
 
 bool speculated_ready(int col, int row) {
     if (!calc.speculating) return false;
-    const uint32_t st = slot_at(col, row).state.load(std::memory_order_acquire);
+    const uint32_t st = load_state(slot_at(col, row));
     return st == tag(pool.batch, SLOT_READY);
 }
 
@@ -342,7 +357,7 @@ int speculated_colour(int col, int row) {
     if (!calc.speculating) return -1;
     Slot& s = slot_at(col, row);
     const uint32_t claimed = tag(pool.batch, SLOT_CLAIMED);
-    uint32_t st = s.state.load(std::memory_order_acquire);
+    uint32_t st = load_state(s);
     if (st == claimed) st = wait_for(s, claimed);
     return st == tag(pool.batch, SLOT_READY) ? s.colour : -1;
 }
@@ -352,16 +367,15 @@ int speculated_pixel() {
     Slot& s = slot_at(c.cur_col, c.cur_row);
     const uint32_t b = pool.batch;
     for (;;) {
-        uint32_t st = s.state.load(std::memory_order_acquire);
+        uint32_t st = load_state(s);
         if (st == tag(b, SLOT_CLAIMED)) st = wait_for(s, st);
         if (st == tag(b, SLOT_READY)) {
             if (holds(s)) return finish_stored(s);
             break;
         }
-        if (st == tag(b, SLOT_MAIN)) break;
-        if (st == tag(b, SLOT_CLAIMED)) continue;
+        if (st == tag(b, SLOT_MAIN) || st == tag(b, SLOT_CLAIMED)) break;
         // Free, or of an older batch: taken here so that no worker starts it.
-        if (s.state.compare_exchange_strong(st, tag(b, SLOT_MAIN), std::memory_order_acq_rel)) break;
+        if (claim(s, st, tag(b, SLOT_MAIN))) break;
     }
     return c.pixel_routine();
 }

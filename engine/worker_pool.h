@@ -43,8 +43,4 @@ int speculated_pixel();
 // Results taken from the store since the program started (diagnostics and tests).
 long pixels_from_workers();
 
-// How long the main thread waits for a worker's pixel before it polls for events itself
-// (microseconds; negative: never, for tests that count polls).
-void set_wait_poll_interval(long microseconds);
-
 }  // namespace engine

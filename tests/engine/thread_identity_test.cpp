@@ -54,7 +54,6 @@ Outcome render(const ThreadCase& c, int threads) {
         if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
     fractal_opts.passes = c.mode;
     run_opts.threads = threads;
-    set_wait_poll_interval(-1);    // waiting for a worker makes no polls of its own
     fast_pixel_calls = 0;          // the fast routine's poll count starts afresh
     Interrupter::install(c.every, c.times);
     loop.calc_state = CALC_CHANGED;
