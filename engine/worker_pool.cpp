@@ -30,6 +30,10 @@ namespace {
 constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
 // Above this many pixels the store would be too large: such images are drawn on one thread.
 constexpr size_t MAX_STORE_PIXELS = (size_t)16 << 20;
+// Handing a pixel over costs the main thread about as much as a few hundred iterations: an
+// image whose pixels take fewer on average is drawn faster on one thread.
+constexpr int MIN_MEAN_ITERATIONS = 250;
+constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decides
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
 
@@ -77,6 +81,9 @@ struct Pool {
     int width = 0;
     Run building;                  // the run being named
     long taken = 0;                // results the main thread used
+    int min_mean = MIN_MEAN_ITERATIONS;
+    long measured = 0, iterations = 0;  // pixels of this image handed out, their iterations
+    long image_pixels = 0;         // calc.pixels_computed when last seen (it restarts per image)
 };
 Pool pool;
 
@@ -216,6 +223,8 @@ uint32_t wait_for(Slot& s, uint32_t claimed) {
 int finish_stored(const Slot& s) {
     Calc& c = calc;
     pool.taken++;
+    pool.measured++;
+    pool.iterations += std::abs(s.raw_iter);
     if (pool.kind == Kind::FAST) {
         if (++fast_pixel_calls >= 1000) {
             fast_pixel_calls = 0;
@@ -267,6 +276,10 @@ int worker_poll() {
 
 long pixels_from_workers() { return pool.taken; }
 
+void set_speculation_threshold(int mean_iterations) {
+    pool.min_mean = mean_iterations < 0 ? MIN_MEAN_ITERATIONS : mean_iterations;
+}
+
 bool speculation_start() {
     Calc& c = calc;
     speculation_stop();
@@ -274,6 +287,10 @@ bool speculation_start() {
     const int threads = thread_count();
     const size_t pixels = (size_t)image.width * image.height;
     if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
+    if (c.pixels_computed <= pool.image_pixels) pool.measured = pool.iterations = 0;  // a new image
+    pool.image_pixels = c.pixels_computed;
+    if (c.maxit < pool.min_mean) return false;
+    if (pool.measured >= MEASURED_PIXELS && pool.iterations < (long)pool.min_mean * pool.measured) return false;
     if (pool.slot_count < pixels || pool.width != image.width) {
         std::free(pool.slots);
         pool.slots = static_cast<Slot*>(std::malloc(pixels * sizeof(Slot)));
@@ -377,7 +394,10 @@ int speculated_pixel() {
         // Free, or of an older batch: taken here so that no worker starts it.
         if (claim(s, st, tag(b, SLOT_MAIN))) break;
     }
-    return c.pixel_routine();
+    const int colour = c.pixel_routine();
+    pool.measured++;
+    pool.iterations += std::labs(c.raw_iter);
+    return colour;
 }
 
 }  // namespace engine

@@ -43,4 +43,9 @@ int speculated_pixel();
 // Results taken from the store since the program started (diagnostics and tests).
 long pixels_from_workers();
 
+// Pixels are handed to the workers only while the image's pixels take at least this many
+// iterations on average (and the iteration limit allows it): 0 always (for tests), negative
+// the usual value.
+void set_speculation_threshold(int mean_iterations);
+
 }  // namespace engine

@@ -55,6 +55,7 @@ Outcome render(const ThreadCase& c, int threads) {
     fractal_opts.passes = c.mode;
     run_opts.threads = threads;
     fast_pixel_calls = 0;          // the fast routine's poll count starts afresh
+    set_speculation_threshold(0);  // these small scenes would be drawn on one thread
     Interrupter::install(c.every, c.times);
     loop.calc_state = CALC_CHANGED;
     clear_image();
@@ -153,5 +154,47 @@ INSTANTIATE_TEST_SUITE_P(
         ThreadCase{"SynchronousOrbits", MANDEL, 's', 1, 0, false},
         // A type whose pixel routine stays on the main thread.
         ThreadCase{"LambdaGuess", LAMBDA, 'g', 3, 3, false}));
+
+}  // namespace
+
+namespace {
+
+// Pixels of few iterations cost more to hand over than to compute: an image whose limit is low
+// stays on the main thread, and one of expensive pixels goes to the workers.
+struct ChoiceCase {
+    const char* name;
+    std::vector<std::string> options;
+    bool workers;
+};
+
+class ThreadChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ThreadChoice, HandsOutOnlyPixelsWorthIt) {
+    const ChoiceCase& c = GetParam();
+    set_speculation_threshold(-1);
+    test_support::reset_engine(160, 120);
+    for (const std::string& w : c.options) {
+        std::string word = w;
+        files::interpret_argument(word.data(), files::MODE_COMMAND_LINE);
+    }
+    for (int i = 0; i < 4; i++)
+        if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
+    fractal_opts.passes = 'g';
+    run_opts.threads = 4;
+    Interrupter::install(1, 0);
+    loop.calc_state = CALC_CHANGED;
+    clear_image();
+    const long before = pixels_from_workers();
+    setup_image_geometry();
+    calculate_image();
+    ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_EQ(pixels_from_workers() > before, c.workers) << pixels_from_workers() - before << " of " << calc.pixels_computed;
+}
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ThreadChoice,
+                         ::testing::Values(ChoiceCase{"LowLimit", {"maxiter=150"}, false},
+                                           ChoiceCase{"ManyIterationsEach", {"maxiter=20000"}, true}));
 
 }  // namespace
