@@ -3,6 +3,7 @@
 // the polls made on the way, its iteration count and the periodicity start it used and left.
 #include "engine/worker_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -13,6 +14,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/calc.h"
 #include "engine/colouring.h"
@@ -260,11 +265,22 @@ bool holds(const Slot& s) {
 
 }  // namespace
 
+// The processors this process may run on: a process kept to fewer (by taskset or a benchmark
+// that pins itself) gets no more threads than that.
+static int usable_processors() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : (int)std::min(n, (unsigned)MAX_THREADS);
+}
+
 int thread_count() {
     const int wanted = run_opts.threads;
     if (wanted > 0) return wanted < MAX_THREADS ? wanted : MAX_THREADS;
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : n < (unsigned)MAX_THREADS ? (int)n : MAX_THREADS;
+    static const int usable = std::clamp(usable_processors(), 1, MAX_THREADS);
+    return usable;
 }
 
 bool on_worker_thread() { return is_worker; }
