@@ -17,6 +17,7 @@
 
 #ifdef __linux__
 #include <sched.h>
+#include <sys/mman.h>
 #endif
 
 #include "engine/calc.h"
@@ -35,20 +36,27 @@ namespace {
 constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
 // Above this many pixels the store would be too large: such images are drawn on one thread.
 constexpr size_t MAX_STORE_PIXELS = (size_t)16 << 20;
-// Handing a pixel over costs the main thread about as much as a few hundred iterations: an
-// image whose pixels take fewer on average is drawn faster on one thread.
-constexpr int MIN_MEAN_ITERATIONS = 250;
+// Handing a pixel over costs the main thread about as much as 150 iterations: an image whose
+// pixels take fewer on average is drawn faster on one thread. Before anything is measured, the
+// iteration limit must be a few times that.
+constexpr int MIN_MEAN_ITERATIONS = 150;
+constexpr int UNMEASURED_LIMIT_FACTOR = 4;
 constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decides
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
 
-// Plain data, so that a store of zeros is a store of free slots.
+// Plain data, so that a store of zeros is a store of free slots. Twelve bytes: the store of a
+// large image is written through once before use, and its pages cost time.
 struct Slot {
     uint32_t state;                // batch << 2 | SLOT_*, accessed atomically
-    int colour;
     int raw_iter;
-    int periodicity_in, periodicity_out;
     uint16_t polls;                // polls made inside the pixel routine
+    uint8_t colour;
+};
+// What the standard loop's results need besides: where periodicity checking began and what
+// the pixel left for the next one.
+struct Periodicity {
+    int in, out;
     bool reset_in;
 };
 
@@ -82,7 +90,8 @@ struct Pool {
     Kind kind = Kind::FAST;
     Calc snapshot;                 // the main thread's calc when the batch began
     Slot* slots = nullptr;
-    size_t slot_count = 0;
+    Periodicity* periodicity = nullptr;  // beside the slots, for the standard loop
+    size_t slot_count = 0, periodicity_count = 0;
     int width = 0;
     Run building;                  // the run being named
     long taken = 0;                // results the main thread used
@@ -101,6 +110,7 @@ Slot& slot_at(int col, int row) { return pool.slots[(size_t)row * pool.width + c
 
 void compute_run(Run& run, uint32_t batch) {
     Calc& c = calc;
+    const bool standard = pool.kind == Kind::STANDARD;
     c.periodicity_reset = true;
     for (const Point& p : run.points) {
         if (pool.stop.load(std::memory_order_relaxed)) return;
@@ -109,7 +119,7 @@ void compute_run(Run& run, uint32_t batch) {
         const bool taken = (st >> 2) == batch && (st & 3) != SLOT_FREE;
         if (taken || !claim(s, st, tag(batch, SLOT_CLAIMED))) {
             // The main thread has it: the periodicity start that follows it is unknown here.
-            if (!run.reset_each && pool.kind == Kind::STANDARD) return;
+            if (!run.reset_each && standard) return;
             continue;
         }
         if (run.reset_each) c.periodicity_reset = true;
@@ -117,18 +127,21 @@ void compute_run(Run& run, uint32_t batch) {
         c.cur_row = p.row;
         c.poll_countdown = INT_MAX / 2;  // the main thread counts down
         fast_pixel_calls = INT_MIN / 2;  // and polls every 1000th call
-        s.reset_in = c.periodicity_reset;
-        s.periodicity_in = c.periodicity_start;
+        Periodicity* per = standard ? &pool.periodicity[&s - pool.slots] : nullptr;
+        if (per) {
+            per->reset_in = c.periodicity_reset;
+            per->in = c.periodicity_start;
+        }
         worker_polls = 0;
         const int colour = c.pixel_routine();
-        if (colour < 0 || worker_polls > UINT16_MAX) {
+        if (colour < 0 || colour > UINT8_MAX || worker_polls > UINT16_MAX) {
             store_state(s, tag(batch, SLOT_FREE));
             return;
         }
-        s.colour = colour;
+        s.colour = (uint8_t)colour;
         s.polls = (uint16_t)worker_polls;
         s.raw_iter = (int)c.raw_iter;
-        s.periodicity_out = c.periodicity_start;
+        if (per) per->out = c.periodicity_start;
         store_state(s, tag(batch, SLOT_READY));
         c.periodicity_reset = false;
     }
@@ -245,7 +258,7 @@ int finish_stored(const Slot& s) {
     for (int i = 0; i < s.polls; i++)
         if (check_interrupt() != 0) return -1;
     c.raw_iter = s.raw_iter;
-    c.periodicity_start = s.periodicity_out;
+    c.periodicity_start = pool.periodicity[&s - pool.slots].out;
     c.color_out = s.colour;
     c.symmetry_plot(c.cur_col, c.cur_row, s.colour);
     c.poll_countdown -= std::abs(s.raw_iter);
@@ -260,7 +273,22 @@ int finish_stored(const Slot& s) {
 bool holds(const Slot& s) {
     if (pool.kind == Kind::FAST) return true;
     const Calc& c = calc;
-    return c.periodicity_reset ? s.reset_in : !s.reset_in && s.periodicity_in == c.periodicity_start;
+    const Periodicity& p = pool.periodicity[&s - pool.slots];
+    return c.periodicity_reset ? p.reset_in : !p.reset_in && p.in == c.periodicity_start;
+}
+
+// A block for the store, in large pages where the system has them: a few page faults for the
+// whole store rather than one per 4 KiB.
+void* store_block(size_t bytes) {
+#ifdef __linux__
+    constexpr size_t LARGE_PAGE = (size_t)2 << 20;
+    const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
+    void* p = std::aligned_alloc(LARGE_PAGE, rounded);
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+#else
+    return std::malloc(bytes);
+#endif
 }
 
 }  // namespace
@@ -305,11 +333,15 @@ bool speculation_start() {
     if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
     if (c.pixels_computed <= pool.image_pixels) pool.measured = pool.iterations = 0;  // a new image
     pool.image_pixels = c.pixels_computed;
-    if (c.maxit < pool.min_mean) return false;
-    if (pool.measured >= MEASURED_PIXELS && pool.iterations < (long)pool.min_mean * pool.measured) return false;
+    if (pool.measured < MEASURED_PIXELS ? c.maxit < UNMEASURED_LIMIT_FACTOR * pool.min_mean
+                                         : pool.iterations < (long)pool.min_mean * pool.measured)
+        return false;
     if (pool.slot_count < pixels || pool.width != image.width) {
         std::free(pool.slots);
-        pool.slots = static_cast<Slot*>(std::malloc(pixels * sizeof(Slot)));
+        std::free(pool.periodicity);
+        pool.periodicity = nullptr;
+        pool.periodicity_count = 0;
+        pool.slots = static_cast<Slot*>(store_block(pixels * sizeof(Slot)));
         pool.slot_count = pool.slots ? pixels : 0;
         pool.width = image.width;
         if (!pool.slots) return false;
@@ -317,6 +349,13 @@ bool speculation_start() {
         // that leaves the pages untouched): pages first read and then written by several
         // threads cost a flush of every thread's address cache each.
         for (size_t i = 0; i < pixels; i++) store_state(pool.slots[i], 0);
+    }
+    if (kind == Kind::STANDARD && pool.periodicity_count < pixels) {
+        std::free(pool.periodicity);
+        pool.periodicity_count = 0;
+        pool.periodicity = static_cast<Periodicity*>(store_block(pixels * sizeof(Periodicity)));
+        if (!pool.periodicity) return false;
+        pool.periodicity_count = pixels;
     }
     start_threads(threads);
     {

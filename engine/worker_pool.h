@@ -44,8 +44,8 @@ int speculated_pixel();
 long pixels_from_workers();
 
 // Pixels are handed to the workers only while the image's pixels take at least this many
-// iterations on average (and the iteration limit allows it): 0 always (for tests), negative
-// the usual value.
+// iterations on average (before any are measured: while the iteration limit is four times
+// that): 0 always (for tests), negative the usual value.
 void set_speculation_threshold(int mean_iterations);
 
 }  // namespace engine
