@@ -27,7 +27,7 @@ static int draw_in_mode() {
 
 int run_drawing_mode() {
     const int r = draw_in_mode();
-    speculation_stop();  // the modes that compute ahead start it; nothing of it outlives the entry
+    speculation_finish();  // the modes that compute ahead start it; nothing of it outlives the entry
     return r;
 }
 

@@ -228,11 +228,21 @@ bool eligible(Kind* kind) {
 // slow to finish (or not running: the machine is busy) does not hold the main thread up for
 // long: it computes the pixel itself after that, as the worker will, and never waits without
 // polling for events.
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// It spins: giving the processor up on a busy machine can cost a whole time slice.
 uint32_t wait_for(Slot& s, uint32_t claimed) {
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + std::chrono::microseconds(WAIT_US);
     uint32_t st;
-    while ((st = load_state(s)) == claimed && clock::now() < until) std::this_thread::yield();
+    for (int i = 0; (st = load_state(s)) == claimed; i++) {
+        cpu_relax();
+        if ((i & 63) == 63 && clock::now() >= until) break;
+    }
     return st;
 }
 
@@ -359,7 +369,10 @@ bool speculation_start() {
     }
     start_threads(threads);
     {
-        std::lock_guard<std::mutex> g(pool.lock);
+        // The last batch's workers finish their pixels before the store is used again.
+        std::unique_lock<std::mutex> g(pool.lock);
+        pool.stop.store(true);
+        pool.idle.wait(g, [] { return pool.busy == 0; });
         pool.batch = (pool.batch + 1) & 0x3FFFFFFF;
         if (pool.batch == 0) {
             // The batch numbers went round: old states could pass for new ones.
@@ -407,7 +420,7 @@ void speculation_stop() {
     Calc& c = calc;
     if (!c.speculating) return;
     c.speculating = false;
-    std::unique_lock<std::mutex> l(pool.lock);
+    std::lock_guard<std::mutex> l(pool.lock);
     pool.stop.store(true);
     for (Run& r : pool.queue) {
         r.points.clear();
@@ -415,8 +428,12 @@ void speculation_stop() {
     }
     pool.queue.clear();
     pool.queued.store(0, std::memory_order_relaxed);
-    pool.idle.wait(l, [] { return pool.busy == 0; });
     pool.building.points.clear();
+}
+
+void speculation_finish() {
+    speculation_stop();
+    stop_workers();
 }
 
 bool speculated_ready(int col, int row) {

@@ -25,8 +25,12 @@ bool speculation_start();
 // pixel starts periodicity checking afresh. With `reset_each`, every pixel does (as guessing).
 void speculate(int col, int row);
 void speculate_end_run(bool reset_each);
-// Stop the workers, drop what is queued, end speculation. Nothing of the batch is used after.
+// End speculation: drop what is queued, nothing of the batch is used after. The workers finish
+// their current pixels on their own (the next batch waits for them).
 void speculation_stop();
+// The same, and wait for the workers: nothing runs on them afterwards (the end of a work entry,
+// before the main thread changes what they read).
+void speculation_finish();
 // The workers abandon their pixels at their next poll and take no more (the orbit display is
 // about to change, or an event is pending); the main thread computes what is left.
 void stop_workers();
