@@ -48,8 +48,9 @@ int speculated_pixel();
 long pixels_from_workers();
 
 // Pixels are handed to the workers only while the image's pixels take at least this many
-// iterations on average (before any are measured: while the iteration limit is four times
-// that): 0 always (for tests), negative the usual value.
+// iterations of the fast routine on average (a third of that of the standard loop; before any
+// are measured, while the iteration limit is four times that): 0 always (for tests), negative
+// the usual value.
 void set_speculation_threshold(int mean_iterations);
 
 }  // namespace engine
