@@ -79,7 +79,10 @@ Outcome render(const ThreadCase& c, int threads) {
     return o;
 }
 
-class ThreadIdentity : public ::testing::TestWithParam<ThreadCase> {};
+class ThreadIdentity : public ::testing::TestWithParam<ThreadCase> {
+protected:
+    void TearDown() override { set_speculation_threshold(-1); }
+};
 
 TEST_P(ThreadIdentity, EveryThreadCountDrawsTheImageOfOne) {
     const ThreadCase& c = GetParam();
@@ -242,6 +245,7 @@ TEST(ThreadOrbitSwitch, StopsTheWorkersAndKeepsTheImage) {
         EXPECT_GT(OrbitSwitcher::polls, 8) << "the orbit display was not switched three times";
         EXPECT_TRUE(render_switching_orbits(mode, 8) == one) << "mode " << mode;
     }
+    set_speculation_threshold(-1);
 }
 
 }  // namespace
