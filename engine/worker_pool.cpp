@@ -17,7 +17,6 @@
 
 #ifdef __linux__
 #include <sched.h>
-#include <sys/mman.h>
 #endif
 
 #include "engine/calc.h"
@@ -287,20 +286,6 @@ bool holds(const Slot& s) {
     return c.periodicity_reset ? p.reset_in : !p.reset_in && p.in == c.periodicity_start;
 }
 
-// A block for the store, in large pages where the system has them: a few page faults for the
-// whole store rather than one per 4 KiB.
-void* store_block(size_t bytes) {
-#ifdef __linux__
-    constexpr size_t LARGE_PAGE = (size_t)2 << 20;
-    const size_t rounded = (bytes + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
-    void* p = std::aligned_alloc(LARGE_PAGE, rounded);
-    if (p) madvise(p, rounded, MADV_HUGEPAGE);
-    return p;
-#else
-    return std::malloc(bytes);
-#endif
-}
-
 }  // namespace
 
 // The processors this process may run on: a process kept to fewer (by taskset or a benchmark
@@ -353,7 +338,7 @@ bool speculation_start() {
         std::free(pool.periodicity);
         pool.periodicity = nullptr;
         pool.periodicity_count = 0;
-        pool.slots = static_cast<Slot*>(store_block(pixels * sizeof(Slot)));
+        pool.slots = static_cast<Slot*>(std::malloc(pixels * sizeof(Slot)));
         pool.slot_count = pool.slots ? pixels : 0;
         pool.width = image.width;
         if (!pool.slots) return false;
@@ -365,7 +350,7 @@ bool speculation_start() {
     if (kind == Kind::STANDARD && pool.periodicity_count < pixels) {
         std::free(pool.periodicity);
         pool.periodicity_count = 0;
-        pool.periodicity = static_cast<Periodicity*>(store_block(pixels * sizeof(Periodicity)));
+        pool.periodicity = static_cast<Periodicity*>(std::malloc(pixels * sizeof(Periodicity)));
         if (!pool.periodicity) return false;
         pool.periodicity_count = pixels;
     }
