@@ -403,7 +403,8 @@ bool name_block_row(int y, int s) {
 // Keep the naming ahead of the first pass at block row y: the grid rows some way ahead, the
 // M points as far as their corners are known.
 void name_ahead(int y) {
-    if (!calc.speculating) return;
+    if (speculation_measured() && speculation_start()) ahead = Ahead{y + g.block, y};
+    if (!speculation_active()) return;
     const int rows_ahead = 4 * thread_count() * g.block;
     for (; ahead.grid_next <= g.ylast && ahead.grid_next <= y + rows_ahead; ahead.grid_next += g.block) {
         for (int x = g.x0; x <= g.xlast; x += g.block)

@@ -36,10 +36,9 @@ constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 
 // Above this many pixels the store would be too large: such images are drawn on one thread.
 constexpr size_t MAX_STORE_PIXELS = (size_t)16 << 20;
 // Handing a pixel over costs the main thread about as much as 150 iterations: an image whose
-// pixels take fewer on average is drawn faster on one thread. Before anything is measured, the
-// iteration limit must be a few times that.
+// pixels take fewer on average is drawn faster on one thread. The main thread measures its
+// first pixels of an image itself.
 constexpr int MIN_MEAN_ITERATIONS = 150;
-constexpr int UNMEASURED_LIMIT_FACTOR = 4;
 constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decides
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
@@ -95,7 +94,8 @@ struct Pool {
     Run building;                  // the run being named
     long taken = 0;                // results the main thread used
     int min_mean = MIN_MEAN_ITERATIONS;
-    long measured = 0, iterations = 0;  // pixels of this image handed out, their iterations
+    long measured = 0, iterations = 0;  // pixels of this image measured, their iterations
+    bool measuring = false;        // calc.speculating without a batch: the first pixels measured
     long image_pixels = 0;         // calc.pixels_computed when last seen (it restarts per image)
 };
 Pool pool;
@@ -326,13 +326,17 @@ bool speculation_start() {
     const int threads = thread_count();
     const size_t pixels = (size_t)image.width * image.height;
     if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
-    if (c.pixels_computed <= pool.image_pixels) pool.measured = pool.iterations = 0;  // a new image
+    if (c.pixels_computed < pool.image_pixels) pool.measured = pool.iterations = 0;  // a new image
     pool.image_pixels = c.pixels_computed;
+    if (pool.measured < MEASURED_PIXELS) {
+        // Nothing named yet: compute_pixel measures until speculation_measured says so.
+        pool.measuring = true;
+        c.speculating = true;
+        return false;
+    }
     // An iteration of the standard loop takes about three of the fast routine's.
     const int min_mean = kind == Kind::STANDARD ? pool.min_mean / 3 : pool.min_mean;
-    if (pool.measured < MEASURED_PIXELS ? c.maxit < UNMEASURED_LIMIT_FACTOR * min_mean
-                                         : pool.iterations < (long)min_mean * pool.measured)
-        return false;
+    if (pool.iterations < (long)min_mean * pool.measured) return false;
     if (pool.slot_count < pixels || pool.width != image.width) {
         std::free(pool.slots);
         std::free(pool.periodicity);
@@ -407,6 +411,10 @@ void speculation_stop() {
     Calc& c = calc;
     if (!c.speculating) return;
     c.speculating = false;
+    if (pool.measuring) {
+        pool.measuring = false;
+        return;
+    }
     std::lock_guard<std::mutex> l(pool.lock);
     pool.stop.store(true);
     for (Run& r : pool.queue) {
@@ -424,13 +432,13 @@ void speculation_finish() {
 }
 
 bool speculated_ready(int col, int row) {
-    if (!calc.speculating) return false;
+    if (!speculation_active()) return false;
     const uint32_t st = load_state(slot_at(col, row));
     return st == tag(pool.batch, SLOT_READY);
 }
 
 int speculated_colour(int col, int row) {
-    if (!calc.speculating) return -1;
+    if (!speculation_active()) return -1;
     Slot& s = slot_at(col, row);
     const uint32_t claimed = tag(pool.batch, SLOT_CLAIMED);
     uint32_t st = load_state(s);
@@ -438,8 +446,18 @@ int speculated_colour(int col, int row) {
     return st == tag(pool.batch, SLOT_READY) ? s.colour : -1;
 }
 
+bool speculation_measured() { return calc.speculating && pool.measuring && pool.measured >= MEASURED_PIXELS; }
+
+bool speculation_active() { return calc.speculating && !pool.measuring; }
+
 int speculated_pixel() {
     Calc& c = calc;
+    if (pool.measuring) {
+        const int colour = c.pixel_routine();
+        pool.measured++;
+        pool.iterations += std::labs(c.raw_iter);
+        return colour;
+    }
     Slot& s = slot_at(c.cur_col, c.cur_row);
     const uint32_t b = pool.batch;
     for (;;) {

@@ -19,7 +19,12 @@ int worker_poll();
 
 // Speculation for the current work entry: true when its pixels may be computed ahead (a pixel
 // routine whose pixels depend only on their place and the periodicity start, more than one
-// thread); it starts a new batch of results.
+// thread, pixels worth handing over); it starts a new batch of results. While the first pixels
+// of an image are still being measured it is false, and speculation_measured turns true once
+// they are: the mode may then start again and name the rest.
+bool speculation_measured();
+// A batch is running: the pixels named go to the workers.
+bool speculation_active();
 bool speculation_start();
 // Name the next pixel of the current run. A run is computed in order on one worker; its first
 // pixel starts periodicity checking afresh. With `reset_each`, every pixel does (as guessing).
@@ -48,9 +53,9 @@ int speculated_pixel();
 long pixels_from_workers();
 
 // Pixels are handed to the workers only while the image's pixels take at least this many
-// iterations of the fast routine on average (a third of that of the standard loop; before any
-// are measured, while the iteration limit is four times that): 0 always (for tests), negative
-// the usual value.
+// iterations of the fast routine on average (a third of that of the standard loop), measured
+// over the first pixels of the image on the main thread: 0 always (for tests, after the first
+// pixels), negative the usual value.
 void set_speculation_threshold(int mean_iterations);
 
 }  // namespace engine

@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Pixels of few iterations cost more to hand over than to compute: an image whose limit is low
-// stays on the main thread, and one of expensive pixels goes to the workers.
+// Pixels of few iterations cost more to hand over than to compute: an image whose first pixels
+// take few stays on the main thread, and one of expensive pixels goes to the workers.
 struct ChoiceCase {
     const char* name;
     std::vector<std::string> options;
@@ -197,8 +197,8 @@ TEST_P(ThreadChoice, HandsOutOnlyPixelsWorthIt) {
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ThreadChoice,
-                         ::testing::Values(ChoiceCase{"LowLimit", {"maxiter=150"}, false},
-                                           ChoiceCase{"ManyIterationsEach", {"maxiter=20000"}, true}));
+                         ::testing::Values(ChoiceCase{"FewIterationsEach", {"maxiter=150"}, false},
+                                           ChoiceCase{"ManyIterationsEach", {"corners=-0.5/-0.1/-0.1/0.2", "maxiter=5000"}, true}));
 
 }  // namespace
 
