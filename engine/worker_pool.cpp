@@ -328,15 +328,15 @@ bool speculation_start() {
     if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
     if (c.pixels_computed < pool.image_pixels) pool.measured = pool.iterations = 0;  // a new image
     pool.image_pixels = c.pixels_computed;
-    if (pool.measured < MEASURED_PIXELS) {
-        // Nothing named yet: compute_pixel measures until speculation_measured says so.
+    // An iteration of the standard loop takes about three of the fast routine's.
+    const int min_mean = kind == Kind::STANDARD ? pool.min_mean / 3 : pool.min_mean;
+    if (pool.measured < MEASURED_PIXELS || pool.iterations < (long)min_mean * pool.measured) {
+        // Nothing named: compute_pixel measures on, and the mode asks again when
+        // speculation_measured says so (the later pixels of an image may be dearer).
         pool.measuring = true;
         c.speculating = true;
         return false;
     }
-    // An iteration of the standard loop takes about three of the fast routine's.
-    const int min_mean = kind == Kind::STANDARD ? pool.min_mean / 3 : pool.min_mean;
-    if (pool.iterations < (long)min_mean * pool.measured) return false;
     if (pool.slot_count < pixels || pool.width != image.width) {
         std::free(pool.slots);
         std::free(pool.periodicity);

@@ -19,9 +19,9 @@ int worker_poll();
 
 // Speculation for the current work entry: true when its pixels may be computed ahead (a pixel
 // routine whose pixels depend only on their place and the periodicity start, more than one
-// thread, pixels worth handing over); it starts a new batch of results. While the first pixels
-// of an image are still being measured it is false, and speculation_measured turns true once
-// they are: the mode may then start again and name the rest.
+// thread, pixels worth handing over); it starts a new batch of results. While the pixels are
+// being measured (the first ones of an image, or too cheap so far) it is false, and
+// speculation_measured is true whenever the mode may ask again and name the rest.
 bool speculation_measured();
 // A batch is running: the pixels named go to the workers.
 bool speculation_active();
