@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -202,9 +203,16 @@ void start_threads(int n) {
     while ((int)pool.threads.size() < n) pool.threads.emplace_back(worker_main);
 }
 
+// The types whose orbit step and pixel start read per-image values and write nothing but calc
+// (their standard loop may run on the workers).
+constexpr int PLAIN_TYPES[] = {T_MANDEL,        T_MANDEL_FP,       T_JULIA,      T_JULIA_FP,     T_LAMBDA,
+                               T_LAMBDA_FP,     T_MANDELLAMBDA,    T_MANDELLAMBDA_FP, T_MANOWAR, T_MANOWAR_FP,
+                               T_MANOWARJ,      T_MANOWARJ_FP,     T_SPIDER,     T_SPIDER_FP,    T_MANDEL4,
+                               T_MANDEL4_FP,    T_JULIA4,          T_JULIA4_FP};
+
 // Whether the pixel routine's pixels depend only on their place and the periodicity start:
-// the fast routine, and the standard loop of the plain Mandelbrot and Julia sets. Options
-// that write files, make sounds, show the orbit or keep state across pixels keep one thread.
+// the fast routine, and the standard loop of the plain escape-time types. Options that write
+// files, make sounds, show the orbit or keep state across pixels keep one thread.
 bool eligible(Kind* kind) {
     const Calc& c = calc;
     const FractalOptions& o = fractal_opts;
@@ -215,7 +223,7 @@ bool eligible(Kind* kind) {
     }
     if (c.pixel_routine != standard_pixel) return false;
     // The type's own routines: a set-up may have put variants of other state in the record.
-    const bool plain = current_type == T_MANDEL_FP || current_type == T_JULIA_FP;
+    const bool plain = std::find(std::begin(PLAIN_TYPES), std::end(PLAIN_TYPES), current_type) != std::end(PLAIN_TYPES);
     if (!plain || current_record.orbit_step != type_table[current_type].orbit_step ||
         current_record.pixel_setup != type_table[current_type].pixel_setup)
         return false;

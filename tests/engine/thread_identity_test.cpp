@@ -122,7 +122,10 @@ const std::vector<std::string> PERIOD_INSIDE = {"float=yes", "maxiter=300", "ins
 // Points caught by periodicity checking show as colour 7: where checking starts (carried
 // along a row from the pixel before) shows in the image.
 const std::vector<std::string> PERIOD_SHOWN = {"float=yes", "maxiter=200", "periodicity=show", "debugflag=90"};
-const std::vector<std::string> LAMBDA = {"type=lambda", "float=yes", "maxiter=300"};
+const std::vector<std::string> LAMBDA = {"type=lambda", "maxiter=300", "debugflag=90"};
+const std::vector<std::string> MANOWAR_JULIA = {"type=manowarj", "float=yes", "maxiter=300"};
+const std::vector<std::string> SPIDER = {"type=spider", "maxiter=300"};
+const std::vector<std::string> MARKS = {"type=marksmandel", "maxiter=300"};
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, ThreadIdentity,
@@ -155,8 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
         ThreadCase{"BlindsHorizontal", OFF_AXIS, 'h', 1, 0, false},
         ThreadCase{"BlindsVertical", MANDEL, 'v', 2, 2, false},
         ThreadCase{"SynchronousOrbits", MANDEL, 's', 1, 0, false},
-        // A type whose pixel routine stays on the main thread.
-        ThreadCase{"LambdaGuess", LAMBDA, 'g', 3, 3, false}));
+        // Other plain escape-time types (the standard loop; the integer types too).
+        ThreadCase{"LambdaGuessInterrupted", LAMBDA, 'g', 3, 3, true},
+        ThreadCase{"ManowarJuliaOnePass", MANOWAR_JULIA, '1', 2, 3, true},
+        ThreadCase{"SpiderTwoPass", SPIDER, '2', 1, 0, true},
+        // A type whose pixel start keeps a value outside calc stays on the main thread.
+        ThreadCase{"MarksStaysOnOneThread", MARKS, 'g', 3, 3, false}));
 
 }  // namespace
 
