@@ -35,7 +35,7 @@ namespace {
 // Slot states, below the batch number in the state word.
 constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
 // Above this many pixels the store would be too large: such images are drawn on one thread.
-constexpr size_t MAX_STORE_PIXELS = (size_t)16 << 20;
+constexpr size_t MAX_STORE_PIXELS = (size_t)8 << 20;
 // Handing a pixel over costs the main thread about as much as 150 iterations: an image whose
 // pixels take fewer on average is drawn faster on one thread. The main thread measures its
 // first pixels of an image itself.
