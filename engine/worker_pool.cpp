@@ -68,8 +68,9 @@ bool claim(Slot& s, uint32_t& expected, uint32_t v) {
 struct Point {
     int col, row;
 };
+// A run: points[first .. first + count) of the batch's point list.
 struct Run {
-    std::vector<Point> points;
+    size_t first = 0, count = 0;
     bool reset_each = false;
 };
 
@@ -81,7 +82,10 @@ struct Pool {
     std::condition_variable work_ready, idle;
     std::deque<Run> queue;         // published runs, oldest first
     std::atomic<int> queued{0};    // its length, for a look without the lock
-    std::vector<std::vector<Point>> spare;  // point lists to reuse
+    // The pixels named in this batch, in order. Sized once for the image (a pass names a pixel
+    // at most once), so that it never moves while the workers read it.
+    std::vector<Point> points;
+    size_t named = 0, run_first = 0;  // points named, the first of the run being named
     int busy = 0;                  // workers inside a run
     bool quit = false;
     std::atomic<bool> stop{false};
@@ -92,7 +96,6 @@ struct Pool {
     Periodicity* periodicity = nullptr;  // beside the slots, for the standard loop
     size_t slot_count = 0, periodicity_count = 0;
     int width = 0;
-    Run building;                  // the run being named
     long taken = 0;                // results the main thread used
     int min_mean = MIN_MEAN_ITERATIONS;
     long measured = 0, iterations = 0;  // pixels of this image measured, their iterations
@@ -108,11 +111,12 @@ uint32_t tag(uint32_t batch, uint32_t s) { return batch << 2 | s; }
 
 Slot& slot_at(int col, int row) { return pool.slots[(size_t)row * pool.width + col]; }
 
-void compute_run(Run& run, uint32_t batch) {
+void compute_run(const Run& run, uint32_t batch) {
     Calc& c = calc;
     const bool standard = pool.kind == Kind::STANDARD;
     c.periodicity_reset = true;
-    for (const Point& p : run.points) {
+    for (size_t i = run.first; i < run.first + run.count; i++) {
+        const Point& p = pool.points[i];
         if (pool.stop.load(std::memory_order_relaxed)) return;
         Slot& s = slot_at(p.col, p.row);
         uint32_t st = load_state(s);
@@ -164,7 +168,7 @@ void worker_main() {
         }
         pool.work_ready.wait(l, has_work);
         if (pool.quit) return;
-        Run run = std::move(pool.queue.front());
+        const Run run = pool.queue.front();
         pool.queue.pop_front();
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
         const uint32_t batch = pool.batch;
@@ -178,8 +182,6 @@ void worker_main() {
         l.unlock();
         compute_run(run, batch);
         l.lock();
-        run.points.clear();
-        pool.spare.push_back(std::move(run.points));
         if (--pool.busy == 0) pool.idle.notify_all();
     }
 }
@@ -380,30 +382,26 @@ bool speculation_start() {
         }
         pool.kind = kind;
         pool.snapshot = c;
+        if (pool.points.size() < pixels) pool.points.resize(pixels);
+        pool.named = pool.run_first = 0;
         pool.stop.store(false);
     }
-    pool.building.points.clear();
     c.speculating = true;
     return true;
 }
 
 void speculate(int col, int row) {
     if (col < 0 || row < 0 || col >= image.width || row >= image.height) return;
-    pool.building.points.push_back({col, row});
+    if (pool.named < pool.points.size()) pool.points[pool.named++] = {col, row};
 }
 
 void speculate_end_run(bool reset_each) {
-    if (pool.building.points.empty()) return;
+    if (pool.named == pool.run_first) return;
     {
         std::lock_guard<std::mutex> g(pool.lock);
-        pool.building.reset_each = reset_each;
-        pool.queue.push_back(std::move(pool.building));
+        pool.queue.push_back(Run{pool.run_first, pool.named - pool.run_first, reset_each});
+        pool.run_first = pool.named;
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
-        pool.building = Run{};
-        if (!pool.spare.empty()) {
-            pool.building.points = std::move(pool.spare.back());
-            pool.spare.pop_back();
-        }
     }
     pool.work_ready.notify_one();
 }
@@ -425,13 +423,9 @@ void speculation_stop() {
     }
     std::lock_guard<std::mutex> l(pool.lock);
     pool.stop.store(true);
-    for (Run& r : pool.queue) {
-        r.points.clear();
-        pool.spare.push_back(std::move(r.points));
-    }
     pool.queue.clear();
     pool.queued.store(0, std::memory_order_relaxed);
-    pool.building.points.clear();
+    pool.run_first = pool.named;  // a run begun but not ended is dropped
 }
 
 void speculation_finish() {
