@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Calc calc;
+thread_local constinit Calc calc;
 
 int reduce_colour(int iter) {
     int colour = std::abs(iter);

@@ -76,8 +76,10 @@ struct Calc {
     bool basin_stripes = false;    // basin colours alternate by iteration (offset 8)
     long pixels_computed = 0;      // pixels computed for the current image (diagnostics)
     long calc_microseconds = 0;    // time spent drawing the work list for the current image
+    bool speculating = false;      // pixels of this entry may come from the worker threads
 };
-extern Calc calc;
+// One per thread: the worker threads compute pixels on their own copies (engine/worker_pool.h).
+extern thread_local constinit Calc calc;
 
 // The standard escape-time loop for (cur_col, cur_row): the colour plotted, -1 interrupted.
 int standard_pixel();
@@ -85,6 +87,8 @@ int standard_pixel();
 int reduce_colour(int iter);
 // The fast Mandelbrot/Julia routine with its wrapper; same contract as standard_pixel.
 int fast_pixel();
+// Calls of the fast routine since its last poll (it polls every 1000th call); one per thread.
+extern thread_local int fast_pixel_calls;
 // Whether *mandel / *julia may use the fast routine with the current options.
 bool fast_path_allowed(bool is_julia);
 

@@ -21,7 +21,7 @@
 
 namespace engine {
 
-OrbitRecord orbit_record;
+thread_local constinit OrbitRecord orbit_record;
 ColouringImage colouring;
 
 constexpr double DEGREES_PER_RADIAN = 57.29577951308232;

@@ -53,7 +53,7 @@ struct OrbitRecord {
     int first_escape_iter = 0;
     Complex first_escape_z{};
 };
-extern OrbitRecord orbit_record;
+extern thread_local constinit OrbitRecord orbit_record;  // one per thread, as calc
 
 // Per-image values of the colouring options.
 struct ColouringImage {

@@ -7,10 +7,11 @@
 
 #include "engine/image.h"
 #include "engine/symmetry.h"
+#include "engine/worker_pool.h"
 
 namespace engine {
 
-int run_drawing_mode() {
+static int draw_in_mode() {
     switch (calc.drawing_mode) {
     case 'g': return draw_solid_guess();
     case 'b': return draw_boundary_trace();
@@ -22,6 +23,12 @@ int run_drawing_mode() {
     case '1': return draw_one_or_two_pass(false);
     default: return draw_one_or_two_pass(true);
     }
+}
+
+int run_drawing_mode() {
+    const int r = draw_in_mode();
+    speculation_finish();  // the modes that compute ahead start it; nothing of it outlives the entry
+    return r;
 }
 
 bool plotter_writes_rows() {

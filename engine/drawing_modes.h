@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/calc.h"
+#include "engine/worker_pool.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ inline int compute_pixel(int col, int row) {
     c.cur_col = col;
     c.cur_row = row;
     ++c.pixels_computed;
+    if (c.speculating) return speculated_pixel();
     return c.pixel_routine();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/front_end.h"
 #include "engine/image.h"
 #include "engine/loop_state.h"
+#include "engine/worker_pool.h"
 
 namespace engine {
 
@@ -125,12 +126,14 @@ static void check_autosave() {
 }
 
 int check_interrupt() {
+    if (on_worker_thread()) return worker_poll();  // the main thread makes the real poll
     check_autosave();
     int code = poll_events(false);
     if (code == 0) return 0;
     if (orbit_display_on) erase_orbit();
     if (code == ORBIT_TOGGLE_CODE || code == 79) {
         flags.orbit_toggle_pending = 0;
+        stop_workers();  // they read the switch
         orbit_display_on = !orbit_display_on;
         return 0;
     }

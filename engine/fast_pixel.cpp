@@ -11,6 +11,8 @@
 
 namespace engine {
 
+thread_local int fast_pixel_calls = 0;
+
 bool fast_path_allowed(bool is_julia) {
     const FractalOptions& o = fractal_opts;
     return run_opts.debugflag != DEBUG_NO_FAST_ROUTINES && o.distest == 0 && o.decomp[0] == 0 && o.biomorph == -1 &&
@@ -57,9 +59,8 @@ static int fast_orbit(Complex z, Complex c, int first_iter) {
 
 int fast_pixel() {
     Calc& c = calc;
-    static int calls = 0;
-    if (++calls >= 1000) {
-        calls = 0;
+    if (++fast_pixel_calls >= 1000) {
+        fast_pixel_calls = 0;
         if (check_interrupt() != 0) return -1;
     }
     c.pixel_c = invert_point({pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)});

@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "engine/colouring.h"
 #include "engine/work_list.h"
+#include "engine/worker_pool.h"
 
 namespace engine {
 
@@ -21,15 +22,37 @@ static void put_back_rows(int row, int pass) {
 // row: the pixel before it was the last one computed.
 static bool resumed_mid_row(int row) { return row == calc.yybegin && calc.xxbegin != calc.xxstart; }
 
+// Name the pixels of a pass to the worker threads, row by row in the order the pass takes
+// them (rows carry the periodicity start from pixel to pixel, so each row is one run).
+// From `first_row` (with `first_col` in it) on.
+static void speculate_pass(bool coarse, bool skip_coarse, bool quick, int first_row, int first_col) {
+    if (!speculation_start()) return;
+    const Calc& c = calc;
+    const int inside = fractal_opts.inside;
+    int col = first_col;
+    for (int row = first_row; row <= c.compute_row_limit; row++, col = c.xxstart) {
+        if (coarse && (row & 1)) continue;
+        const int step = coarse ? 2 : 1;
+        for (int x = coarse ? col + (col & 1) : col; x <= c.compute_col_limit; x += step) {
+            if (skip_coarse && !(row & 1) && !(x & 1)) continue;
+            if (quick && get_pixel(x, row) != inside) continue;
+            speculate(x, row);
+        }
+        speculate_end_run(false);
+    }
+}
+
 // Pass 1: even rows and columns only, each plotted as a 2x2 block within the work.
 static int coarse_pass() {
     Calc& c = calc;
+    speculate_pass(true, false, false, c.yybegin, c.xxbegin);
     int col = c.xxbegin;
     for (int row = c.yybegin; row <= c.compute_row_limit; col = c.xxstart) {
         if (row & 1) {
             row++;
             continue;
         }
+        if (speculation_measured()) speculate_pass(true, false, false, row, col);
         c.periodicity_reset = !resumed_mid_row(row);
         for (col += (col & 1); col <= c.compute_col_limit; col += 2) {
             int colour = compute_pixel(col, row);
@@ -54,8 +77,10 @@ static int full_pass(bool skip_coarse, int put_back_pass) {
     Calc& c = calc;
     const bool quick = fractal_opts.quick_calc && !c.is_resuming;
     const int inside = fractal_opts.inside;
+    speculate_pass(false, skip_coarse, quick, c.yybegin, c.xxbegin);
     int col = c.xxbegin;
     for (int row = c.yybegin; row <= c.compute_row_limit; row++, col = c.xxstart) {
+        if (speculation_measured()) speculate_pass(false, skip_coarse, quick, row, col);
         c.periodicity_reset = !resumed_mid_row(row);
         for (; col <= c.compute_col_limit; col++) {
             if (skip_coarse && !(row & 1) && !(col & 1)) continue;
@@ -75,7 +100,9 @@ int draw_one_or_two_pass(bool two_pass) {
     c.progress_passes = two_pass ? 2 : 1;
     c.progress_pass = two_pass && c.work_pass == 0 ? 0 : c.progress_passes - 1;
     if (two_pass && c.work_pass == 0) {
-        if (coarse_pass() < 0) return -1;
+        const int coarse = coarse_pass();
+        speculation_stop();
+        if (coarse < 0) return -1;
         if (work.count > 0) {
             // Others wait: finish their coarse passes before refining this one.
             work_list_add(c.xxstart, c.xxstop, c.xxstart, c.yystart, c.yystop, c.yystart, 1, c.work_sym);

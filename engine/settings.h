@@ -99,6 +99,7 @@ struct RunOptions {
     bool gif87a = false;            // save in the older GIF form
     long savetime = 0;              // minutes between automatic saves
     int processor_kind = 387;       // 387, -1 after "fpu=387", 0 with debug value 70
+    int threads = 0;                // threads that compute pixels, 0 every core ("threads")
     bool first_start = true;        // true during the first start-up pass
     std::string temp_dir;           // directory for temporary files, "" = current
     // ---- Option-language block: run-wide keywords and the state of the option sources ----

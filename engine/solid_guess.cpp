@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "engine/symmetry.h"
 #include "engine/work_list.h"
+#include "engine/worker_pool.h"
 
 namespace engine {
 
@@ -348,6 +349,72 @@ bool compute_grid_row(int y) {
     return true;
 }
 
+// Computing ahead on the worker threads. The first pass names its grid rows a little ahead of
+// itself, and the M points of each block row whose corners differ (or whose grid neighbours
+// above or left differ from its corner) once those corners are computed; a later pass names
+// the M points of its marked blocks the same way from the corners the earlier passes drew.
+// A wrong guess costs time only: the main thread takes what the workers computed and
+// computes the rest itself.
+struct Ahead {
+    int grid_next = 0;            // first grid row not named yet (first pass)
+    int m_next = 0;               // first block row whose M points are not named yet
+};
+Ahead ahead;
+constexpr int NOT_READY = -2;
+
+// A grid point's colour for naming, NOT_READY while a worker has yet to compute it.
+int known_colour(int x, int y) {
+    if (!inside(x, y)) return UNKNOWN;
+    if (!own(x, y) || computed_at(x, y) || !g.first_pass) return cell(x, y) & COLOUR;
+    return speculated_ready(x, y) ? speculated_colour(x, y) : NOT_READY;
+}
+
+// Name the M points of the block row at y (half size s) that are likely to be computed;
+// false when a corner is not known yet (nothing is named then).
+bool name_block_row(int y, int s) {
+    const int side = 2 * s;
+    const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
+    if (g.first_pass) {
+        // A worker computes a grid row in order: its last point comes last.
+        const int below = y + side <= g.ylast ? y + side : y;
+        if (known_colour(g.x0 + (g.xlast - g.x0) / side * side, below) == NOT_READY) return false;
+        for (int x = g.x0; x <= g.xlast; x += side)
+            for (int dy = -side; dy <= side; dy += side)
+                if (known_colour(x, y + dy) == NOT_READY) return false;
+    }
+    for (int x = g.x0; x <= g.xlast; x += side) {
+        if (!g.first_pass && !marks[(x - g.x0) / g.block]) continue;
+        const int tl = known_colour(x, y);
+        const bool corners = x + side > g.xlast || y + side > g.ylast || known_colour(x + side, y) != tl ||
+                             known_colour(x, y + side) != tl || known_colour(x + side, y + side) != tl;
+        const bool up = y - side >= g.y0 && (known_colour(x, y - side) != tl || known_colour(x + side, y - side) != tl);
+        const bool left = x - side >= g.x0 && (known_colour(x - side, y) != tl || known_colour(x - side, y + side) != tl);
+        auto name = [](int px, int py) {
+            if (inside(px, py) && own(px, py)) speculate(px, py);
+        };
+        if (corners || up) name(x + s, y);
+        if (corners || left) name(x, y + s);
+        if (corners) name(x + s, y + s);
+    }
+    speculate_end_run(true);
+    return true;
+}
+
+// Keep the naming ahead of the first pass at block row y: the grid rows some way ahead, the
+// M points as far as their corners are known.
+void name_ahead(int y) {
+    if (speculation_measured() && speculation_start()) ahead = Ahead{y + g.block, y};
+    if (!speculation_active()) return;
+    const int rows_ahead = 4 * thread_count() * g.block;
+    for (; ahead.grid_next <= g.ylast && ahead.grid_next <= y + rows_ahead; ahead.grid_next += g.block) {
+        for (int x = g.x0; x <= g.xlast; x += g.block)
+            if (own(x, ahead.grid_next)) speculate(x, ahead.grid_next);
+        speculate_end_run(true);
+    }
+    while (ahead.m_next <= g.ylast && ahead.m_next < ahead.grid_next && name_block_row(ahead.m_next, g.block / 2))
+        ahead.m_next += g.block;
+}
+
 int block_size() {
     int block = 4;
     for (int rows = 300; rows <= image.height; rows *= 2) block *= 2;
@@ -435,11 +502,14 @@ int draw_solid_guess() {
         g.rows_direct = g.buffered;
         const int half = block / 2;
         int y = std::max(c.yybegin / block * block, g.y0);
+        if (speculation_start()) ahead = Ahead{y, y};
+        name_ahead(y);
         if (!compute_grid_row(y)) {
             put_back(0, y);
             return -1;
         }
         for (; y <= g.ylast; y += block) {
+            name_ahead(y);
             if (y + block <= g.ylast && !compute_grid_row(y + block)) {
                 put_back(0, y);
                 return -1;
@@ -456,6 +526,7 @@ int draw_solid_guess() {
                 }
             }
         }
+        speculation_stop();
         g.first_pass = false;
         g.buffered = false;
         pass = 1;
@@ -477,6 +548,8 @@ int draw_solid_guess() {
         const int side = 2 * half;
         int y = g.y0;
         if (pass == c.work_pass && c.yybegin > c.yystart) y = std::max(g.y0 + (c.yybegin - g.y0) / side * side, g.y0);
+        if (speculation_start())
+            for (int r = y; r <= g.ylast; r += side) name_block_row(r, half);
         for (; y <= g.ylast; y += side) {
             if (!guess_row(y, half)) {
                 put_back(pass, y);

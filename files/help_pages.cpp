@@ -108,6 +108,7 @@ const NamedText keyword_meanings[] = {
     {"sound", "sound while drawing: off, a beep, or a tone from x, y or z"},
     {"debugflag", "a debugging value (same as debug)"},
     {"debug", "a debugging value that changes internal choices"},
+    {"threads", "how many threads compute the image (0: one for every core); the image is the same with any number"},
     {"textcolors", "the colours of the text screens"},
     {"video", "the size of the image"},
     {"3d", "turn a saved image into 3D, or lay it over the present one"},

@@ -31,6 +31,7 @@
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
+#include "engine/worker_pool.h"
 #include "engine/centre_mag.h"
 #include "engine/entry_files.h"
 #include "engine/file_names.h"
@@ -340,6 +341,8 @@ int opt_recordcolors(Argument& a) {
     run_opts.recordcolors = c;
     return RESULT_NONE;
 }
+
+int opt_threads(Argument& a) { return set_int_in_range(a, 0, engine::MAX_THREADS, run_opts.threads, RESULT_NONE); }
 
 int opt_maxlinelength(Argument& a) { return set_int_in_range(a, 40, 128, run_opts.maxlinelength, RESULT_NONE); }
 
@@ -1332,6 +1335,7 @@ const Keyword keyword_table[] = {
     {"sound", opt_sound, false, "off, yes, beep, x, y or z"},
     {"debugflag", opt_debugflag, false, "a whole number"},
     {"debug", opt_debugflag, false, "a whole number"},
+    {"threads", opt_threads, false, "a whole number from 0 to 1024 (0: every core)"},
     {"textcolors", opt_textcolors, false, "mono, or up to 31 hexadecimal values separated by /"},
     {"video", opt_video, false, "a video key such as f4 (800x600), or WIDTHxHEIGHT"},
     // 3D, stereo and ray trace.

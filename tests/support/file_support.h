@@ -48,7 +48,7 @@ inline RunResult run_morvalen(const std::string& dir, const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_text(dir + "/err.txt")};
 }
 
-// Start morvalen on a slow 100 x 75 render saving to `name` in dir and stop it with SIGTERM
+// Start morvalen on a slow 100 x 75 render (one thread) saving to `name` in dir and stop it with SIGTERM
 // part-way; on a machine too busy to have begun the image by then, try again later. The
 // exit status (1 when it kept the unfinished image), -1 when it did not exit normally.
 inline int stop_slow_render(const std::string& dir, const std::string& name) {
@@ -60,7 +60,8 @@ inline int stop_slow_render(const std::string& dir, const std::string& name) {
         if (pid == 0) {
             if (chdir(dir.c_str()) != 0) _exit(99);
             const std::string save = "savename=" + name;
-            execl(MORVALEN_BINARY, "morvalen", "batch=yes", "video=100x75", "maxiter=300000", "passes=1",
+            // On one thread: on every core the render may be over before the signal.
+            execl(MORVALEN_BINARY, "morvalen", "batch=yes", "video=100x75", "maxiter=300000", "passes=1", "threads=1",
                   save.c_str(), (char*)nullptr);
             _exit(98);
         }

@@ -1,0 +1,482 @@
+// The worker threads and the store of pixels they compute ahead of the main thread. Each result
+// keeps what the main thread needs to finish the pixel as the pixel routine would: its colour,
+// the polls made on the way, its iteration count and the periodicity start it used and left.
+#include "engine/worker_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include "engine/calc.h"
+#include "engine/colouring.h"
+#include "engine/events.h"
+#include "engine/image.h"
+#include "engine/settings.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
+
+namespace engine {
+
+namespace {
+
+// Slot states, below the batch number in the state word.
+constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
+// Above this many pixels the store would be too large: such images are drawn on one thread.
+constexpr size_t MAX_STORE_PIXELS = (size_t)8 << 20;
+// Handing a pixel over costs the main thread about as much as 150 iterations: an image whose
+// pixels take fewer on average is drawn faster on one thread. The main thread measures its
+// first pixels of an image itself.
+constexpr int MIN_MEAN_ITERATIONS = 150;
+constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decides
+// How long the main thread waits for a pixel a worker is computing before it computes it too.
+constexpr long WAIT_US = 50;
+
+// Plain data, so that a store of zeros is a store of free slots. Twelve bytes: the store of a
+// large image is written through once before use, and its pages cost time.
+struct Slot {
+    uint32_t state;                // batch << 2 | SLOT_*, accessed atomically
+    int raw_iter;
+    uint16_t polls;                // polls made inside the pixel routine
+    uint8_t colour;
+};
+// What the standard loop's results need besides: where periodicity checking began and what
+// the pixel left for the next one.
+struct Periodicity {
+    int in, out;
+    bool reset_in;
+};
+
+uint32_t load_state(Slot& s) { return std::atomic_ref<uint32_t>(s.state).load(std::memory_order_acquire); }
+void store_state(Slot& s, uint32_t v) { std::atomic_ref<uint32_t>(s.state).store(v, std::memory_order_release); }
+bool claim(Slot& s, uint32_t& expected, uint32_t v) {
+    return std::atomic_ref<uint32_t>(s.state).compare_exchange_strong(expected, v, std::memory_order_acq_rel);
+}
+
+struct Point {
+    int col, row;
+};
+// A run: points[first .. first + count) of the batch's point list.
+struct Run {
+    size_t first = 0, count = 0;
+    bool reset_each = false;
+};
+
+enum class Kind { FAST, STANDARD };
+
+struct Pool {
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable work_ready, idle;
+    std::deque<Run> queue;         // published runs, oldest first
+    std::atomic<int> queued{0};    // its length, for a look without the lock
+    // The pixels named in this batch, in order. Sized once for the image (a pass names a pixel
+    // at most once), so that it never moves while the workers read it.
+    std::vector<Point> points;
+    size_t named = 0, run_first = 0;  // points named, the first of the run being named
+    int busy = 0;                  // workers inside a run
+    bool quit = false;
+    std::atomic<bool> stop{false};
+    uint32_t batch = 0;            // of the current speculation (30 bits)
+    Kind kind = Kind::FAST;
+    Calc snapshot;                 // the main thread's calc when the batch began
+    Slot* slots = nullptr;
+    Periodicity* periodicity = nullptr;  // beside the slots, for the standard loop
+    size_t slot_count = 0, periodicity_count = 0;
+    int width = 0;
+    long taken = 0;                // results the main thread used
+    int min_mean = MIN_MEAN_ITERATIONS;
+    long measured = 0, iterations = 0;  // pixels of this image measured, their iterations
+    bool measuring = false;        // calc.speculating without a batch: the first pixels measured
+    long image_pixels = 0;         // calc.pixels_computed when last seen (it restarts per image)
+};
+Pool pool;
+
+thread_local bool is_worker = false;
+thread_local int worker_polls = 0;
+
+uint32_t tag(uint32_t batch, uint32_t s) { return batch << 2 | s; }
+
+Slot& slot_at(int col, int row) { return pool.slots[(size_t)row * pool.width + col]; }
+
+void compute_run(const Run& run, uint32_t batch) {
+    Calc& c = calc;
+    const bool standard = pool.kind == Kind::STANDARD;
+    c.periodicity_reset = true;
+    for (size_t i = run.first; i < run.first + run.count; i++) {
+        const Point& p = pool.points[i];
+        if (pool.stop.load(std::memory_order_relaxed)) return;
+        Slot& s = slot_at(p.col, p.row);
+        uint32_t st = load_state(s);
+        const bool taken = (st >> 2) == batch && (st & 3) != SLOT_FREE;
+        if (taken || !claim(s, st, tag(batch, SLOT_CLAIMED))) {
+            // The main thread has it: the periodicity start that follows it is unknown here.
+            if (!run.reset_each && standard) return;
+            continue;
+        }
+        if (run.reset_each) c.periodicity_reset = true;
+        c.cur_col = p.col;
+        c.cur_row = p.row;
+        c.poll_countdown = INT_MAX / 2;  // the main thread counts down
+        fast_pixel_calls = INT_MIN / 2;  // and polls every 1000th call
+        Periodicity* per = standard ? &pool.periodicity[&s - pool.slots] : nullptr;
+        if (per) {
+            per->reset_in = c.periodicity_reset;
+            per->in = c.periodicity_start;
+        }
+        worker_polls = 0;
+        const int colour = c.pixel_routine();
+        if (colour < 0 || colour > UINT8_MAX || worker_polls > UINT16_MAX) {
+            store_state(s, tag(batch, SLOT_FREE));
+            return;
+        }
+        s.colour = (uint8_t)colour;
+        s.polls = (uint16_t)worker_polls;
+        s.raw_iter = (int)c.raw_iter;
+        if (per) per->out = c.periodicity_start;
+        store_state(s, tag(batch, SLOT_READY));
+        c.periodicity_reset = false;
+    }
+}
+
+// The worker's plotter: results go to the store, never to the image.
+void no_plot(int, int, int) {}
+
+void worker_main() {
+    is_worker = true;
+    uint32_t copied = 0;  // the batch whose snapshot calc holds
+    std::unique_lock<std::mutex> l(pool.lock);
+    const auto has_work = [] { return pool.quit || (!pool.queue.empty() && !pool.stop.load()); };
+    for (;;) {
+        // A short while awake first: the main thread names runs one after another.
+        if (!has_work()) {
+            l.unlock();
+            for (int i = 0; i < 200 && pool.queued.load(std::memory_order_relaxed) == 0; i++) std::this_thread::yield();
+            l.lock();
+        }
+        pool.work_ready.wait(l, has_work);
+        if (pool.quit) return;
+        const Run run = pool.queue.front();
+        pool.queue.pop_front();
+        pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
+        const uint32_t batch = pool.batch;
+        if (copied != batch) {
+            calc = pool.snapshot;
+            calc.symmetry_plot = no_plot;
+            calc.speculating = false;
+            copied = batch;
+        }
+        pool.busy++;
+        l.unlock();
+        compute_run(run, batch);
+        l.lock();
+        if (--pool.busy == 0) pool.idle.notify_all();
+    }
+}
+
+void start_threads(int n) {
+    if ((int)pool.threads.size() >= n) return;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit([] {
+            {
+                std::lock_guard<std::mutex> g(pool.lock);
+                pool.quit = true;
+                pool.stop.store(true);
+            }
+            pool.work_ready.notify_all();
+            for (std::thread& t : pool.threads) t.join();
+            pool.threads.clear();
+        });
+    }
+    while ((int)pool.threads.size() < n) pool.threads.emplace_back(worker_main);
+}
+
+// The types whose orbit step and pixel start read per-image values and write nothing but calc
+// (their standard loop may run on the workers).
+constexpr int PLAIN_TYPES[] = {T_MANDEL,        T_MANDEL_FP,       T_JULIA,      T_JULIA_FP,     T_LAMBDA,
+                               T_LAMBDA_FP,     T_MANDELLAMBDA,    T_MANDELLAMBDA_FP, T_MANOWAR, T_MANOWAR_FP,
+                               T_MANOWARJ,      T_MANOWARJ_FP,     T_SPIDER,     T_SPIDER_FP,    T_MANDEL4,
+                               T_MANDEL4_FP,    T_JULIA4,          T_JULIA4_FP};
+
+// Whether the pixel routine's pixels depend only on their place and the periodicity start:
+// the fast routine, and the standard loop of the plain escape-time types. Options that write
+// files, make sounds, show the orbit or keep state across pixels keep one thread.
+bool eligible(Kind* kind) {
+    const Calc& c = calc;
+    const FractalOptions& o = fractal_opts;
+    if (orbit_display_on || colouring.potential_16bit || (o.sound & 7) >= 2 || (o.orbitsave & 2) != 0) return false;
+    if (c.pixel_routine == fast_pixel) {
+        *kind = Kind::FAST;
+        return true;
+    }
+    if (c.pixel_routine != standard_pixel) return false;
+    // The type's own routines: a set-up may have put variants of other state in the record.
+    const bool plain = std::find(std::begin(PLAIN_TYPES), std::end(PLAIN_TYPES), current_type) != std::end(PLAIN_TYPES);
+    if (!plain || current_record.orbit_step != type_table[current_type].orbit_step ||
+        current_record.pixel_setup != type_table[current_type].pixel_setup)
+        return false;
+    *kind = Kind::STANDARD;
+    return true;
+}
+
+// Wait a little for a slot a worker has claimed; the state it is in then. A worker that is
+// slow to finish (or not running: the machine is busy) does not hold the main thread up for
+// long: it computes the pixel itself after that, as the worker will, and never waits without
+// polling for events.
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// It spins: giving the processor up on a busy machine can cost a whole time slice.
+uint32_t wait_for(Slot& s, uint32_t claimed) {
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::microseconds(WAIT_US);
+    uint32_t st;
+    for (int i = 0; (st = load_state(s)) == claimed; i++) {
+        cpu_relax();
+        if ((i & 63) == 63 && clock::now() >= until) break;
+    }
+    return st;
+}
+
+// The rest of the pixel routine's work for a result from the store, on the main thread: its
+// polls in their order (any one of them may stop the pixel), the plot, the poll countdown.
+int finish_stored(const Slot& s) {
+    Calc& c = calc;
+    pool.taken++;
+    pool.measured++;
+    pool.iterations += std::abs(s.raw_iter);
+    if (pool.kind == Kind::FAST) {
+        if (++fast_pixel_calls >= 1000) {
+            fast_pixel_calls = 0;
+            if (check_interrupt() != 0) return -1;
+        }
+        for (int i = 0; i < s.polls; i++)
+            if (check_interrupt() != 0) return -1;
+        c.raw_iter = s.raw_iter;
+        c.color_out = s.colour;
+        c.symmetry_plot(c.cur_col, c.cur_row, s.colour);
+        return s.colour;
+    }
+    for (int i = 0; i < s.polls; i++)
+        if (check_interrupt() != 0) return -1;
+    c.raw_iter = s.raw_iter;
+    c.periodicity_start = pool.periodicity[&s - pool.slots].out;
+    c.color_out = s.colour;
+    c.symmetry_plot(c.cur_col, c.cur_row, s.colour);
+    c.poll_countdown -= std::abs(s.raw_iter);
+    if (c.poll_countdown < 1) {
+        if (check_interrupt() != 0) return -1;
+        c.poll_countdown = POLL_RELOAD;
+    }
+    return s.colour;
+}
+
+// A stored result holds for the main thread's pixel when it began as the main thread's would.
+bool holds(const Slot& s) {
+    if (pool.kind == Kind::FAST) return true;
+    const Calc& c = calc;
+    const Periodicity& p = pool.periodicity[&s - pool.slots];
+    return c.periodicity_reset ? p.reset_in : !p.reset_in && p.in == c.periodicity_start;
+}
+
+}  // namespace
+
+// The processors this process may run on: a process kept to fewer (by taskset or a benchmark
+// that pins itself) gets no more threads than that.
+static int usable_processors() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : (int)std::min(n, (unsigned)MAX_THREADS);
+}
+
+int thread_count() {
+    const int wanted = run_opts.threads;
+    if (wanted > 0) return wanted < MAX_THREADS ? wanted : MAX_THREADS;
+    static const int usable = std::clamp(usable_processors(), 1, MAX_THREADS);
+    return usable;
+}
+
+bool on_worker_thread() { return is_worker; }
+
+int worker_poll() {
+    worker_polls++;
+    return pool.stop.load(std::memory_order_relaxed) ? -1 : 0;
+}
+
+long pixels_from_workers() { return pool.taken; }
+
+void set_speculation_threshold(int mean_iterations) {
+    pool.min_mean = mean_iterations < 0 ? MIN_MEAN_ITERATIONS : mean_iterations;
+}
+
+bool speculation_start() {
+    Calc& c = calc;
+    speculation_stop();
+    Kind kind;
+    const int threads = thread_count();
+    const size_t pixels = (size_t)image.width * image.height;
+    if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
+    if (c.pixels_computed < pool.image_pixels) pool.measured = pool.iterations = 0;  // a new image
+    pool.image_pixels = c.pixels_computed;
+    // An iteration of the standard loop takes about three of the fast routine's.
+    const int min_mean = kind == Kind::STANDARD ? pool.min_mean / 3 : pool.min_mean;
+    if (pool.measured < MEASURED_PIXELS || pool.iterations < (long)min_mean * pool.measured) {
+        // Nothing named: compute_pixel measures on, and the mode asks again when
+        // speculation_measured says so (the later pixels of an image may be dearer).
+        pool.measuring = true;
+        c.speculating = true;
+        return false;
+    }
+    if (pool.slot_count < pixels || pool.width != image.width) {
+        std::free(pool.slots);
+        std::free(pool.periodicity);
+        pool.periodicity = nullptr;
+        pool.periodicity_count = 0;
+        pool.slots = static_cast<Slot*>(std::malloc(pixels * sizeof(Slot)));
+        pool.slot_count = pool.slots ? pixels : 0;
+        pool.width = image.width;
+        if (!pool.slots) return false;
+        // Written here, on one thread, slot by slot (a plain clearing would become a calloc
+        // that leaves the pages untouched): pages first read and then written by several
+        // threads cost a flush of every thread's address cache each.
+        for (size_t i = 0; i < pixels; i++) store_state(pool.slots[i], 0);
+    }
+    if (kind == Kind::STANDARD && pool.periodicity_count < pixels) {
+        std::free(pool.periodicity);
+        pool.periodicity_count = 0;
+        pool.periodicity = static_cast<Periodicity*>(std::malloc(pixels * sizeof(Periodicity)));
+        if (!pool.periodicity) return false;
+        pool.periodicity_count = pixels;
+    }
+    start_threads(threads);
+    {
+        // The last batch's workers finish their pixels before the store is used again.
+        std::unique_lock<std::mutex> g(pool.lock);
+        pool.stop.store(true);
+        pool.idle.wait(g, [] { return pool.busy == 0; });
+        pool.batch = (pool.batch + 1) & 0x3FFFFFFF;
+        if (pool.batch == 0) {
+            // The batch numbers went round: old states could pass for new ones.
+            for (size_t i = 0; i < pool.slot_count; i++) store_state(pool.slots[i], 0);
+            pool.batch = 1;
+        }
+        pool.kind = kind;
+        pool.snapshot = c;
+        if (pool.points.size() < pixels) pool.points.resize(pixels);
+        pool.named = pool.run_first = 0;
+        pool.stop.store(false);
+    }
+    c.speculating = true;
+    return true;
+}
+
+void speculate(int col, int row) {
+    if (col < 0 || row < 0 || col >= image.width || row >= image.height) return;
+    if (pool.named < pool.points.size()) pool.points[pool.named++] = {col, row};
+}
+
+void speculate_end_run(bool reset_each) {
+    if (pool.named == pool.run_first) return;
+    {
+        std::lock_guard<std::mutex> g(pool.lock);
+        pool.queue.push_back(Run{pool.run_first, pool.named - pool.run_first, reset_each});
+        pool.run_first = pool.named;
+        pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
+    }
+    pool.work_ready.notify_one();
+}
+
+void stop_workers() {
+    if (pool.threads.empty()) return;
+    std::unique_lock<std::mutex> l(pool.lock);
+    pool.stop.store(true);
+    pool.idle.wait(l, [] { return pool.busy == 0; });
+}
+
+void speculation_stop() {
+    Calc& c = calc;
+    if (!c.speculating) return;
+    c.speculating = false;
+    if (pool.measuring) {
+        pool.measuring = false;
+        return;
+    }
+    std::lock_guard<std::mutex> l(pool.lock);
+    pool.stop.store(true);
+    pool.queue.clear();
+    pool.queued.store(0, std::memory_order_relaxed);
+    pool.run_first = pool.named;  // a run begun but not ended is dropped
+}
+
+void speculation_finish() {
+    speculation_stop();
+    stop_workers();
+}
+
+bool speculated_ready(int col, int row) {
+    if (!speculation_active()) return false;
+    const uint32_t st = load_state(slot_at(col, row));
+    return st == tag(pool.batch, SLOT_READY);
+}
+
+int speculated_colour(int col, int row) {
+    if (!speculation_active()) return -1;
+    Slot& s = slot_at(col, row);
+    const uint32_t claimed = tag(pool.batch, SLOT_CLAIMED);
+    uint32_t st = load_state(s);
+    if (st == claimed) st = wait_for(s, claimed);
+    return st == tag(pool.batch, SLOT_READY) ? s.colour : -1;
+}
+
+bool speculation_measured() { return calc.speculating && pool.measuring && pool.measured >= MEASURED_PIXELS; }
+
+bool speculation_active() { return calc.speculating && !pool.measuring; }
+
+int speculated_pixel() {
+    Calc& c = calc;
+    if (pool.measuring) {
+        const int colour = c.pixel_routine();
+        pool.measured++;
+        pool.iterations += std::labs(c.raw_iter);
+        return colour;
+    }
+    Slot& s = slot_at(c.cur_col, c.cur_row);
+    const uint32_t b = pool.batch;
+    for (;;) {
+        uint32_t st = load_state(s);
+        if (st == tag(b, SLOT_CLAIMED)) st = wait_for(s, st);
+        if (st == tag(b, SLOT_READY)) {
+            if (holds(s)) return finish_stored(s);
+            break;
+        }
+        if (st == tag(b, SLOT_MAIN) || st == tag(b, SLOT_CLAIMED)) break;
+        // Free, or of an older batch: taken here so that no worker starts it.
+        if (claim(s, st, tag(b, SLOT_MAIN))) break;
+    }
+    const int colour = c.pixel_routine();
+    pool.measured++;
+    pool.iterations += std::labs(c.raw_iter);
+    return colour;
+}
+
+}  // namespace engine

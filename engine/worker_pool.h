@@ -1,0 +1,61 @@
+// Pixels computed ahead on worker threads. A drawing mode names the pixels it is going to compute,
+// in its own order; the workers compute them on their own copies of calc, and compute_pixel on
+// the main thread takes each result from the store, making the polls the pixel routine would have
+// made and plotting it, so a calculation polls, plots and stops exactly as on one thread.
+#pragma once
+
+namespace engine {
+
+constexpr int MAX_THREADS = 1024;
+
+// The threads that compute pixels ("threads=", run_opts.threads): 0 one for every core, 1
+// everything on the main thread as before. The count in effect, 1 or more.
+int thread_count();
+bool on_worker_thread();
+
+// check_interrupt on a worker: counts the poll for the main thread to make; -1 when the
+// workers are told to stop (the pixel is abandoned).
+int worker_poll();
+
+// Speculation for the current work entry: true when its pixels may be computed ahead (a pixel
+// routine whose pixels depend only on their place and the periodicity start, more than one
+// thread, pixels worth handing over); it starts a new batch of results. While the pixels are
+// being measured (the first ones of an image, or too cheap so far) it is false, and
+// speculation_measured is true whenever the mode may ask again and name the rest.
+bool speculation_measured();
+// A batch is running: the pixels named go to the workers.
+bool speculation_active();
+bool speculation_start();
+// Name the next pixel of the current run. A run is computed in order on one worker; its first
+// pixel starts periodicity checking afresh. With `reset_each`, every pixel does (as guessing).
+void speculate(int col, int row);
+void speculate_end_run(bool reset_each);
+// End speculation: drop what is queued, nothing of the batch is used after. The workers finish
+// their current pixels on their own (the next batch waits for them).
+void speculation_stop();
+// The same, and wait for the workers: nothing runs on them afterwards (the end of a work entry,
+// before the main thread changes what they read).
+void speculation_finish();
+// The workers abandon their pixels at their next poll and take no more (the orbit display is
+// about to change, or an event is pending); the main thread computes what is left.
+void stop_workers();
+
+// The colour of a speculated pixel once it is computed, waiting for it; -1 when it is not in
+// the store of this batch (not named, abandoned or taken by the main thread).
+int speculated_colour(int col, int row);
+// Whether a named pixel's result is ready (without waiting).
+bool speculated_ready(int col, int row);
+
+// compute_pixel of a speculating entry: cur_col and cur_row are set.
+int speculated_pixel();
+
+// Results taken from the store since the program started (diagnostics and tests).
+long pixels_from_workers();
+
+// Pixels are handed to the workers only while the image's pixels take at least this many
+// iterations of the fast routine on average (a third of that of the standard loop), measured
+// over the first pixels of the image on the main thread: 0 always (for tests, after the first
+// pixels), negative the usual value.
+void set_speculation_threshold(int mean_iterations);
+
+}  // namespace engine
