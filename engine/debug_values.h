@@ -6,6 +6,7 @@ namespace engine {
 
 enum DebugValue : int {
     DEBUG_NO_FAST_ROUTINES = 90,        // no fast pixel loop, no special-case orbit routines
+    DEBUG_FORMULA_INTERPRETER = 92,     // formulas run their operation list, not the compiled form
     DEBUG_OLD_FORMULA_POWER = 94,       // formulas raise powers as releases before 1900 did
     DEBUG_FORMULA_TRACE = 96,           // the formula parser traces; popcorn's classic routine
     DEBUG_STARTUP_EVERYWHERE = 110,     // start-up-only options act in any file; first_start kept
