@@ -486,17 +486,35 @@ struct Builder {
         if (end_init < 0) p.iter_start = 0;
 
         // The jumps: the operation list's jump index always names the next jump operation, so
-        // each entry is the jump operation of its own index; its target must be ahead, inside
-        // the same section, and meet the stack at the depth the jump leaves.
+        // each entry is the jump operation of its own index; its target must be ahead and inside
+        // the same section. Where the stack there is not as deep as the jump leaves it (an "if"
+        // leaves its test on the stack), the target must be followed by the end of a statement,
+        // which the jump then makes through steps of its own at its depth, or by the end of the
+        // initialisation, where the jump goes straight to the end of the section.
         if (jump_ops.size() != m.jumps.size()) return false;
         for (size_t e = 0; e < m.jumps.size(); ++e) {
             const JumpEntry& j = m.jumps[e];
             if (j.op != jump_ops[e]) return false;
+            if (jump_steps[e] == SIZE_MAX) continue;  // a label: it only moves the jump index on
             if (j.target_op <= j.op || j.target_op >= n) return false;
             if (j.next < 1 || (size_t)j.next > m.jumps.size() || m.jumps[(size_t)j.next - 1].op != j.target_op) return false;
             if (end_init >= 0 && (j.op < end_init) != (j.target_op < end_init)) return false;
-            if (depth_after[(size_t)j.op] != depth_after[(size_t)j.target_op]) return false;
-            if (jump_steps[e] != SIZE_MAX) p.steps[jump_steps[e]].target = steps_after[(size_t)j.target_op];
+            const int depth = depth_after[(size_t)j.op];
+            if (depth == depth_after[(size_t)j.target_op]) {
+                p.steps[jump_steps[e]].target = steps_after[(size_t)j.target_op];
+                continue;
+            }
+            const int clear = j.target_op + 1;
+            if (clear == end_init) {
+                // The section ends there; the next one starts on an empty stack.
+                p.steps[jump_steps[e]].target = p.iter_start - 1;
+                continue;
+            }
+            if (clear >= n || m.ops[(size_t)clear] != mo.clear) return false;
+            p.steps[jump_steps[e]].target = (int)p.steps.size();
+            if (depth > 0) emit(C_COPY, slot((size_t)depth), nullptr, slot(0));
+            emit(C_JUMP, nullptr, nullptr, nullptr);
+            p.steps.back().target = steps_after[(size_t)clear];
         }
 
         const void* const* labels = Mode::labels();

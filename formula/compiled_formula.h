@@ -12,8 +12,9 @@ namespace formula {
 bool build_compiled_formula();
 void release_compiled_formula();
 
-// The initialisation section (when the formula has one) and the iteration section; each
-// leaves the machine's stack top where the operation list leaves it.
+// The initialisation section (when the formula has one) and the iteration section. The
+// iteration leaves the machine's stack top where the operation list leaves it (the orbit's
+// end reads it); the stack after the initialisation is not read, the iteration starts afresh.
 void run_compiled_init();
 void run_compiled_iteration();
 
