@@ -188,7 +188,7 @@ TEST(CompiledFormulaImages, TheTestFormulas) {
     std::ofstream out(path);
     std::vector<std::string> names;
     for (const OrbitCase& oc : orbit_cases) {
-        names.push_back("f" + std::to_string(names.size()));  // entry names are short
+        names.push_back(std::string(1, 'f').append(std::to_string(names.size())));  // entry names are short
         out << names.back() << " {\n" << oc.body << "\n}\n";
     }
     out.close();
