@@ -32,6 +32,7 @@ struct Step {
     const V* a = nullptr;            // the operand; for binary operations the second argument
     const V* b = nullptr;            // binary operations: the top
     V* d = nullptr;                  // where the result goes
+    V* d2 = nullptr;                 // and a second place for it: a store folded in, else d
     void (*const* fn)(V&) = nullptr; // C_FUNC: where the routine's address is read at run time
     const Step* to = nullptr;        // jumps: the step to continue at
     int code = C_STOP;
@@ -44,6 +45,7 @@ struct Program {
     std::vector<V> constants;        // folded values; reserved up front, so their addresses hold
     int iter_start = 0;              // the first step of the iteration section
     int init_depth = 0, end_depth = 0;  // the stack top at the end of each section
+    const V* z = nullptr;            // the variable z, which the orbit hands to the engine
 };
 
 Program<Complex> float_program;
@@ -58,6 +60,13 @@ Machine& m = machine;
 // Each step ends by jumping straight to the next step's code. Called with nullptr, a runner
 // only publishes its table of codes.
 #define NEXT goto* s->handler
+#define PUT(...)                        \
+    do {                                \
+        const V put_ = __VA_ARGS__;     \
+        *s->d = put_, *s->d2 = put_;    \
+        ++s;                            \
+        NEXT;                           \
+    } while (0)
 
 void run_float(const Step<Complex>* s) {
     static const void* const labels[CODE_COUNT] = {
@@ -70,70 +79,52 @@ void run_float(const Step<Complex>* s) {
         return;
     }
     using namespace arith;
+    using V = Complex;
     NEXT;
 copy:
-    *s->d = *s->a, ++s;
-    NEXT;
+    PUT(*s->a);
 add:
-    *s->d = f_add(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(f_add(*s->a, *s->b));
 sub:
-    *s->d = f_sub(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(f_sub(*s->a, *s->b));
 mul:
-    *s->d = f_mul(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(f_mul(*s->a, *s->b));
 div:
-    *s->d = f_div(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(f_div(*s->a, *s->b));
 pow:
-    *s->d = f_power(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(f_power(*s->a, *s->b));
 neg:
-    *s->d = f_neg(*s->a), ++s;
-    NEXT;
+    PUT(f_neg(*s->a));
 mod:
-    *s->d = f_modulus(*s->a), ++s;
-    NEXT;
+    PUT(f_modulus(*s->a));
 lt:
-    *s->d = f_truth(s->a->x < s->b->x), ++s;
-    NEXT;
+    PUT(f_truth(s->a->x < s->b->x));
 le:
-    *s->d = f_truth(s->a->x <= s->b->x), ++s;
-    NEXT;
+    PUT(f_truth(s->a->x <= s->b->x));
 gt:
-    *s->d = f_truth(s->a->x > s->b->x), ++s;
-    NEXT;
+    PUT(f_truth(s->a->x > s->b->x));
 ge:
-    *s->d = f_truth(s->a->x >= s->b->x), ++s;
-    NEXT;
+    PUT(f_truth(s->a->x >= s->b->x));
 eq:
-    *s->d = f_truth(s->a->x == s->b->x), ++s;
-    NEXT;
+    PUT(f_truth(s->a->x == s->b->x));
 ne:
-    *s->d = f_truth(s->a->x != s->b->x), ++s;
-    NEXT;
+    PUT(f_truth(s->a->x != s->b->x));
 land:
-    *s->d = f_truth(s->a->x != 0 && s->b->x != 0), ++s;
-    NEXT;
+    PUT(f_truth(s->a->x != 0 && s->b->x != 0));
 lor:
-    *s->d = f_truth(s->a->x != 0 || s->b->x != 0), ++s;
-    NEXT;
+    PUT(f_truth(s->a->x != 0 || s->b->x != 0));
 real:
-    *s->d = {s->a->x, 0}, ++s;
-    NEXT;
+    PUT({s->a->x, 0});
 imag:
-    *s->d = {s->a->y, 0}, ++s;
-    NEXT;
+    PUT({s->a->y, 0});
 func:
     *s->d = *s->a;
-    (*s->fn)(*s->d), ++s;
-    NEXT;
+    (*s->fn)(*s->d);
+    PUT(*s->d);
 srand:
     *s->d = *s->a;
     srand_from_fixed(to_fudged(s->d->x), to_fudged(s->d->y));
-    *s->d = *var(V_RAND).d, ++s;
-    NEXT;
+    PUT(*var(V_RAND).d);
 jump_if_false:
     s = s->a->x == 0 ? s->to : s + 1;
     NEXT;
@@ -155,70 +146,52 @@ void run_fixed(const Step<FixedComplex>* s) {
         return;
     }
     using namespace arith;
+    using V = FixedComplex;
     NEXT;
 copy:
-    *s->d = *s->a, ++s;
-    NEXT;
+    PUT(*s->a);
 add:
-    *s->d = l_add(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(l_add(*s->a, *s->b));
 sub:
-    *s->d = l_sub(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(l_sub(*s->a, *s->b));
 mul:
-    *s->d = l_mul(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(l_mul(*s->a, *s->b));
 div:
-    *s->d = l_div(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(l_div(*s->a, *s->b));
 pow:
-    *s->d = l_power(*s->a, *s->b), ++s;
-    NEXT;
+    PUT(l_power(*s->a, *s->b));
 neg:
-    *s->d = l_neg(*s->a), ++s;
-    NEXT;
+    PUT(l_neg(*s->a));
 mod:
-    *s->d = l_modulus(*s->a), ++s;
-    NEXT;
+    PUT(l_modulus(*s->a));
 lt:
-    *s->d = l_truth(s->a->x < s->b->x), ++s;
-    NEXT;
+    PUT(l_truth(s->a->x < s->b->x));
 le:
-    *s->d = l_truth(s->a->x <= s->b->x), ++s;
-    NEXT;
+    PUT(l_truth(s->a->x <= s->b->x));
 gt:
-    *s->d = l_truth(s->a->x > s->b->x), ++s;
-    NEXT;
+    PUT(l_truth(s->a->x > s->b->x));
 ge:
-    *s->d = l_truth(s->a->x >= s->b->x), ++s;
-    NEXT;
+    PUT(l_truth(s->a->x >= s->b->x));
 eq:
-    *s->d = l_truth(s->a->x == s->b->x), ++s;
-    NEXT;
+    PUT(l_truth(s->a->x == s->b->x));
 ne:
-    *s->d = l_truth(s->a->x != s->b->x), ++s;
-    NEXT;
+    PUT(l_truth(s->a->x != s->b->x));
 land:
-    *s->d = l_truth(s->a->x != 0 && s->b->x != 0), ++s;
-    NEXT;
+    PUT(l_truth(s->a->x != 0 && s->b->x != 0));
 lor:
-    *s->d = l_truth(s->a->x != 0 || s->b->x != 0), ++s;
-    NEXT;
+    PUT(l_truth(s->a->x != 0 || s->b->x != 0));
 real:
-    *s->d = {s->a->x, 0}, ++s;
-    NEXT;
+    PUT({s->a->x, 0});
 imag:
-    *s->d = {s->a->y, 0}, ++s;
-    NEXT;
+    PUT({s->a->y, 0});
 func:
     *s->d = *s->a;
-    (*s->fn)(*s->d), ++s;
-    NEXT;
+    (*s->fn)(*s->d);
+    PUT(*s->d);
 srand:
     *s->d = *s->a;
     srand_from_fixed(s->d->x, s->d->y);
-    *s->d = *var(V_RAND).l, ++s;
-    NEXT;
+    PUT(*var(V_RAND).l);
 jump_if_false:
     s = s->a->x == 0 ? s->to : s + 1;
     NEXT;
@@ -229,6 +202,7 @@ stop:
     return;
 }
 
+#undef PUT
 #undef NEXT
 
 // ---- The two modes -------------------------------------------------------------------------
@@ -338,6 +312,8 @@ struct Builder {
     Program<V>& p = Mode::program();
     std::vector<Entry> stack;         // entry 0 is the base slot
     std::vector<const V*> constants;  // the constant variables
+    bool skip_base_copies = false;    // no step reads the base slot: copies into it are dead
+    size_t barrier = 0;               // a path may enter here: no store folds into a step before
 
     V* slot(size_t k) { return Mode::slots() + k; }
     void reset_stack_entries() {
@@ -346,9 +322,30 @@ struct Builder {
     }
 
     void emit(int code, const V* a, const V* b, V* d) {
+        if (skip_base_copies && code == C_COPY && d == slot(0)) return;
         Step<V> s;
-        s.code = code, s.a = a, s.b = b, s.d = d;
+        s.code = code, s.a = a, s.b = b, s.d = d, s.d2 = d;
         p.steps.push_back(s);
+    }
+
+    // A store of the value the last step made goes into that step as its second place.
+    void store(V* v, const V* value) {
+        if (p.steps.size() > barrier) {
+            Step<V>& last = p.steps.back();
+            const bool makes_value = last.code != C_JUMP_IF_FALSE && last.code != C_JUMP && last.code != C_STOP;
+            if (makes_value && last.d == value && last.d2 == last.d) {
+                last.d2 = v;
+                return;
+            }
+        }
+        emit(C_COPY, value, nullptr, v);
+    }
+
+    // Whether a step reads the base slot, or the orbit's end reads it as the top.
+    bool reads_base() {
+        for (const Step<V>& st : p.steps)
+            if (st.a == slot(0) || st.b == slot(0)) return true;
+        return p.end_depth == 0;
     }
 
     // The entry's value copied into its slot, as the load would have done.
@@ -400,6 +397,7 @@ struct Builder {
             if (v.constant) constants.push_back(Mode::of(v));
         V* const last_sqr = Mode::of(var(V_LASTSQR));
         V* const rand = Mode::of(var(V_RAND));
+        p.z = Mode::of(var(V_Z));
         p.steps.reserve((size_t)n * 2 + 2);
         p.constants.reserve((size_t)n + 1);
         reset_stack_entries();
@@ -420,7 +418,7 @@ struct Builder {
                 V* v = Mode::stores()[stores++];
                 if (is_constant(v)) return false;
                 materialize_reading(v);
-                emit(C_COPY, stack.back().at, nullptr, v);
+                store(v, stack.back().at);
             } else if (op == mo.clear) {
                 // The top becomes the base of an empty stack.
                 if (stack.size() > 1) {
@@ -433,6 +431,7 @@ struct Builder {
                         stack[0] = top;
                     }
                 }
+                barrier = p.steps.size();  // a jump may come in after the end of a statement
             } else if (op == mo.end_init) {
                 if (end_init >= 0) return false;
                 end_init = i;
@@ -440,6 +439,7 @@ struct Builder {
                 emit(C_STOP, nullptr, nullptr, nullptr);
                 p.init_depth = (int)stack.size() - 1;
                 p.iter_start = (int)p.steps.size();
+                barrier = p.steps.size();
                 reset_stack_entries();
             } else if (binary >= 0) {
                 if (stack.size() < 2) return false;
@@ -458,6 +458,7 @@ struct Builder {
                 jump_steps.push_back(op == mo.jump_label ? SIZE_MAX : p.steps.size());
                 if (op != mo.jump_label)
                     emit(op == mo.jump ? C_JUMP : C_JUMP_IF_FALSE, stack.back().at, nullptr, nullptr);
+                barrier = p.steps.size();
             } else {
                 int k = 0;
                 while (k < FUNCTION_NAME_COUNT && mo.functions[k] != op) ++k;
@@ -529,8 +530,17 @@ struct Builder {
 template <class Mode>
 bool build_mode() {
     Mode::program() = {};
-    Builder<Mode> b;
-    if (b.build()) return true;
+    Builder<Mode> first;
+    if (!first.build()) {
+        Mode::program() = {};
+        return false;
+    }
+    if (first.reads_base()) return true;
+    // Again without the copies into the base slot (each statement's end makes one).
+    Mode::program() = {};
+    Builder<Mode> second;
+    second.skip_base_copies = true;
+    if (second.build()) return true;
     Mode::program() = {};
     return false;
 }
@@ -559,14 +569,24 @@ void run_compiled_init() {
     }
 }
 
-void run_compiled_iteration() {
+int compiled_orbit() {
+    engine::Calc& c = engine::calc;
+    if (m.uses_rand || m.srand_seeded) new_rand_value();
     if (m.fixed) {
-        run_fixed(fixed_program.steps.data() + fixed_program.iter_start);
-        m.tl = m.sl + fixed_program.end_depth;
-    } else {
-        run_float(float_program.steps.data() + float_program.iter_start);
-        m.td = m.sd + float_program.end_depth;
+        const Program<FixedComplex>& p = fixed_program;
+        run_fixed(p.steps.data() + p.iter_start);
+        m.tl = m.sl + p.end_depth;
+        const FixedComplex z = *p.z;
+        c.lz_new_x = c.lz_old_x = z.x;
+        c.lz_new_y = c.lz_old_y = z.y;
+        c.z_new = c.z_old = {from_fudged(z.x), from_fudged(z.y)};
+        return (c.overflow || m.tl->x == 0) ? 1 : 0;
     }
+    const Program<Complex>& p = float_program;
+    run_float(p.steps.data() + p.iter_start);
+    m.td = m.sd + p.end_depth;
+    c.z_new = c.z_old = *p.z;
+    return m.td->x == 0 ? 1 : 0;
 }
 
 }  // namespace formula

@@ -12,10 +12,12 @@ namespace formula {
 bool build_compiled_formula();
 void release_compiled_formula();
 
-// The initialisation section (when the formula has one) and the iteration section. The
-// iteration leaves the machine's stack top where the operation list leaves it (the orbit's
-// end reads it); the stack after the initialisation is not read, the iteration starts afresh.
+// The initialisation section, when the formula has one (the stack it leaves is not read: the
+// iteration starts afresh).
 void run_compiled_init();
-void run_compiled_iteration();
+// The orbit step of the compiled form: a new rand when the formula uses it, the iteration
+// section, z handed to the engine; 1 when the orbit ends, as formula_orbit answers. The stack
+// top is left where the operation list leaves it.
+int compiled_orbit();
 
 }  // namespace formula

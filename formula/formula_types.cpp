@@ -226,18 +226,14 @@ int formula_per_pixel() {
 int formula_orbit() {
     engine::Calc& c = engine::calc;
     if (!state.compiled || c.overflow) return 1;
-    if (m.compiled) {
-        if (m.uses_rand || m.srand_seeded) new_rand_value();
-        run_compiled_iteration();
-    } else {
-        set_list_positions(m.iter_load, m.iter_store);
-        m.jump = m.iter_jump;
-        if (m.uses_rand || m.srand_seeded) new_rand_value();
-        reset_stack();
-        const Operation* ops = m.ops.data();
-        const int count = m.op_count;
-        for (m.op = m.iter_op; m.op < count; ++m.op) ops[m.op]();
-    }
+    if (m.compiled) return compiled_orbit();
+    set_list_positions(m.iter_load, m.iter_store);
+    m.jump = m.iter_jump;
+    if (m.uses_rand || m.srand_seeded) new_rand_value();
+    reset_stack();
+    const Operation* ops = m.ops.data();
+    const int count = m.op_count;
+    for (m.op = m.iter_op; m.op < count; ++m.op) ops[m.op]();
     if (state.integer_math) {
         const FixedComplex z = *var(V_Z).l;
         c.lz_new_x = c.lz_old_x = z.x;
