@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ std::vector<uint64_t> orbits(const std::string& body, bool integer, bool interpr
     engine::run_opts.debugflag = interpreter ? engine::DEBUG_FORMULA_INTERPRETER : 0;
     fractals::last_sqr = {0, 0};
     fractals::last_sqr_fixed = {0, 0};
+    // An orbit that ends at once leaves the engine's values as they were: the same start.
+    engine::calc.z_new = engine::calc.z_old = {0, 0};
+    engine::calc.lz_new_x = engine::calc.lz_new_y = engine::calc.lz_old_x = engine::calc.lz_old_y = 0;
     std::vector<uint64_t> trace;
     const int result = formula_test::compile(body, integer);
     engine::run_opts.debugflag = 0;
@@ -120,6 +124,102 @@ INSTANTIATE_TEST_SUITE_P(FormulaCompiler, CompiledFormula,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "Fixed" : "Float");
                          });
+
+// Random formulas from a small grammar (expressions over the variables, constants, functions,
+// comparisons, assignments, nested if / elseif / else blocks in both sections): the compiled
+// form's orbits are those of the operation list for every one that compiles.
+struct FormulaGenerator {
+    std::mt19937 rng{20261224};
+    int pick(int n) { return (int)(rng() % (unsigned)n); }
+    std::string variable() {
+        static const char* const names[] = {"z", "c", "pixel", "a", "b", "LastSqr", "p1", "scrnpix", "whitesq"};
+        return names[pick(9)];
+    }
+    std::string target() {
+        static const char* const names[] = {"z", "c", "a", "b"};
+        return names[pick(4)];
+    }
+    std::string constant() {
+        static const char* const values[] = {"2", "0.5", "-1", "3", "(1,-2)", "(0.25,0.5)", "0", "1e-3", "-0"};
+        return values[pick(9)];
+    }
+    std::string expression(int depth) {
+        const int kind = depth <= 0 ? pick(2) : pick(10);
+        static const char* const ops[] = {"+", "-", "*", "/", "^"};
+        static const char* const functions[] = {"sin", "sqr", "exp", "conj", "abs", "flip", "real", "imag", "fn1",
+                                                "cabs", "sqrt", "log", "round", "tanh"};
+        switch (kind) {
+        case 0: return variable();
+        case 1: return constant();
+        case 2:
+        case 3: {
+            const int op = pick(5);
+            return "(" + expression(depth - 1) + ops[op] + (op == 4 ? constant() : expression(depth - 1)) + ")";
+        }
+        case 4: return "-" + expression(depth - 1);
+        case 5: return std::string(functions[pick(14)]) + "(" + expression(depth - 1) + ")";
+        case 6: return "|" + expression(depth - 1) + "|";
+        case 7: return "(" + expression(depth - 1) + "*" + expression(depth - 1) + " + " + variable() + ")";
+        case 8: return "(LastSqr + sqr(" + expression(depth - 1) + ") - LastSqr)";  // read, written, read
+        default: return "(" + condition(depth - 1) + ")";
+        }
+    }
+    std::string condition(int depth) {
+        static const char* const comparisons[] = {"<", "<=", ">", ">=", "==", "!="};
+        std::string text = expression(depth) + comparisons[pick(6)] + expression(depth);
+        if (pick(4) == 0) text += std::string(pick(2) ? " && " : " || ") + expression(depth);
+        return text;
+    }
+    std::string statements(int count, int nesting) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            const int kind = pick(nesting > 0 ? 6 : 4);
+            if (kind == 0)
+                text += expression(2) + "\n";
+            else if (kind == 1)
+                text += target() + " = " + target() + " = " + expression(2) + "\n";
+            else if (kind <= 3)
+                text += target() + " = " + expression(3) + "\n";
+            else
+                text += block(nesting - 1);
+        }
+        return text;
+    }
+    std::string block(int nesting) {
+        std::string text = "if (" + condition(1) + ")\n" + statements(1 + pick(2), nesting);
+        for (int n = pick(3); n > 0; --n) text += "elseif (" + condition(1) + ")\n" + statements(1 + pick(2), nesting);
+        if (pick(2)) text += "else\n" + statements(1 + pick(2), nesting);
+        return text + "endif\n";
+    }
+    std::string formula() {
+        std::string text = "z = pixel, c = pixel\n" + statements(pick(3), 1);
+        if (pick(4) != 0) text += ":\n";
+        text += statements(1 + pick(3), 2);
+        return text + (pick(3) ? "|z| < 64" : condition(1)) + "\n";
+    }
+};
+
+TEST(CompiledFormulaRandom, OrbitsAreThoseOfTheOperationList) {
+    FormulaGenerator generate;
+    int compiled_count = 0, tried = 0;
+    for (int i = 0; i < 150; ++i) {
+        const std::string body = generate.formula();
+        for (bool integer : {false, true}) {
+            bool compiled = false, interpreted = true;
+            formula_test::reset_with_capture();
+            formula::state.integer_math = integer;
+            formula::EntryText e = formula_test::entry(body);
+            if (formula::run_formula_text(e, false) != 0) continue;  // the grammar overshoots now and then
+            ++tried;
+            const std::vector<uint64_t> reference = orbits(body, integer, true, interpreted);
+            const std::vector<uint64_t> fast = orbits(body, integer, false, compiled);
+            compiled_count += compiled;
+            ASSERT_EQ(fast, reference) << (integer ? "fixed point:\n" : "floating point:\n") << body;
+        }
+    }
+    EXPECT_GT(tried, 200) << "most generated formulas compile";
+    EXPECT_GT(compiled_count, tried * 9 / 10) << "and take the compiled form";
+}
 
 // The old fixed-point modulus reads two stack entries without popping: that formula keeps the
 // operation list, and still computes.
