@@ -25,7 +25,8 @@ static bool batch_requested(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (batch_requested(argc, argv)) {
         app::install_null_window();
-        engine::allocate_image(800, 600);
+        // The main loop allocates the buffers once, for the size the command line asks
+        // (800 x 600 unless it asks for another).
         engine::image.colours = 256;
         engine::load_default_palette();
         engine::set_command_line(argc, argv);

@@ -145,6 +145,8 @@ static void image_start() {
     geom.width_span = image.width - 1;
     geom.height_span = image.height - 1;
     geom.aspect_ratio = (double)image.height / image.width;
+    geom.math_tolerance[0] = run_opts.mathtolerance[0];  // "mathtolerance": fixed point, floating point
+    geom.math_tolerance[1] = run_opts.mathtolerance[1];
     setup_image_geometry();
 
     // A restored image: its picture first; only an image saved unfinished calculates on.

@@ -253,10 +253,11 @@ bool accepts_any_window() {
     return current_type == T_PLASMA || current_type == T_LSYSTEM || current_record.family == FAMILY_IFS;
 }
 
-// Whether the accumulated span lies within the floating-point tolerance of the exact one.
-bool span_ok(double accumulated, double expected) {
+// Whether the accumulated span lies within the tolerance (fixed point 0, floating point 1) of
+// the exact one.
+bool span_ok(double accumulated, double expected, int arithmetic = 1) {
     if (expected == 0) return true;
-    const double tolerance = geom.math_tolerance[1];
+    const double tolerance = geom.math_tolerance[arithmetic];
     if (tolerance <= 0) return false;
     if (tolerance >= 1) return true;
     const double ratio = accumulated / expected;
@@ -280,6 +281,21 @@ bool steps_precise() {
     const double rows_span = g.yymax - g.yy3rd, cols_span = g.yy3rd - g.yymin;
     const bool y_ok = std::fabs(rows_span) >= std::fabs(cols_span) ? span_ok(g.yymax - down_rows, rows_span)
                                                                     : span_ok(g.yymax - down_cols, cols_span);
+    return x_ok && y_ok;
+}
+
+// The fixed-point steps times the pixel counts against the exact spans in fixed-point units:
+// a step that rounds to a few units (or to none, on a deep window) cannot tell the pixels
+// apart, and the whole image would take the few values of the fixed-point grid.
+bool fixed_steps_precise() {
+    const Geometry& g = geom;
+    const double W = g.width_span, H = g.height_span, scale = g.fixed_scale;
+    const double col_span = (g.xxmax - g.xx3rd) * scale, row_span = (g.xx3rd - g.xxmin) * scale;
+    const bool x_ok = std::fabs(col_span) >= std::fabs(row_span) ? span_ok(W * g.ldelx, col_span, 0)
+                                                                  : span_ok(H * g.ldelx2, row_span, 0);
+    const double rows_span = (g.yymax - g.yy3rd) * scale, cols_span = (g.yy3rd - g.yymin) * scale;
+    const bool y_ok = std::fabs(rows_span) >= std::fabs(cols_span) ? span_ok(H * g.ldely, rows_span, 0)
+                                                                    : span_ok(W * g.ldely2, cols_span, 0);
     return x_ok && y_ok;
 }
 
@@ -369,7 +385,7 @@ int setup_image_geometry() {
 
     // 4. Settle the window; at most one retry, with the window enlarged twice.
     double zoom = 1;
-    for (bool first_try = true;; first_try = false) {
+    for (bool first_try = true;;) {
         take_user_values();
         choose_record();
         set_escape_limit();
@@ -380,6 +396,13 @@ int setup_image_geometry() {
         compute_steps();
         if (current_type != T_CELLULAR && current_type != T_ANT) compute_fixed_copies();
         if (accepts_any_window() || g.arbitrary) break;
+        // The escape-time types compute in fixed point only where its steps resolve the
+        // pixels; elsewhere the floating-point record takes over, as for the built-in types.
+        if (!g.floating && current_record.family == FAMILY_E && !fixed_steps_precise()) {
+            g.floating = true;
+            end_resumability();
+            continue;
+        }
 
         const bool check = g.floating && first_try && !g.arbitrary && debug != DEBUG_NO_BIG;
         if (!check || steps_precise()) {
@@ -396,6 +419,7 @@ int setup_image_geometry() {
         }
         zoom = 2;
         end_resumability();
+        first_try = false;
     }
 
     // 5. The smallest step (periodicity checking compares against it) and the inverse map.

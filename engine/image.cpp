@@ -76,8 +76,10 @@ int allocate_image(int width, int height) {
     image.stride = l.stride, image.rows = l.rows, image.bitmap_row_bytes = l.bitmap_row_bytes;
     image.stale_rows.assign((size_t)image.rows, 0);
     image.any_stale = false;
-    image.work_plane.assign(l.plane_cells, 0);
-    image.work_plane.shrink_to_fit();
+    // Solid guessing writes every cell of the plane before it reads one: no fill here.
+    decltype(image.work_plane) plane;
+    plane.resize(l.plane_cells);
+    image.work_plane.swap(plane);
     image.fresh = true;
     image.allocations++;
     return 0;

@@ -49,6 +49,24 @@ private:
     size_t count_ = 0;
 };
 
+// A vector allocator that leaves the cells of a resize unset: for scratch cells that their
+// user writes before it reads them. Large blocks then come as untouched pages, which cost
+// nothing until used, where a zero fill would touch them all at once.
+template <typename T>
+struct UnsetCells : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnsetCells<U>;
+    };
+    UnsetCells() = default;
+    template <typename U>
+    UnsetCells(const UnsetCells<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+
 struct ImageBuffer {
     int width = 800;               // pixels
     int height = 600;
@@ -67,9 +85,9 @@ struct ImageBuffer {
     std::vector<uint8_t> stale_rows;  // per row: written since the bitmap was last brought up to date
     bool any_stale = false;
     // Scratch cells for a drawing mode that keeps a state per pixel (solid guessing), one per
-    // pixel. Allocated with the image, so that drawing does not wait for fresh memory; only
-    // for sizes that mode can draw (the coordinate grid's).
-    std::vector<uint16_t> work_plane;
+    // pixel, unset until that mode writes them. Allocated with the image, so that a refusal
+    // comes at once; only for sizes that mode can draw (the coordinate grid's).
+    std::vector<uint16_t, UnsetCells<uint16_t>> work_plane;
     int put_count = 0;             // put_pixel calls since the last refresh test
     long last_refresh = 0;         // wall-clock second of the last refresh
     bool pixel_by_pixel = false;   // refresh on every pixel

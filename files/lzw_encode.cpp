@@ -1,5 +1,5 @@
-// The GIF LZW coder: a hashed string table of 5003 slots, codes of 3..12 bits packed low
-// bit first into 254-byte data sub-blocks, and a clear code whenever the 4096 codes are used.
+// The GIF LZW coder: a hashed string table of 16384 slots, codes of 3..12 bits packed low bit
+// first into 254-byte data sub-blocks, and a clear code whenever the 4096 codes are used.
 #include "files/lzw_encode.h"
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 
 namespace files {
 
-constexpr int HASH_SIZE = 5003;     // prime, a little over 4096 / 0.8
-constexpr int HASH_SHIFT = 4;       // 5003 doubled four times first exceeds 65535
 constexpr int MAX_BITS = 12;
+constexpr int TABLE_BITS = 14;      // 16384 slots for at most 4096 strings: short probes
+constexpr uint32_t EMPTY = 0;     // no entry is 0: every code made is above the end code
 constexpr int CODE_LIMIT = 1 << MAX_BITS;
 constexpr int BLOCK_BYTES = 254;
 
@@ -32,8 +32,9 @@ struct LzwCoder {
     uint8_t block[BLOCK_BYTES];
     int block_count = 0;
     bool write_error = false;
-    std::vector<int32_t> hash;      // key (pixel << 12 | prefix) per slot, -1 empty
-    std::vector<uint16_t> codes;    // code of the string in each slot
+    // Per slot the string (pixel << 12 | prefix code) in the high 20 bits and its code in the
+    // low 12, EMPTY when free. The table is only a lookup: any layout gives the same codes.
+    std::vector<uint32_t> table;
 };
 
 static void flush_block(LzwCoder& z) {
@@ -75,37 +76,32 @@ static void output(LzwCoder& z, int code) {
 }
 
 static void clear_table(LzwCoder& z) {
-    std::fill(z.hash.begin(), z.hash.end(), -1);
+    std::fill(z.table.begin(), z.table.end(), EMPTY);
     z.free_code = z.clear_code + 2;
     z.clear_pending = true;
     output(z, z.clear_code);
 }
 
-// Add pixel c to the current string; on a miss the string's code goes out and c starts
-// the next one.
-static void add_pixel(LzwCoder& z, int& current, int c) {
-    int32_t key = ((int32_t)c << MAX_BITS) + current;
-    int slot = (c << HASH_SHIFT) ^ current;
-    if (z.hash[slot] == key) {
-        current = z.codes[slot];
-        return;
-    }
-    if (z.hash[slot] >= 0) {
-        int step = slot == 0 ? 1 : HASH_SIZE - slot;
-        do {
-            slot -= step;
-            if (slot < 0) slot += HASH_SIZE;
-            if (z.hash[slot] == key) {
-                current = z.codes[slot];
-                return;
-            }
-        } while (z.hash[slot] >= 0);
+// Add pixel c to the current string; when the longer string is not in the table, the
+// string's code goes out, the longer string gets the next code and c starts the next one.
+static inline void add_pixel(LzwCoder& z, int& current, int c) {
+    const uint32_t key = (uint32_t)c << MAX_BITS | (uint32_t)current;
+    constexpr uint32_t mask = (1u << TABLE_BITS) - 1;
+    // Successive codes of one pixel sit in successive slots (near in the cache); the pixels'
+    // ranges are spread over the table.
+    uint32_t slot = ((uint32_t)current + (uint32_t)c * 2531u) & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const uint32_t entry = z.table[slot];
+        if (entry == EMPTY) break;
+        if (entry >> MAX_BITS == key) {
+            current = (int)(entry & (CODE_LIMIT - 1));
+            return;
+        }
     }
     output(z, current);
     current = c;
     if (z.free_code < CODE_LIMIT) {
-        z.codes[slot] = (uint16_t)z.free_code++;
-        z.hash[slot] = key;
+        z.table[slot] = key << MAX_BITS | (uint32_t)z.free_code++;
     } else {
         clear_table(z);
     }
@@ -119,8 +115,7 @@ int lzw_encode(FILE* out, int start_bits, bool sixteen_bit) {
     z.clear_code = 1 << (start_bits - 1);
     z.end_code = z.clear_code + 1;
     z.free_code = z.clear_code + 2;
-    z.hash.assign(HASH_SIZE, -1);
-    z.codes.assign(HASH_SIZE, 0);
+    z.table.assign((size_t)1 << TABLE_BITS, EMPTY);
     // Pixel values must stay literal codes: below the clear code.
     const int pixel_mask = z.clear_code - 1;
 

@@ -6,6 +6,7 @@
 
 #include "engine/calc.h"
 #include "engine/random15.h"
+#include "formula/arithmetic.h"
 #include "formula/formula_reader.h"
 #include "formula/machine.h"
 
@@ -45,7 +46,7 @@ void new_rand_value() {
     r.d->y = b / m.fudge;
 }
 
-static void srand_from_fixed(int32_t x, int32_t y) {
+void srand_from_fixed(int32_t x, int32_t y) {
     if (!m.srand_seeded) m.running = (uint32_t)x ^ (uint32_t)y;
     seed_generator((m.running >> 16) ^ m.running);
     for (int i = 0; i < 3; ++i) new_random();
@@ -88,42 +89,30 @@ void clear() {
     m.td = m.sd;
 }
 void add() {
-    a2() = a2() + a1();
+    a2() = arith::f_add(a2(), a1());
     pop();
 }
 void subtract() {
-    a2() = a2() - a1();
+    a2() = arith::f_sub(a2(), a1());
     pop();
 }
-void negate() { a1() = {-a1().x, -a1().y}; }
+void negate() { a1() = arith::f_neg(a1()); }
 void multiply() {
-    const Complex a = a2(), b = a1();
-    a2() = {a.x * b.x - a.y * b.y, a.y * b.x + a.x * b.y};
+    a2() = arith::f_mul(a2(), a1());
     pop();
 }
 void divide() {
-    const Complex a = a2(), b = a1();
-    const double mod = b.x * b.x + b.y * b.y;
-    a2() = {(a.x * b.x + a.y * b.y) / mod, (a.y * b.x - a.x * b.y) / mod};
+    a2() = arith::f_div(a2(), a1());
     pop();
 }
-
-Complex complex_power(Complex base, Complex exponent, bool zero_shortcut) {
-    if (zero_shortcut && base.x == 0 && base.y == 0) return {0, 0};
-    const double lx = std::log(std::sqrt(base.x * base.x + base.y * base.y)), ly = std::atan2(base.y, base.x);
-    const double ex = exponent.x * lx - exponent.y * ly, ey = exponent.x * ly + exponent.y * lx;
-    const double r = std::exp(ex);
-    return {r * std::cos(ey), r * std::sin(ey)};
-}
-
 void power() {
-    a2() = complex_power(a2(), a1(), !m.compat_power);
+    a2() = arith::f_power(a2(), a1());
     pop();
 }
-void modulus() { a1() = {a1().x * a1().x + a1().y * a1().y, 0}; }
+void modulus() { a1() = arith::f_modulus(a1()); }
 
 inline void compare(bool result) {
-    a2() = {result ? 1.0 : 0.0, 0};
+    a2() = arith::f_truth(result);
     pop();
 }
 void lt() { compare(a2().x < a1().x); }
@@ -164,14 +153,6 @@ inline FixedComplex& a1() { return *m.tl; }
 inline FixedComplex& a2() { return m.tl[-1]; }
 inline void pop() { --m.tl; }
 
-// Additions wrap like the 32-bit registers they model.
-inline int32_t wrap_add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-inline int32_t wrap_sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-inline int32_t wrap_neg(int32_t a) { return (int32_t)(0u - (uint32_t)a); }
-// fractals::fixed_mul with the scale kept in the machine: the same double product, the same
-// truncation and overflow rule, without recomputing 2^F on every call.
-inline int32_t mul(int32_t a, int32_t b) { return fractals::fixed_from_double(static_cast<double>(a) * b * m.inverse_fudge); }
-
 void load() { *++m.tl = **m.load_at_l++; }
 void store() { **m.store_at_l++ = a1(); }
 void clear() {
@@ -179,67 +160,36 @@ void clear() {
     m.tl = m.sl;
 }
 void add() {
-    a2() = {wrap_add(a2().x, a1().x), wrap_add(a2().y, a1().y)};
+    a2() = arith::l_add(a2(), a1());
     pop();
 }
 void subtract() {
-    a2() = {wrap_sub(a2().x, a1().x), wrap_sub(a2().y, a1().y)};
+    a2() = arith::l_sub(a2(), a1());
     pop();
 }
-void negate() { a1() = {wrap_neg(a1().x), wrap_neg(a1().y)}; }
+void negate() { a1() = arith::l_neg(a1()); }
 void multiply() {
-    const FixedComplex a = a2(), b = a1();
-    a2() = {wrap_sub(mul(a.x, b.x), mul(a.y, b.y)), wrap_add(mul(a.y, b.x), mul(a.x, b.y))};
+    a2() = arith::l_mul(a2(), a1());
     pop();
 }
-// The quotient from 64-bit products: the divisor's squared modulus would overflow 32 bits
-// for any divisor beyond the square root of the fixed-point range.
 void divide() {
-    const FixedComplex a = a2(), b = a1();
-    const int64_t mod = (int64_t)b.x * b.x + (int64_t)b.y * b.y;
-    if (mod == 0) {
-        engine::calc.overflow = true;  // a zero divisor: the orbit ends
-        a2() = {0, 0};
-    } else {
-        const long double re = (long double)((int64_t)a.x * b.x) + (long double)((int64_t)a.y * b.y);
-        const long double im = (long double)((int64_t)a.y * b.x) - (long double)((int64_t)a.x * b.y);
-        const long double x = re * m.fudge / mod, y = im * m.fudge / mod;
-        if (!(std::fabs(x) < 2147483647.0L && std::fabs(y) < 2147483647.0L)) {
-            engine::calc.overflow = true;
-            a2() = {0, 0};
-        } else {
-            a2() = {(int32_t)x, (int32_t)y};
-        }
-    }
+    a2() = arith::l_div(a2(), a1());
     pop();
 }
 void power() {
-    const engine::Complex base{from_fudged(a2().x), from_fudged(a2().y)};
-    const engine::Complex exponent{from_fudged(a1().x), from_fudged(a1().y)};
-    const engine::Complex r = fp::complex_power(base, exponent, !m.compat_power);
-    if (!(std::fabs(r.x) < m.fudge_limit && std::fabs(r.y) < m.fudge_limit)) {
-        engine::calc.overflow = true;
-        a2() = {0, 0};
-    } else {
-        a2() = {(int32_t)(r.x * m.fudge), (int32_t)(r.y * m.fudge)};
-    }
+    a2() = arith::l_power(a2(), a1());
     pop();
 }
 void modulus() {
-    if (m.compat_modulus) {
-        // Old images: the product of the two arguments' parts, left on the top.
-        const int32_t r = wrap_add(mul(a2().x, a1().x), mul(a2().y, a1().y));
-        if (r < 0) engine::calc.overflow = true;
-        a1() = {r, 0};
-        return;
-    }
-    const int32_t r = wrap_add(mul(a1().x, a1().x), mul(a1().y, a1().y));
-    if (r < 0) engine::calc.overflow = true;
-    a1() = {r, 0};
+    // Old images: the product of the two arguments' parts, left on the top.
+    if (m.compat_modulus)
+        a1() = arith::l_old_modulus(a2(), a1());
+    else
+        a1() = arith::l_modulus(a1());
 }
 
 inline void compare(bool result) {
-    a2() = {result ? (int32_t)m.fudge : 0, 0};
+    a2() = arith::l_truth(result);
     pop();
 }
 void lt() { compare(a2().x < a1().x); }
@@ -294,6 +244,18 @@ using namespace fractals;
             NS::table_function<FN_TRUNC>, NS::table_function<FN_ROUND>,                         \
     }
 static_assert(FUNCTION_NAME_COUNT == 34);
+
+// What each entry of the function tables above calls, in the same order, for the compiled form.
+const FunctionTarget function_targets[FUNCTION_NAME_COUNT] = {
+    {FT_TABLE, FN_SIN}, {FT_TABLE, FN_SINH}, {FT_TABLE, FN_COS}, {FT_TABLE, FN_COSH}, {FT_TABLE, FN_SQR},
+    {FT_TABLE, FN_LOG}, {FT_TABLE, FN_EXP}, {FT_TABLE, FN_ABS}, {FT_TABLE, FN_CONJ}, {FT_REAL, 0},
+    {FT_IMAG, 0}, {FT_SLOT, 0}, {FT_SLOT, 1}, {FT_SLOT, 2}, {FT_SLOT, 3}, {FT_TABLE, FN_FLIP},
+    {FT_TABLE, FN_TAN}, {FT_TABLE, FN_TANH}, {FT_TABLE, FN_COTAN}, {FT_TABLE, FN_COTANH},
+    {FT_TABLE, FN_COSXX}, {FT_SRAND, 0}, {FT_TABLE, FN_ASIN}, {FT_TABLE, FN_ASINH}, {FT_TABLE, FN_ACOS},
+    {FT_TABLE, FN_ACOSH}, {FT_TABLE, FN_ATAN}, {FT_TABLE, FN_ATANH}, {FT_TABLE, FN_SQRT},
+    {FT_TABLE, FN_CABS}, {FT_TABLE, FN_FLOOR}, {FT_TABLE, FN_CEIL}, {FT_TABLE, FN_TRUNC},
+    {FT_TABLE, FN_ROUND},
+};
 
 const ModeOperations float_operations = {
     fp::load, fp::store, fp::clear, op_end_init,

@@ -14,6 +14,7 @@
 #include "engine/symmetry_codes.h"
 #include "engine/type_table.h"
 #include "engine/entry_files.h"
+#include "formula/compiled_formula.h"
 #include "formula/formula.h"
 #include "formula/formula_reader.h"
 #include "formula/machine.h"
@@ -48,6 +49,7 @@ void release_storage() {
     m.vars = {};
     m.jumps = {};
     m.op_count = 0;
+    release_compiled_formula();
     state.compiled = false;
 }
 
@@ -121,6 +123,8 @@ int run_formula_text(EntryText& entry, bool report) {
         show(error_message(22));
         return 1;
     }
+    // The compiled form, unless the operation list is asked for (it is the reference).
+    if (engine::run_opts.debugflag != engine::DEBUG_FORMULA_INTERPRETER) build_compiled_formula();
     state.compiled = true;
     fractals::formula_function_count = usage.max_fn;
     install(formula_per_pixel, formula_orbit);
@@ -199,7 +203,9 @@ int formula_per_pixel() {
         *var(V_PIXEL).d = pixel;
     }
     m.iter_jump = 0;
-    if (state.has_init) {
+    if (m.compiled) {
+        if (state.has_init) run_compiled_init();
+    } else if (state.has_init) {
         m.last_init_op = m.op_count;
         const Operation* ops = m.ops.data();
         for (m.op = 0; m.op < m.last_init_op; ++m.op) ops[m.op]();
@@ -220,6 +226,7 @@ int formula_per_pixel() {
 int formula_orbit() {
     engine::Calc& c = engine::calc;
     if (!state.compiled || c.overflow) return 1;
+    if (m.compiled) return compiled_orbit();
     set_list_positions(m.iter_load, m.iter_store);
     m.jump = m.iter_jump;
     if (m.uses_rand || m.srand_seeded) new_rand_value();

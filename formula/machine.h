@@ -80,6 +80,9 @@ struct Machine {
     uint32_t generator = 1;
     bool srand_seeded = false;
     bool uses_rand = false;
+
+    // The compiled form (compiled_formula.cpp) runs in place of the operation list.
+    bool compiled = false;
 };
 extern Machine machine;
 
@@ -118,7 +121,17 @@ extern const ModeOperations float_operations;
 extern const ModeOperations fixed_operations;
 const ModeOperations& mode_operations();   // of the current mode
 
+// What the function entries of the operation tables call: a routine of the function table, an
+// fnN slot, or one of the three the executor defines itself.
+enum FunctionTargetKind : int { FT_TABLE, FT_SLOT, FT_REAL, FT_IMAG, FT_SRAND };
+struct FunctionTarget {
+    int kind;
+    int index;    // the function-table index (FT_TABLE) or the slot 0..3 (FT_SLOT)
+};
+extern const FunctionTarget function_targets[34];  // by function-name id, as `functions`
+
 // Random numbers.
+void srand_from_fixed(int32_t x, int32_t y);   // "srand" of a fixed-point argument
 uint32_t new_random();
 void seed_generator(uint32_t seed);
 void new_rand_value();

@@ -84,6 +84,38 @@ TEST_F(FormulaRender, MandelbrotFormulaInFixedPointIsWithinAFewPixels) {
     EXPECT_LE(differ, 16) << "of " << fixed.size();
 }
 
+// Fixed point draws where its steps resolve the pixels; on a narrower window (here a step of
+// about 4 fixed-point units, and one of none) the floating-point record draws the same image
+// as float=yes would, unless the fixed-point tolerance of "mathtolerance" accepts any error.
+TEST_F(FormulaRender, FixedPointGivesWayToFloatingPointWhereItCannotResolveThePixels) {
+    struct Case {
+        const char* corners;
+        const char* tolerance;
+        int type;
+    };
+    const Case cases[] = {
+        {"corners=-0.75/-0.74/0.1/0.11", "mathtolerance=0.05/0.05", engine::T_FORMULA},
+        {"corners=-0.74365/-0.74364/0.13140/0.131408", "mathtolerance=0.05/0.05", engine::T_FORMULA_FP},
+        {"corners=-1.7497591451503665/-1.7497591451103665/-1.5e-11/1.5e-11", "mathtolerance=0.05/0.05",
+         engine::T_FORMULA_FP},
+        {"corners=-0.74365/-0.74364/0.13140/0.131408", "mathtolerance=1/0.05", engine::T_FORMULA},
+        {"corners=-0.75/-0.74/0.1/0.11", "mathtolerance=0/0.05", engine::T_FORMULA_FP},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> words = {"type=formula", "formulafile=" + file_, "formulaname=Mandel", "passes=1",
+                                                "maxiter=300", c.corners, c.tolerance};
+        std::vector<std::string> fixed_words = words, float_words = words;
+        fixed_words.push_back("float=no");
+        float_words.push_back("float=yes");
+        const std::vector<uint16_t> fixed = render(fixed_words);
+        EXPECT_EQ(engine::current_type, c.type) << c.corners << " " << c.tolerance;
+        const std::vector<uint16_t> floating = render(float_words);
+        if (c.type == engine::T_FORMULA_FP) {
+            EXPECT_EQ(fixed, floating) << c.corners << " " << c.tolerance;
+        }
+    }
+}
+
 TEST_F(FormulaRender, FormulaWithAMistakeShowsTheReportAndDrawsNothing) {
     const std::vector<uint16_t> cells =
         render({"type=formula", "formulafile=" + file_, "formulaname=Broken", "passes=1"});
