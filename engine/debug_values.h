@@ -8,9 +8,9 @@ enum DebugValue : int {
     DEBUG_NO_FAST_ROUTINES = 90,        // no fast pixel loop, no special-case orbit routines
     DEBUG_TABLE_LOOP = 92,              // as 90, and the standard loop calls the type table's orbit
                                         // step and bailout test (no loop specialised for them)
-    DEBUG_FORMULA_INTERPRETER = 93,     // formulas run their operation list, not the compiled form
     DEBUG_OLD_FORMULA_POWER = 94,       // formulas raise powers as releases before 1900 did
     DEBUG_FORMULA_TRACE = 96,           // the formula parser traces; popcorn's classic routine
+    DEBUG_FORMULA_INTERPRETER = 98,     // formulas run their operation list, not the compiled form
     DEBUG_STARTUP_EVERYWHERE = 110,     // start-up-only options act in any file; first_start kept
     DEBUG_TIME_ENCODER = 200,           // the GIF encoder runs timed
     DEBUG_UNANSWERED_IS_OK = 324,       // a message box without an answer counts as answered

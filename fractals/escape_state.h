@@ -53,7 +53,6 @@ struct EscapeState {
     bool popcorn_plots = false;
     // fn+fn: the second term (fn2, or z^2 for sqr).
     Complex (*second_term)(Complex) = nullptr;
-    ChosenLoop chosen_loop;
 };
 extern EscapeState escape;
 

@@ -38,9 +38,10 @@ static int periodicity_check_start() {
 static int table_orbit(fractals::PixelLoop& p) { return fractals::orbit_iterations<Calc, fractals::TableStep>(calc, p); }
 
 // The specialised loop for the type's orbit step and the image's bailout test, found again
-// only when either changes; none with the table-driven loop asked for.
+// only when either changes; none with the table-driven loop asked for. One cache a thread:
+// worker threads run this loop too.
 static fractals::OrbitLoop chosen_loop() {
-    fractals::ChosenLoop& k = fractals::escape.chosen_loop;
+    static thread_local fractals::ChosenLoop k;
     const bool table = run_opts.debugflag == DEBUG_TABLE_LOOP;
     if (k.step != current_record.orbit_step || k.test != calc.bailout_test || k.table != table) {
         k.step = current_record.orbit_step;

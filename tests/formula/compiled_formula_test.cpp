@@ -1,4 +1,4 @@
-// The compiled form of formulas against the operation list (debug value 93), bit for bit: the
+// The compiled form of formulas against the operation list (debug value 98), bit for bit: the
 // orbits of a table of formulas that reach every kind of step, load and constant folding,
 // variables changed while their loads are pending, jumps and both sections, in floating and
 // fixed point; then the images of every formula of data/morvalen.frm and of the test formulas.
@@ -112,7 +112,7 @@ TEST_P(CompiledFormula, OrbitsAreThoseOfTheOperationList) {
     bool compiled = false, interpreted = true;
     const std::vector<uint64_t> reference = orbits(oc.body, integer, true, interpreted);
     const std::vector<uint64_t> fast = orbits(oc.body, integer, false, compiled);
-    EXPECT_FALSE(interpreted) << "debug value 93 keeps the operation list";
+    EXPECT_FALSE(interpreted) << "debug value 98 keeps the operation list";
     EXPECT_TRUE(compiled) << oc.body;
     EXPECT_GT(reference.size(), 30u);
     EXPECT_EQ(fast, reference) << oc.body;
@@ -250,7 +250,7 @@ std::vector<uint16_t> formula_image(const std::string& file, const std::string& 
     formula_test::reset_with_capture(40, 30);
     std::vector<std::string> words = {"type=formula", "formulafile=" + file, "formulaname=" + name, "maxiter=150",
                                       integer ? "float=no" : "float=yes"};
-    if (interpreter) words.push_back("debugflag=93");
+    if (interpreter) words.push_back("debugflag=98");
     test_support::run_main_loop_with(words);
     EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE) << name;
     EXPECT_TRUE(formula_test::messages.empty()) << name << ": " << formula_test::messages[0];
