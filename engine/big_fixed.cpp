@@ -120,9 +120,14 @@ bool product_top(std::uint32_t* prod, const_bn a, const_bn b) {
     return neg;
 }
 
+// The kept bytes of a magnitude product, rounded to nearest by the byte below them (an
+// unbiased error: truncation would pull every orbit value the same way), with the sign.
 void product_to_bn(bn_t r, const std::uint32_t* prod, bool neg) {
-    std::memcpy(r, reinterpret_cast<const std::uint8_t*>(prod) + big.shift_factor,
-                static_cast<std::size_t>(big.bn_length));
+    const auto* p = reinterpret_cast<const std::uint8_t*>(prod);
+    std::memcpy(r, p + big.shift_factor, static_cast<std::size_t>(big.bn_length));
+    if (big.shift_factor > 0 && p[big.shift_factor - 1] >= 0x80)
+        for (int i = 0; i < big.bn_length && ++r[i] == 0; i++) {
+        }
     if (neg) bn_neg_in(r);
 }
 

@@ -358,7 +358,7 @@ int setup_image_geometry() {
     // 2. Arbitrary precision: a type without big-number routines goes to a twin that has them,
     // else the corners go back to doubles; it stays on only while the window needs more than
     // 16 digits (or with debug value 3200).
-    if (big_on()) setup_arbitrary_precision();
+    if (big_on() && sync_big_corners() == 0) setup_arbitrary_precision();
     g.arbitrary = big_on();
 
     // 3. The arithmetic.

@@ -469,6 +469,7 @@ int opt_params(Argument& a) {
             engine::bf_t p = engine::saved_bf(engine::BIG_PARAM1 + i);
             if (i >= n || engine::text_to_bf(p, a.parts.texts[i].c_str()) != 0) engine::double_to_bf(p, fractal_opts.params[i]);
         }
+    if (engine::big_on()) engine::big_corners_to_doubles();  // the doubles now match the big forms
     return RESULT_FRACTAL;
 }
 

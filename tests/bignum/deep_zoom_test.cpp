@@ -1,0 +1,212 @@
+// Deep windows drawn with arbitrary precision: iteration counts against an independent MPFR
+// orbit, the switch-over from doubles, images saved with their big corners and restored, and
+// the parameter writer's big-number forms.
+#include <gtest/gtest.h>
+
+#include <mpfr.h>
+
+#include <string>
+#include <vector>
+
+#include "control/calc_driver.h"
+#include "engine/big_corners.h"
+#include "engine/big_numbers.h"
+#include "engine/calc.h"
+#include "engine/geometry.h"
+#include "engine/image.h"
+#include "engine/loop_state.h"
+#include "engine/settings.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
+#include "files/gif_reader.h"
+#include "files/parameter_writer.h"
+#include "files/restore.h"
+#include "tests/support/test_engine.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int W = 32, H = 24;
+
+// The iteration count of c's orbit from z = c, as the escape-time loop counts it: the first k
+// with |z_k|^2 >= limit, or maxit when it never escapes.
+int mpfr_count(const mpfr_t cx, const mpfr_t cy, int maxit, double limit, mpfr_prec_t bits) {
+    mpfr_t x, y, x2, y2, t;
+    mpfr_inits2(bits, x, y, x2, y2, t, (mpfr_ptr)nullptr);
+    mpfr_set(x, cx, MPFR_RNDN);
+    mpfr_set(y, cy, MPFR_RNDN);
+    int k = 0;
+    while (++k < maxit) {
+        mpfr_sqr(x2, x, MPFR_RNDN);
+        mpfr_sqr(y2, y, MPFR_RNDN);
+        mpfr_mul(t, x, y, MPFR_RNDN);
+        mpfr_mul_2ui(t, t, 1, MPFR_RNDN);
+        mpfr_add(y, t, cy, MPFR_RNDN);
+        mpfr_sub(x, x2, y2, MPFR_RNDN);
+        mpfr_add(x, x, cx, MPFR_RNDN);
+        mpfr_sqr(x2, x, MPFR_RNDN);
+        mpfr_sqr(y2, y, MPFR_RNDN);
+        mpfr_add(t, x2, y2, MPFR_RNDN);
+        if (mpfr_cmp_d(t, limit) >= 0) break;
+    }
+    mpfr_clears(x, y, x2, y2, t, (mpfr_ptr)nullptr);
+    return k;
+}
+
+struct DeepWindow {
+    const char* name;
+    const char* corners[4];   // xmin, xmax, ymin, ymax
+    int maxit;
+};
+
+// Around the Misiurewicz points c = i (1e-30 wide) and c = -2 (1e-25 wide, mirrored about the real axis).
+const DeepWindow deep_windows[] = {
+    {"c = i, 1e-30 wide",
+     {"-0.0000000000000000000000000000005", "0.0000000000000000000000000000005",
+      "0.999999999999999999999999999999625", "1.000000000000000000000000000000375"}, 400},
+    {"the tip c = -2, 1e-25 wide, across the real axis",
+     {"-2.0000000000000000000000000005", "-1.9999999999999999999999999995",
+      "-0.000000000000000000000000000375", "0.000000000000000000000000000375"}, 400},
+};
+
+TEST(DeepZoom, IterationCountsMatchAnIndependentMpfrOrbit) {
+    for (const DeepWindow& win : deep_windows) {
+        test_support::reset_engine(W, H);
+        const std::string corners = std::string("corners=") + win.corners[0] + "/" + win.corners[1] + "/" +
+                                    win.corners[2] + "/" + win.corners[3];
+        test_support::run_main_loop_with({"type=mandel", corners, "maxiter=" + std::to_string(win.maxit),
+                                          "passes=1", "periodicity=0", "inside=0", "outside=iter"});
+        ASSERT_EQ(loop.calc_state, CALC_COMPLETE) << win.name;
+        EXPECT_TRUE(geom.arbitrary) << win.name;
+        EXPECT_EQ(current_type, T_MANDEL_FP) << win.name;
+        const std::vector<uint16_t> cells = test_support::image_cells();
+
+        const mpfr_prec_t bits = 400;
+        mpfr_t xmin, xmax, ymin, ymax, dx, dy, cx, cy;
+        mpfr_inits2(bits, xmin, xmax, ymin, ymax, dx, dy, cx, cy, (mpfr_ptr)nullptr);
+        mpfr_set_str(xmin, win.corners[0], 10, MPFR_RNDN);
+        mpfr_set_str(xmax, win.corners[1], 10, MPFR_RNDN);
+        mpfr_set_str(ymin, win.corners[2], 10, MPFR_RNDN);
+        mpfr_set_str(ymax, win.corners[3], 10, MPFR_RNDN);
+        mpfr_sub(dx, xmax, xmin, MPFR_RNDN);
+        mpfr_div_ui(dx, dx, W - 1, MPFR_RNDN);
+        mpfr_sub(dy, ymax, ymin, MPFR_RNDN);
+        mpfr_div_ui(dy, dy, H - 1, MPFR_RNDN);
+        // The engine's working precision in bits: a pixel whose MPFR count changes between it and
+        // 400 bits is decided below the working precision (orbits that stay long near a repelling
+        // cycle amplify the last bits), and either count is right for it.
+        const mpfr_prec_t working = 8 * (big.bn_length - big.int_length);
+        int differ = 0, escaped = 0, undecided = 0;
+        for (int row = 0; row < H; row += 1)
+            for (int col = 0; col < W; col += 1) {
+                mpfr_mul_ui(cx, dx, col, MPFR_RNDN);
+                mpfr_add(cx, cx, xmin, MPFR_RNDN);
+                mpfr_mul_ui(cy, dy, row, MPFR_RNDN);
+                mpfr_sub(cy, ymax, cy, MPFR_RNDN);
+                const int k = mpfr_count(cx, cy, win.maxit, 4.0, bits);
+                const int want = k >= win.maxit ? 0 : reduce_colour(k);
+                if (k < win.maxit) escaped++;
+                if (mpfr_count(cx, cy, win.maxit, 4.0, working) != k) {
+                    undecided++;
+                    continue;
+                }
+                if (cells[row * W + col] != want) {
+                    differ++;
+                    ADD_FAILURE() << win.name << ": pixel " << col << "," << row << " has " << cells[row * W + col]
+                                  << ", the MPFR orbit escapes at " << k;
+                }
+            }
+        mpfr_clears(xmin, xmax, ymin, ymax, dx, dy, cx, cy, (mpfr_ptr)nullptr);
+        EXPECT_EQ(differ, 0) << win.name;
+        EXPECT_LE(undecided, W * H / 100) << win.name;
+        EXPECT_GT(escaped, W * H / 4) << win.name << ": the window shows structure, not one colour";
+    }
+}
+
+TEST(DeepZoom, ImpreciseDoublesSwitchToArbitraryPrecision) {
+    // Corners a double holds, but 800 columns 1e-13 wide: a column step below the doubles'
+    // spacing there. The set-up converts the corners instead of zooming out.
+    const char* corners = "corners=1.25/1.2500000000001/0.1/0.1000000000001";
+    test_support::reset_engine(800, 6);
+    test_support::run_main_loop_with({"type=mandel", corners, "maxiter=30", "passes=1"});
+    ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_TRUE(geom.arbitrary);
+    EXPECT_GT(big.decimals, 16);
+    EXPECT_NEAR(geom.xxmax - geom.xxmin, 1e-13, 1e-15) << "the window is kept";
+    // A type without big-number routines zooms out instead.
+    test_support::reset_engine(800, 6);
+    test_support::run_main_loop_with({"type=lambda", corners, "maxiter=30", "passes=1"});
+    EXPECT_EQ(current_type, T_LAMBDA_FP);
+    EXPECT_FALSE(geom.arbitrary);
+    EXPECT_FALSE(big_on());
+    EXPECT_GT(geom.xxmax - geom.xxmin, 1.5e-13);
+    // And a shallow window afterwards computes with doubles again.
+    test_support::reset_engine(W, H);
+    test_support::run_main_loop_with({"type=mandel", "corners=-0.0000000000000000000000000000005/0.0000000000000000000000000000005/"
+                                      "0.999999999999999999999999999999625/1.000000000000000000000000000000375",
+                                      "maxiter=50", "passes=1"});
+    EXPECT_TRUE(geom.arbitrary);
+    test_support::run_main_loop_with({"corners=-2/1/-1.2/1.2", "maxiter=50", "passes=1"});
+    EXPECT_FALSE(geom.arbitrary);
+    EXPECT_FALSE(big_on());
+    EXPECT_EQ(geom.xxmin, -2.0);
+}
+
+class DeepFiles : public ::testing::Test {
+protected:
+    void SetUp() override { dir = test_support::make_temp_dir(); }
+    void TearDown() override { test_support::remove_tree(dir); }
+    std::string dir;
+};
+
+TEST_F(DeepFiles, AGifAtA1e40WindowRestoresWithItsBigCornersAndRendersTheSamePicture) {
+    test_support::reset_engine(W, H);
+    const std::string corners =
+        "corners=-0.74364388703715870475219150611477/-0.74364388703715870475219150611476999999999/"
+        "0.13182590420531197049313205638513/0.1318259042053119704931320563851375";
+    test_support::run_main_loop_with({"type=mandel", corners, "maxiter=600", "passes=1"});
+    ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
+    ASSERT_TRUE(geom.arbitrary);
+    const std::vector<uint16_t> picture = test_support::image_cells();
+    const int length = big.bf_length;
+    std::vector<std::uint8_t> saved(saved_bf(0), saved_bf(0) + BIG_SAVED_COUNT * (length + 2));
+    char xmin_text[200];
+    bf_to_text(xmin_text, sizeof xmin_text, saved_bf(BIG_XXMIN), 45);
+    const std::string path = test_support::save_gif(dir + "/deep.gif");
+    ASSERT_FALSE(path.empty());
+
+    test_support::reset_engine(W, H);
+    ASSERT_FALSE(big_on());
+    files::restore.image_file = path;
+    ASSERT_EQ(files::apply_information(), 0);
+    ASSERT_TRUE(big_on()) << "block 005 switches arbitrary precision on";
+    EXPECT_EQ(big.bf_length, length);
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(bf_cmp(saved_bf(i), saved.data() + i * (length + 2)), 0) << "corner " << i;
+    char restored_text[200];
+    EXPECT_STREQ(bf_to_text(restored_text, sizeof restored_text, saved_bf(BIG_XXMIN), 45), xmin_text);
+
+    // Computed again from the restored settings, the picture is the same.
+    setup_image_geometry();
+    EXPECT_TRUE(geom.arbitrary);
+    loop.calc_state = CALC_CHANGED;
+    clear_image();
+    ASSERT_EQ(calculate_image(), 0);
+    EXPECT_EQ(test_support::image_cells(), picture);
+}
+
+TEST_F(DeepFiles, AGifWithoutBigNumbersRestoresWithDoubles) {
+    test_support::reset_engine(W, H);
+    test_support::run_main_loop_with({"type=mandel", "corners=-2/1/-1.2/1.2", "maxiter=50", "passes=1"});
+    const std::string path = test_support::save_gif(dir + "/plain.gif");
+    ASSERT_FALSE(path.empty());
+    test_support::reset_engine(W, H);
+    ASSERT_EQ(set_precision_digits(40), 0);  // left on by an earlier deep image
+    files::restore.image_file = path;
+    ASSERT_EQ(files::apply_information(), 0);
+    EXPECT_FALSE(big_on());
+    EXPECT_EQ(geom.xxmin, -2.0);
+}
+
+}  // namespace
