@@ -33,4 +33,52 @@ void square_top(std::uint32_t* out, const std::uint32_t* a, int n, int from) {
     }
 }
 
+void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
+    u128 lo = 0;
+    std::uint64_t hi = 0;  // the column sum is hi:lo
+    const int start = from > 0 ? from - 1 : 0;
+    for (int k = start; k < 2 * n; k++) {
+        const int first = k - (n - 1) > 0 ? k - (n - 1) : 0;
+        const int last = k < n - 1 ? k : n - 1;
+        for (int i = first; i <= last; i++) {
+            const u128 p = static_cast<u128>(a[i]) * b[k - i];
+            lo += p;
+            hi += lo < p;
+        }
+        if (k >= from) out[k - from] = static_cast<std::uint64_t>(lo);
+        lo = (lo >> 64) | (static_cast<u128>(hi) << 64);
+        hi = 0;
+    }
+}
+
+void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
+    u128 lo = 0;
+    std::uint64_t hi = 0;
+    const int start = from > 0 ? from - 1 : 0;
+    for (int k = start; k < 2 * n; k++) {
+        const int first = k - (n - 1) > 0 ? k - (n - 1) : 0;
+        u128 clo = 0;
+        std::uint64_t chi = 0;
+        int i = first, j = k - first;
+        for (; i < j; i++, j--) {
+            const u128 p = static_cast<u128>(a[i]) * a[j];
+            clo += p;
+            chi += clo < p;
+        }
+        // Twice the cross products, then the square on the diagonal.
+        chi = (chi << 1) | static_cast<std::uint64_t>(clo >> 127);
+        clo <<= 1;
+        lo += clo;
+        hi += chi + (lo < clo);
+        if (i == j) {
+            const u128 p = static_cast<u128>(a[i]) * a[i];
+            lo += p;
+            hi += lo < p;
+        }
+        if (k >= from) out[k - from] = static_cast<std::uint64_t>(lo);
+        lo = (lo >> 64) | (static_cast<u128>(hi) << 64);
+        hi = 0;
+    }
+}
+
 }  // namespace engine::limbs

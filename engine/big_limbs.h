@@ -38,6 +38,30 @@ inline bool load_magnitude(std::uint32_t* r, const std::uint8_t* p, int n) {
     return neg;
 }
 
+// The same in 64-bit limbs: a two's-complement number of `bytes` bytes (a multiple of 4) as the
+// magnitude in n64 = (bytes + 7) / 8 limbs; true when it was negative.
+inline bool load_magnitude64(std::uint64_t* r, const std::uint8_t* p, int bytes) {
+    const int n = (bytes + 7) / 8;
+    const bool neg = (p[bytes - 1] & 0x80) != 0;
+    auto* rb = reinterpret_cast<unsigned char*>(r);
+    std::memcpy(rb, p, static_cast<std::size_t>(bytes));
+    std::memset(rb + bytes, neg ? 0xFF : 0, static_cast<std::size_t>(8 * n - bytes));
+    if (neg) {
+        unsigned __int128 carry = 1;
+        for (int i = 0; i < n; i++) {
+            carry += static_cast<std::uint64_t>(~r[i]);
+            r[i] = static_cast<std::uint64_t>(carry);
+            carry >>= 64;
+        }
+    }
+    return neg;
+}
+
+// Columns [from, 2n) of the product of two n-limb 64-bit magnitudes (128-bit products,
+// a 192-bit column sum), with the carry of the column below `from`.
+void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from);
+void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from);
+
 // Columns [from, 2n) of the product a * b of two n-limb magnitudes into out[0 .. 2n - from),
 // with the carry of the column below `from` included (the columns below it are dropped).
 void mul_top(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n, int from);
