@@ -128,7 +128,7 @@ bool product_top(std::uint64_t* prod, int* offset, const_bn a, const_bn b) {
 // unbiased error: truncation would pull every orbit value the same way), with the sign.
 void product_to_bn(bn_t r, const std::uint64_t* prod, int offset, bool neg) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(prod);
-    std::memcpy(r, p + offset, static_cast<std::size_t>(big.bn_length));
+    limbs::copy_bytes(r, p + offset, big.bn_length);
     if (offset > 0 && p[offset - 1] >= 0x80)
         for (int i = 0; i < big.bn_length && ++r[i] == 0; i++) {
         }
@@ -252,16 +252,18 @@ void double_to_bn(bn_t r, double v) {
 }
 
 double bn_to_double(const_bn a) {
+    // From the highest limb that is more than sign fill, three limbs read as a signed number:
+    // no copy and no negation of the whole number.
     const int n = limb_count();
-    std::uint32_t m[limbs::MAX_LIMBS];
-    const bool neg = limbs::load_magnitude(m, a, n);
+    const std::uint32_t fill = bn_is_neg(a) ? 0xFFFFFFFFu : 0;
     int top = n - 1;
-    while (top >= 0 && m[top] == 0) top--;
-    if (top < 0) return 0.0;
-    double v = 0;
-    for (int i = top; i >= 0 && i > top - 3; i--) v += std::ldexp(static_cast<double>(m[i]), 32 * (i - top));
-    v = std::ldexp(v, 32 * top - 8 * (big.bn_length - big.int_length));
-    return neg ? -v : v;
+    while (top > 0 && load(a, top) == fill) top--;
+    // The limb below keeps the sign when the top one has lost it.
+    if (top < n - 1 && ((load(a, top) ^ fill) & 0x80000000u)) top++;
+    double v = static_cast<double>(static_cast<std::int32_t>(load(a, top)));
+    for (int i = top - 1; i >= 0 && i > top - 3; i--) v = v * 4294967296.0 + load(a, i);
+    const int low = top - 2 > 0 ? top - 2 : 0;
+    return std::ldexp(v, 32 * low - 8 * (big.bn_length - big.int_length));
 }
 
 void int_to_bn(bn_t r, long v) {

@@ -20,6 +20,15 @@ inline void store(std::uint8_t* p, int i, std::uint32_t v) { std::memcpy(p + 4 *
 
 inline bool negative(const std::uint8_t* p, int bytes) { return (p[bytes - 1] & 0x80) != 0; }
 
+// memcpy of a length known only at run time, in fixed-size pieces the compiler inlines (the
+// library call costs more than the copy at these lengths).
+inline void copy_bytes(void* dst, const void* src, int n) {
+    auto* d = static_cast<unsigned char*>(dst);
+    const auto* s = static_cast<const unsigned char*>(src);
+    for (; n >= 8; n -= 8, d += 8, s += 8) std::memcpy(d, s, 8);
+    for (; n > 0; n--) *d++ = *s++;
+}
+
 // r = -a over n limbs (r may be a).
 inline void negate(std::uint32_t* r, const std::uint32_t* a, int n) {
     std::uint64_t carry = 1;
@@ -43,9 +52,14 @@ inline bool load_magnitude(std::uint32_t* r, const std::uint8_t* p, int n) {
 inline bool load_magnitude64(std::uint64_t* r, const std::uint8_t* p, int bytes) {
     const int n = (bytes + 7) / 8;
     const bool neg = (p[bytes - 1] & 0x80) != 0;
-    auto* rb = reinterpret_cast<unsigned char*>(r);
-    std::memcpy(rb, p, static_cast<std::size_t>(bytes));
-    std::memset(rb + bytes, neg ? 0xFF : 0, static_cast<std::size_t>(8 * n - bytes));
+    // Whole limbs, and the half limb of a length that is 4 mod 8 filled with the sign.
+    const int whole = bytes / 8;
+    for (int i = 0; i < whole; i++) std::memcpy(r + i, p + 8 * i, 8);
+    if (whole < n) {
+        std::uint32_t low;
+        std::memcpy(&low, p + 8 * whole, 4);
+        r[whole] = low | (neg ? 0xFFFFFFFF00000000ull : 0);
+    }
     if (neg) {
         unsigned __int128 carry = 1;
         for (int i = 0; i < n; i++) {

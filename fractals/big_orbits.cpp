@@ -122,25 +122,16 @@ bool bof_start() {
 }
 
 // The doubles the colouring, the orbit display and the inside modes read.
-void publish_fixed(bool new_value) {
-    BigVars& v = big_vars;
-    Complex z{bn_to_double(v.z_x), bn_to_double(v.z_y)};
+void publish(Complex z, bool new_value) {
     if (new_value) calc.z_new = z;
     else calc.z_old = z;
-    calc.z_re_sq = bn_to_double(v.sq_x);
-    calc.z_im_sq = bn_to_double(v.sq_y);
+    calc.z_re_sq = z.x * z.x;
+    calc.z_im_sq = z.y * z.y;
     calc.z_magnitude = calc.z_re_sq + calc.z_im_sq;
 }
 
-void publish_float(bool new_value) {
-    BigVars& v = big_vars;
-    Complex z{bf_to_double(v.z_x), bf_to_double(v.z_y)};
-    if (new_value) calc.z_new = z;
-    else calc.z_old = z;
-    calc.z_re_sq = bf_to_double(v.sq_x);
-    calc.z_im_sq = bf_to_double(v.sq_y);
-    calc.z_magnitude = calc.z_re_sq + calc.z_im_sq;
-}
+void publish_fixed(bool new_value) { publish({bn_to_double(big_vars.z_x), bn_to_double(big_vars.z_y)}, new_value); }
+void publish_float(bool new_value) { publish({bf_to_double(big_vars.z_x), bf_to_double(big_vars.z_y)}, new_value); }
 
 // ---- The seven bailout tests, on the squares of the new z ---------------------------------
 
