@@ -43,6 +43,7 @@ struct BigOrbit {
     double limit = 4;             // floor(escape_limit): a measure at or above it has escaped
     int test = 0;                 // bailoutest 0..6
     int whole_power = 2;          // the exponent when it is a whole number and p4 is 0, else 0
+    long fixed_range = 5;         // fixed point: |orbit parts| below it keep products in range
     // Periodicity, per pixel: the saved orbit value and when the next one is saved.
     bool periodicity = false;
     int check_mask = 0, save_countdown = 0, saved_iter = 0, check_from = 0;
@@ -217,6 +218,7 @@ int big_fixed_setup() {
     bf_to_bn(v.param_x, saved_bf(BIG_PARAM1));
     bf_to_bn(v.param_y, saved_bf(BIG_PARAM1 + 1));
     set_limit();
+    orbit.fixed_range = static_cast<long>(std::sqrt(std::ldexp(1.0, 8 * big.int_length - 1)) / 2);
     calc.pixel_routine = standard_pixel;
     calc.orbit_c = {bn_to_double(v.param_x), bn_to_double(v.param_y)};
     return 1;
@@ -337,6 +339,15 @@ int big_fixed_step() {
     bn_add(v.z_y, cross, v.c_y);
     bn_sub(v.z_x, v.sq_x, v.sq_y);
     bn_add_in(v.z_x, v.c_x);
+    // Beyond half the square root of the integer range the next squares or the doubled product
+    // would not fit: the orbit ends there as escaped (only the "and" test and large bailouts
+    // let an orbit grow that far without escaping).
+    const long rx = bn_int_part(v.z_x), ry = bn_int_part(v.z_y);
+    if (rx >= orbit.fixed_range || rx < -orbit.fixed_range || ry >= orbit.fixed_range || ry < -orbit.fixed_range) {
+        publish_fixed(true);
+        calc.overflow = true;
+        return 1;
+    }
     bn_square(v.sq_x, v.z_x);
     bn_square(v.sq_y, v.z_y);
     const bool escaped = measure_fixed() >= orbit.limit;
