@@ -5,6 +5,8 @@
 
 #include <mpfr.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,11 @@ TEST(DeepZoom, ImpreciseDoublesSwitchToArbitraryPrecision) {
     EXPECT_EQ(geom.xxmin, -2.0);
 }
 
+// A window 1e-40 wide and 7.5e-41 high in the seahorse valley.
+const char* const window_1e40 =
+    "corners=-0.74364388703715870475219150611477000000005/-0.74364388703715870475219150611476999999995/"
+    "0.1318259042053119704931320563851399999999625/0.1318259042053119704931320563851400000000375";
+
 class DeepFiles : public ::testing::Test {
 protected:
     void SetUp() override { dir = test_support::make_temp_dir(); }
@@ -162,9 +169,7 @@ protected:
 
 TEST_F(DeepFiles, AGifAtA1e40WindowRestoresWithItsBigCornersAndRendersTheSamePicture) {
     test_support::reset_engine(W, H);
-    const std::string corners =
-        "corners=-0.74364388703715870475219150611477/-0.74364388703715870475219150611476999999999/"
-        "0.13182590420531197049313205638513/0.1318259042053119704931320563851375";
+    const std::string corners = window_1e40;
     test_support::run_main_loop_with({"type=mandel", corners, "maxiter=600", "passes=1"});
     ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
     ASSERT_TRUE(geom.arbitrary);
@@ -194,6 +199,69 @@ TEST_F(DeepFiles, AGifAtA1e40WindowRestoresWithItsBigCornersAndRendersTheSamePic
     clear_image();
     ASSERT_EQ(calculate_image(), 0);
     EXPECT_EQ(test_support::image_cells(), picture);
+}
+
+// The parameter lines for the current settings, joined, and the value of one keyword in them.
+std::string keyword_value(const char* keyword) {
+    FILE* f = std::tmpfile();
+    files::par_writer.out = f;
+    files::write_parameter_text("y", false, 256);
+    files::par_writer.out = nullptr;
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    std::string joined;  // lines continued with a backslash join without the break
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\n') {
+            i++;
+            while (i + 1 < text.size() && text[i + 1] == ' ') i++;
+            continue;
+        }
+        joined += text[i] == '\n' ? ' ' : text[i];
+    }
+    const std::string key = std::string(" ") + keyword + "=";
+    const size_t at = joined.find(key);
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size();
+    return joined.substr(from, joined.find(' ', from) - from);
+}
+
+// |a - b| of two saved big floats over the window height, as a double.
+double apart_in_heights(std::uint8_t* a, std::uint8_t* b) {
+    const int mark = stack_mark();
+    bf_t d = alloc_bf(), h = alloc_bf();
+    bf_sub(d, a, b);
+    bf_sub(h, saved_bf(BIG_YYMAX), saved_bf(BIG_YYMIN));
+    bf_div(d, d, h);
+    const double v = std::fabs(bf_to_double(d));
+    stack_release(mark);
+    return v;
+}
+
+TEST_F(DeepFiles, TheParameterWriterWritesBigCornersThatReadBackToTheSameWindow) {
+    const char* corners = window_1e40;
+    for (bool centre : {false, true}) {
+        test_support::reset_engine(W, H);
+        test_support::run_main_loop_with({"type=mandel", corners, "maxiter=100", "passes=1"});
+        ASSERT_TRUE(big_on());
+        fractal_opts.use_center_mag = centre;
+        const std::string value = keyword_value(centre ? "center-mag" : "corners");
+        ASSERT_FALSE(value.empty()) << centre;
+        if (centre) EXPECT_NE(value.find("/2.666667e+40"), std::string::npos) << value;
+        else EXPECT_GT(value.find('/'), 40u) << value;  // the first corner with its 41 decimals
+        std::vector<std::uint8_t> before(saved_bf(0), saved_bf(0) + 6 * (big.bf_length + 2));
+        const int length = big.bf_length;
+
+        test_support::reset_engine(W, H);
+        test_support::run_main_loop_with({"type=mandel", std::string(centre ? "center-mag=" : "corners=") + value,
+                                          "maxiter=100", "passes=1"});
+        ASSERT_TRUE(big_on()) << value;
+        ASSERT_EQ(big.bf_length, length);
+        // Every corner back to within a millionth of the window's height.
+        for (int i = 0; i < 6; i++)
+            EXPECT_LT(apart_in_heights(saved_bf(i), before.data() + i * (length + 2)), 1e-6) << centre << " corner " << i;
+    }
 }
 
 TEST_F(DeepFiles, AGifWithoutBigNumbersRestoresWithDoubles) {
