@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -57,6 +58,19 @@ void remember_sync() {
 
 }  // namespace
 
+void double_to_bf_decimal(bf_t r, double v) {
+    if (!std::isfinite(v)) {
+        double_to_bf(r, v);
+        return;
+    }
+    char text[40];
+    for (int digits = 15; digits <= 17; digits++) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    if (text_to_bf(r, text) != 0) double_to_bf(r, v);
+}
+
 int sync_big_corners() {
     if (!big_on()) return -1;
     for (int i = 0; i < 6; i++)
@@ -65,7 +79,7 @@ int sync_big_corners() {
             return -1;
         }
     for (int i = 0; i < 10; i++)
-        if (fractal_opts.params[i] != synced.params[i]) double_to_bf(saved_bf(BIG_PARAM1 + i), fractal_opts.params[i]);
+        if (fractal_opts.params[i] != synced.params[i]) double_to_bf_decimal(saved_bf(BIG_PARAM1 + i), fractal_opts.params[i]);
     remember_sync();
     return 0;
 }
@@ -114,8 +128,8 @@ int big_corner_digits(int width_steps, int height_steps) {
 int corners_to_big() {
     const int digits = double_corner_digits();
     if (set_precision_digits(digits < 3 ? 3 : digits) != 0) return -1;
-    for (int i = 0; i < 6; i++) double_to_bf(saved_bf(BIG_XXMIN + i), *double_corner(i));
-    for (int i = 0; i < 10; i++) double_to_bf(saved_bf(BIG_PARAM1 + i), fractal_opts.params[i]);
+    for (int i = 0; i < 6; i++) double_to_bf_decimal(saved_bf(BIG_XXMIN + i), *double_corner(i));
+    for (int i = 0; i < 10; i++) double_to_bf_decimal(saved_bf(BIG_PARAM1 + i), fractal_opts.params[i]);
     remember_sync();
     loop.calc_state = CALC_CHANGED;
     return 0;

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// A double as the big float of its shortest decimal text that reads back as the same double:
+// a value typed as 0.3 becomes 0.3, not the binary fraction nearest to it.
+void double_to_bf_decimal(bf_t r, double v);
 // Digits the double corners need at the current resolution (at least 3), -1 for an empty window.
 int double_corner_digits();
 // Digits the big corners need at the given resolution steps (width - 1, height - 1): the same

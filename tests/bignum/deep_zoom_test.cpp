@@ -31,15 +31,15 @@ using namespace engine;
 
 constexpr int W = 32, H = 24;
 
-// The iteration count of c's orbit from z = c, as the escape-time loop counts it: the first k
-// with |z_k|^2 >= limit, or maxit when it never escapes.
-int mpfr_count(const mpfr_t cx, const mpfr_t cy, int maxit, double limit, mpfr_prec_t bits) {
+// The number of steps z = z^2 + c from z0 until |z|^2 >= limit (at most `steps`), in MPFR.
+int mpfr_steps(const mpfr_t zx, const mpfr_t zy, const mpfr_t cx, const mpfr_t cy, int steps, double limit,
+               mpfr_prec_t bits) {
     mpfr_t x, y, x2, y2, t;
     mpfr_inits2(bits, x, y, x2, y2, t, (mpfr_ptr)nullptr);
-    mpfr_set(x, cx, MPFR_RNDN);
-    mpfr_set(y, cy, MPFR_RNDN);
+    mpfr_set(x, zx, MPFR_RNDN);
+    mpfr_set(y, zy, MPFR_RNDN);
     int k = 0;
-    while (++k < maxit) {
+    while (++k < steps) {
         mpfr_sqr(x2, x, MPFR_RNDN);
         mpfr_sqr(y2, y, MPFR_RNDN);
         mpfr_mul(t, x, y, MPFR_RNDN);
@@ -56,20 +56,38 @@ int mpfr_count(const mpfr_t cx, const mpfr_t cy, int maxit, double limit, mpfr_p
     return k;
 }
 
+// The colour count the escape-time loop gives a pixel: the Mandel start is z = c, one step
+// done, and counts from 0; the Julia start is z = pixel and counts from -1 (0 shown as 1).
+int mpfr_count(bool julia, const mpfr_t px, const mpfr_t py, const mpfr_t jx, const mpfr_t jy, int maxit,
+               mpfr_prec_t bits) {
+    if (!julia) return mpfr_steps(px, py, px, py, maxit, 4.0, bits);
+    const int k = mpfr_steps(px, py, jx, jy, maxit + 1, 4.0, bits) - 1;
+    return k == 0 ? 1 : k;
+}
+
 struct DeepWindow {
     const char* name;
     const char* corners[4];   // xmin, xmax, ymin, ymax
     int maxit;
+    const char* julia[2];     // the Julia parameter, or none for the Mandelbrot set
 };
 
-// Around the Misiurewicz points c = i (1e-30 wide) and c = -2 (1e-25 wide, mirrored about the real axis).
+// Around the Misiurewicz points c = i (1e-30 wide) and c = -2 (1e-25 wide, mirrored about the
+// real axis), and a Julia set around its beta fixed point (the parameter as typed, 0.156 not the
+// double nearest to it: 1e-17 off, that Julia set would not pass through this window).
 const DeepWindow deep_windows[] = {
     {"c = i, 1e-30 wide",
      {"-0.0000000000000000000000000000005", "0.0000000000000000000000000000005",
-      "0.999999999999999999999999999999625", "1.000000000000000000000000000000375"}, 400},
+      "0.999999999999999999999999999999625", "1.000000000000000000000000000000375"}, 400, {nullptr, nullptr}},
     {"the tip c = -2, 1e-25 wide, across the real axis",
      {"-2.0000000000000000000000000005", "-1.9999999999999999999999999995",
-      "-0.000000000000000000000000000375", "0.000000000000000000000000000375"}, 400},
+      "-0.000000000000000000000000000375", "0.000000000000000000000000000375"}, 400, {nullptr, nullptr}},
+    // Orbits that wander near this Julia set for hundreds of iterations double their error at
+    // every step; 120 iterations keep the counts decided at the working precision.
+    {"julia -0.8 + 0.156i at its repelling fixed point, 1e-30 wide",
+     {"1.527503118643534610789746402444415338", "1.527503118643534610789746402445415338",
+      "-0.075912178352287867071814194826723046", "-0.075912178352287867071814194825973046"}, 120,
+     {"-0.8", "0.156"}},
 };
 
 TEST(DeepZoom, IterationCountsMatchAnIndependentMpfrOrbit) {
@@ -77,16 +95,22 @@ TEST(DeepZoom, IterationCountsMatchAnIndependentMpfrOrbit) {
         test_support::reset_engine(W, H);
         const std::string corners = std::string("corners=") + win.corners[0] + "/" + win.corners[1] + "/" +
                                     win.corners[2] + "/" + win.corners[3];
-        test_support::run_main_loop_with({"type=mandel", corners, "maxiter=" + std::to_string(win.maxit),
-                                          "passes=1", "periodicity=0", "inside=0", "outside=iter"});
+        const bool julia = win.julia[0] != nullptr;
+        std::vector<std::string> options = {julia ? "type=julia" : "type=mandel", corners,
+                                            "maxiter=" + std::to_string(win.maxit), "passes=1", "periodicity=0",
+                                            "inside=0", "outside=iter"};
+        if (julia) options.insert(options.begin() + 1, std::string("params=") + win.julia[0] + "/" + win.julia[1]);
+        test_support::run_main_loop_with(options);
         ASSERT_EQ(loop.calc_state, CALC_COMPLETE) << win.name;
         EXPECT_TRUE(geom.arbitrary) << win.name;
-        EXPECT_EQ(current_type, T_MANDEL_FP) << win.name;
+        EXPECT_EQ(current_type, julia ? T_JULIA_FP : T_MANDEL_FP) << win.name;
         const std::vector<uint16_t> cells = test_support::image_cells();
 
         const mpfr_prec_t bits = 400;
-        mpfr_t xmin, xmax, ymin, ymax, dx, dy, cx, cy;
-        mpfr_inits2(bits, xmin, xmax, ymin, ymax, dx, dy, cx, cy, (mpfr_ptr)nullptr);
+        mpfr_t xmin, xmax, ymin, ymax, dx, dy, cx, cy, jx, jy;
+        mpfr_inits2(bits, xmin, xmax, ymin, ymax, dx, dy, cx, cy, jx, jy, (mpfr_ptr)nullptr);
+        mpfr_set_str(jx, julia ? win.julia[0] : "0", 10, MPFR_RNDN);
+        mpfr_set_str(jy, julia ? win.julia[1] : "0", 10, MPFR_RNDN);
         mpfr_set_str(xmin, win.corners[0], 10, MPFR_RNDN);
         mpfr_set_str(xmax, win.corners[1], 10, MPFR_RNDN);
         mpfr_set_str(ymin, win.corners[2], 10, MPFR_RNDN);
@@ -106,10 +130,10 @@ TEST(DeepZoom, IterationCountsMatchAnIndependentMpfrOrbit) {
                 mpfr_add(cx, cx, xmin, MPFR_RNDN);
                 mpfr_mul_ui(cy, dy, row, MPFR_RNDN);
                 mpfr_sub(cy, ymax, cy, MPFR_RNDN);
-                const int k = mpfr_count(cx, cy, win.maxit, 4.0, bits);
+                const int k = mpfr_count(julia, cx, cy, jx, jy, win.maxit, bits);
                 const int want = k >= win.maxit ? 0 : reduce_colour(k);
                 if (k < win.maxit) escaped++;
-                if (mpfr_count(cx, cy, win.maxit, 4.0, working) != k) {
+                if (mpfr_count(julia, cx, cy, jx, jy, win.maxit, working) != k) {
                     undecided++;
                     continue;
                 }
@@ -119,7 +143,7 @@ TEST(DeepZoom, IterationCountsMatchAnIndependentMpfrOrbit) {
                                   << ", the MPFR orbit escapes at " << k;
                 }
             }
-        mpfr_clears(xmin, xmax, ymin, ymax, dx, dy, cx, cy, (mpfr_ptr)nullptr);
+        mpfr_clears(xmin, xmax, ymin, ymax, dx, dy, cx, cy, jx, jy, (mpfr_ptr)nullptr);
         EXPECT_EQ(differ, 0) << win.name;
         EXPECT_LE(undecided, W * H / 100) << win.name;
         EXPECT_GT(escaped, W * H / 4) << win.name << ": the window shows structure, not one colour";
