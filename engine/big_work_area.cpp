@@ -180,6 +180,7 @@ std::uint8_t* stack_alloc(int size) {
         return nullptr;
     }
     size = (size + 7) & ~7;
+    if (size < 0 || size > static_cast<int>(sizeof exhausted_scratch)) return nullptr;
     if (big_area.exhausted || size > big_area.stack_limit - big_area.stack_top) {
         if (!big_area.exhausted) {
             big_area.exhausted = true;
