@@ -398,6 +398,10 @@ int setup_image_geometry() {
         end_resumability();
     }
 
+    // With arbitrary precision the double corners stay the nearest doubles of the big ones,
+    // whatever the window checks above did to them.
+    if (g.arbitrary) big_corners_to_doubles();
+
     // 5. The smallest step (periodicity checking compares against it) and the inverse map.
     g.min_pixel_step = std::min(std::max(std::fabs(g.delxx), std::fabs(g.delx2)),
                                 std::max(std::fabs(g.delyy), std::fabs(g.dely2)));

@@ -173,6 +173,12 @@ TEST(DeepZoom, ImpreciseDoublesSwitchToArbitraryPrecision) {
                                       "0.999999999999999999999999999999625/1.000000000000000000000000000000375",
                                       "maxiter=50", "passes=1"});
     EXPECT_TRUE(geom.arbitrary);
+    // The next image of the same window keeps it: the set-up leaves the doubles as the big
+    // corners' nearest doubles, so they do not read as changed.
+    std::vector<std::uint8_t> before(saved_bf(0), saved_bf(0) + 6 * (big.bf_length + 2));
+    test_support::run_main_loop_with({"maxiter=60"});
+    ASSERT_TRUE(geom.arbitrary);
+    for (int i = 0; i < 6; i++) EXPECT_EQ(bf_cmp(saved_bf(i), before.data() + i * (big.bf_length + 2)), 0) << i;
     test_support::run_main_loop_with({"corners=-2/1/-1.2/1.2", "maxiter=50", "passes=1"});
     EXPECT_FALSE(geom.arbitrary);
     EXPECT_FALSE(big_on());
