@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -17,6 +18,16 @@ namespace {
 constexpr double DEFAULT_ASPECT = 0.75;
 constexpr double DEG_TO_RAD = 3.14159265358979323846 / 180.0;
 constexpr double RAD_TO_DEG = 180.0 / 3.14159265358979323846;
+
+// The double corners and parameters as they were when last taken from (or given to) the big
+// ones: a double that differs since was set by someone else, and wins.
+struct Synced {
+    double corners[6] = {};
+    double params[10] = {};
+};
+Synced synced;
+
+void remember_sync();
 
 double* double_corner(int i) {
     Geometry& g = geom;
@@ -40,7 +51,38 @@ int digits_of_step(double log10_step) {
     return digits < 3 ? 3 : digits;
 }
 
+void remember_sync() {
+    for (int i = 0; i < 6; i++) synced.corners[i] = *double_corner(i);
+    for (int i = 0; i < 10; i++) synced.params[i] = fractal_opts.params[i];
+}
+
 }  // namespace
+
+void double_to_bf_decimal(bf_t r, double v) {
+    if (!std::isfinite(v)) {
+        double_to_bf(r, v);
+        return;
+    }
+    char text[40];
+    for (int digits = 15; digits <= 17; digits++) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    if (text_to_bf(r, text) != 0) double_to_bf(r, v);
+}
+
+int sync_big_corners() {
+    if (!big_on()) return -1;
+    for (int i = 0; i < 6; i++)
+        if (*double_corner(i) != synced.corners[i]) {
+            clear_precision();
+            return -1;
+        }
+    for (int i = 0; i < 10; i++)
+        if (fractal_opts.params[i] != synced.params[i]) double_to_bf_decimal(saved_bf(BIG_PARAM1 + i), fractal_opts.params[i]);
+    remember_sync();
+    return 0;
+}
 
 int double_corner_digits() {
     const Geometry& g = geom;
@@ -86,8 +128,9 @@ int big_corner_digits(int width_steps, int height_steps) {
 int corners_to_big() {
     const int digits = double_corner_digits();
     if (set_precision_digits(digits < 3 ? 3 : digits) != 0) return -1;
-    for (int i = 0; i < 6; i++) double_to_bf(saved_bf(BIG_XXMIN + i), *double_corner(i));
-    for (int i = 0; i < 10; i++) double_to_bf(saved_bf(BIG_PARAM1 + i), fractal_opts.params[i]);
+    for (int i = 0; i < 6; i++) double_to_bf_decimal(saved_bf(BIG_XXMIN + i), *double_corner(i));
+    for (int i = 0; i < 10; i++) double_to_bf_decimal(saved_bf(BIG_PARAM1 + i), fractal_opts.params[i]);
+    remember_sync();
     loop.calc_state = CALC_CHANGED;
     return 0;
 }
@@ -95,6 +138,7 @@ int corners_to_big() {
 void big_corners_to_doubles() {
     if (!big_on()) return;
     for (int i = 0; i < 6; i++) *double_corner(i) = bf_to_double(saved_bf(BIG_XXMIN + i));
+    remember_sync();
 }
 
 bool big_corners_rotated() {

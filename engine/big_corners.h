@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// A double as the big float of its shortest decimal text that reads back as the same double:
+// a value typed as 0.3 becomes 0.3, not the binary fraction nearest to it.
+void double_to_bf_decimal(bf_t r, double v);
 // Digits the double corners need at the current resolution (at least 3), -1 for an empty window.
 int double_corner_digits();
 // Digits the big corners need at the given resolution steps (width - 1, height - 1): the same
@@ -19,6 +22,10 @@ int corners_to_big();
 void corners_to_double();
 // The double corners as the nearest doubles of the big ones.
 void big_corners_to_doubles();
+// Before an image: when the double corners changed since they were last taken from the big ones
+// (a reset, a new type's window, a zoom in doubles), the big ones are stale and precision goes
+// off (-1); changed parameters are taken into their big forms. 0 while it stays on.
+int sync_big_corners();
 // Whether the big third corner differs from the first corner in either coordinate.
 bool big_corners_rotated();
 // -first / (last - first) of two big corners (BigSaved indices): where the axis through 0 lies

@@ -103,48 +103,71 @@ void bn_abs(bn_t r, const_bn a) {
 
 namespace {
 
-// The top r_length bytes of |a| * |b| (or |a|^2 when b is null) into prod; true when negative.
-bool product_top(std::uint32_t* prod, const_bn a, const_bn b) {
-    const int n = limb_count();
-    std::uint32_t ma[limbs::MAX_LIMBS], mb[limbs::MAX_LIMBS];
-    bool neg = limbs::load_magnitude(ma, a, n);
-    // Columns from where the r_length-byte product starts: 2 * bn_length - r_length bytes.
-    const int from = (2 * big.bn_length - big.r_length) / 4;
+// |a| * |b| (or |a|^2 when b is null) in 64-bit limbs, from the column the kept bytes need:
+// prod holds the product from byte 8 * (from limb) on; *offset is where the fixed-point result
+// (the product's bytes from bn_length - int_length on) starts in it. True when negative.
+bool product_top(std::uint64_t* prod, int* offset, const_bn a, const_bn b) {
+    const int n = (big.bn_length + 7) / 8;
+    std::uint64_t ma[limbs::MAX_LIMBS / 2 + 1], mb[limbs::MAX_LIMBS / 2 + 1];
+    bool neg = limbs::load_magnitude64(ma, a, big.bn_length);
+    // The columns from where the guard bytes under the result begin.
+    const int first_byte = big.bn_length - big.guard;
+    const int from = first_byte / 8;
     if (b) {
-        neg ^= limbs::load_magnitude(mb, b, n);
-        limbs::mul_top(prod, ma, mb, n, from);
+        neg ^= limbs::load_magnitude64(mb, b, big.bn_length);
+        limbs::mul_top64(prod, ma, mb, n, from);
     } else {
-        limbs::square_top(prod, ma, n, from);
+        limbs::square_top64(prod, ma, n, from);
         neg = false;
     }
+    *offset = big.bn_length - big.int_length - 8 * from;
     return neg;
 }
 
-void product_to_bn(bn_t r, const std::uint32_t* prod, bool neg) {
-    std::memcpy(r, reinterpret_cast<const std::uint8_t*>(prod) + big.shift_factor,
-                static_cast<std::size_t>(big.bn_length));
+// The kept bytes of a magnitude product, rounded to nearest by the byte below them (an
+// unbiased error: truncation would pull every orbit value the same way), with the sign.
+void product_to_bn(bn_t r, const std::uint64_t* prod, int offset, bool neg) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(prod);
+    limbs::copy_bytes(r, p + offset, big.bn_length);
+    if (offset > 0 && p[offset - 1] >= 0x80)
+        for (int i = 0; i < big.bn_length && ++r[i] == 0; i++) {
+        }
     if (neg) bn_neg_in(r);
 }
 
 }  // namespace
 
 void bn_mul(bn_t r, const_bn a, const_bn b) {
-    std::uint32_t prod[limbs::MAX_LIMBS + 2];
-    const bool neg = product_top(prod, a, b);
-    product_to_bn(r, prod, neg);
+    std::uint64_t prod[limbs::MAX_LIMBS + 2];
+    int offset = 0;
+    const bool neg = product_top(prod, &offset, a, b);
+    product_to_bn(r, prod, offset, neg);
 }
 
 void bn_square(bn_t r, const_bn a) {
-    std::uint32_t prod[limbs::MAX_LIMBS + 2];
-    product_top(prod, a, nullptr);
-    product_to_bn(r, prod, false);
+    std::uint64_t prod[limbs::MAX_LIMBS + 2];
+    int offset = 0;
+    product_top(prod, &offset, a, nullptr);
+    product_to_bn(r, prod, offset, false);
 }
 
 void bn_mul_full(bn_t r, const_bn a, const_bn b) {
-    std::uint32_t prod[limbs::MAX_LIMBS + 2];
-    const int n = big.r_length / 4;
-    if (product_top(prod, a, b)) limbs::negate(prod, prod, n);
-    std::memcpy(r, prod, static_cast<std::size_t>(big.r_length));
+    std::uint64_t prod[limbs::MAX_LIMBS + 2];
+    int offset = 0;
+    const bool neg = product_top(prod, &offset, a, b);
+    // The r_length bytes start shift_factor bytes before the fixed-point result.
+    std::uint8_t bytes[limbs::MAX_BYTES + 16];
+    std::memcpy(bytes, reinterpret_cast<const std::uint8_t*>(prod) + offset - big.shift_factor,
+                static_cast<std::size_t>(big.r_length));
+    if (neg) {
+        unsigned carry = 1;
+        for (int i = 0; i < big.r_length; i++) {
+            const unsigned v = static_cast<std::uint8_t>(~bytes[i]) + carry;
+            bytes[i] = static_cast<std::uint8_t>(v);
+            carry = v >> 8;
+        }
+    }
+    std::memcpy(r, bytes, static_cast<std::size_t>(big.r_length));
 }
 
 void bn_mul_int(bn_t r, const_bn a, std::int16_t n) {
@@ -229,16 +252,18 @@ void double_to_bn(bn_t r, double v) {
 }
 
 double bn_to_double(const_bn a) {
+    // From the highest limb that is more than sign fill, three limbs read as a signed number:
+    // no copy and no negation of the whole number.
     const int n = limb_count();
-    std::uint32_t m[limbs::MAX_LIMBS];
-    const bool neg = limbs::load_magnitude(m, a, n);
+    const std::uint32_t fill = bn_is_neg(a) ? 0xFFFFFFFFu : 0;
     int top = n - 1;
-    while (top >= 0 && m[top] == 0) top--;
-    if (top < 0) return 0.0;
-    double v = 0;
-    for (int i = top; i >= 0 && i > top - 3; i--) v += std::ldexp(static_cast<double>(m[i]), 32 * (i - top));
-    v = std::ldexp(v, 32 * top - 8 * (big.bn_length - big.int_length));
-    return neg ? -v : v;
+    while (top > 0 && load(a, top) == fill) top--;
+    // The limb below keeps the sign when the top one has lost it.
+    if (top < n - 1 && ((load(a, top) ^ fill) & 0x80000000u)) top++;
+    double v = static_cast<double>(static_cast<std::int32_t>(load(a, top)));
+    for (int i = top - 1; i >= 0 && i > top - 3; i--) v = v * 4294967296.0 + load(a, i);
+    const int low = top - 2 > 0 ? top - 2 : 0;
+    return std::ldexp(v, 32 * low - 8 * (big.bn_length - big.int_length));
 }
 
 void int_to_bn(bn_t r, long v) {

@@ -205,23 +205,23 @@ void product(bf_t r, const_bf a, const_bf b) {
         bf_clear(r);
         return;
     }
-    const int L = mant_bytes(), n = mant_limbs();
-    std::uint32_t ma[MAX_LIMBS], mb[MAX_LIMBS], out[2 * MAX_LIMBS];
-    bool neg = mantissa_magnitude(ma, a);
-    // The kept columns: the top bf_length - 1 bytes of the product start near byte 2L - 4 - (L - 2);
+    const int L = mant_bytes(), n = (L + 7) / 8;
+    std::uint64_t ma[MAX_LIMBS / 2 + 1], mb[MAX_LIMBS / 2 + 1], out[MAX_LIMBS + 2];
+    bool neg = limbs::load_magnitude64(ma, a, L);
+    // The kept columns: the top bf_length - 1 bytes of the product start near byte L - 2;
     // columns below the guard bytes under that are dropped.
-    int from = (L - 2 - big.guard) / 4 - 1;
+    int from = (L - 2 - big.guard) / 8 - 1;
     if (from < 0) from = 0;
     const int eb = b ? get_exp(b) : get_exp(a);
     if (b) {
-        neg ^= mantissa_magnitude(mb, b);
-        limbs::mul_top(out, ma, mb, n, from);
+        neg ^= limbs::load_magnitude64(mb, b, L);
+        limbs::mul_top64(out, ma, mb, n, from);
     } else {
-        limbs::square_top(out, ma, n, from);
+        limbs::square_top64(out, ma, n, from);
         neg = false;
     }
-    from_magnitude(r, reinterpret_cast<const std::uint8_t*>(out), 4 * (2 * n - from),
-                   4 * from + get_exp(a) + eb - 2 * (L - 2), neg);
+    from_magnitude(r, reinterpret_cast<const std::uint8_t*>(out), 8 * (2 * n - from),
+                   8 * from + get_exp(a) + eb - 2 * (L - 2), neg);
 }
 
 }  // namespace

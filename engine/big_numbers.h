@@ -79,8 +79,10 @@ int big_area_saved_length();
 // ---- The stack ------------------------------------------------------------------------------
 int stack_mark();
 void stack_release(int mark);
-// Space for `size` bytes (rounded to 8), or nullptr with "Aborting, Out of Bignum Stack Space"
-// (or "alloc_stack called with bf_math==0" while off).
+// Space for `size` bytes (rounded to 8). While off: nullptr after "alloc_stack called with
+// bf_math==0". When the stack runs out: "Aborting, Out of Bignum Stack Space", end_of_run,
+// big_area.exhausted set, and a scratch block outside the work area from then on, so that a
+// routine part-way through writes nowhere it must not; the set-up that follows starts afresh.
 std::uint8_t* stack_alloc(int size);
 inline bn_t alloc_bn() { return stack_alloc(big.bn_length); }
 inline bn_t alloc_bn_product() { return stack_alloc(big.r_length); }
@@ -164,7 +166,9 @@ void bf_to_bn(bn_t r, const_bf a);            // saturates at the largest magnit
 
 // Decimal text: [+-]digits[.digits][e[+-]digits]. 0, or -1 (r zero) for text that is not a number.
 int text_to_bf(bf_t r, const char* text);
-// The value with n digits (0 = bf_decimals) into out (at least n + 20 bytes, n + 20 <= size).
+// The value with n digits (0 = bf_decimals; fewer when `size` cannot hold them) into out:
+// "0.0" for zero, else the plain form for decimal exponents -3 to 5 and the scientific one
+// beyond, trailing zeros removed; below 1, n - (-exponent) digits but at least 8.
 char* bf_to_text(char* out, int size, const_bf a, int n);
 
 // ---- Functions of big floats (results correct to the working precision) -------------------

@@ -19,6 +19,9 @@ struct BigVars {
     std::uint8_t *c_x = nullptr, *c_y = nullptr;          // the pixel's point
     std::uint8_t* close_enough = nullptr;                  // periodicity closeness
     std::uint8_t* limit = nullptr;                         // escape limit in the kind's numbers
+    std::uint8_t *span_x = nullptr, *span_x2 = nullptr,   // xmax - x3rd, x3rd - xmin,
+                 *span_y = nullptr, *span_y2 = nullptr;   // ymax - y3rd, y3rd - ymin
+    std::uint8_t *saved_x = nullptr, *saved_y = nullptr;  // the orbit value periodicity compares with
 };
 extern BigVars big_vars;
 

@@ -8,6 +8,7 @@
 #include "engine/big_limbs.h"
 #include "engine/big_numbers.h"
 #include "engine/big_vars.h"
+#include "engine/geometry.h"
 #include "engine/loop_state.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
@@ -59,7 +60,8 @@ int lay_out_variables() {
     std::uint8_t** numbers[] = {&v.xmin, &v.xmax, &v.ymin, &v.ymax, &v.x3rd, &v.y3rd,
                                 &v.delx, &v.dely, &v.delx2, &v.dely2, &v.param_x, &v.param_y,
                                 &v.z_x, &v.z_y, &v.old_x, &v.old_y, &v.sq_x, &v.sq_y,
-                                &v.c_x, &v.c_y, &v.close_enough, &v.limit};
+                                &v.c_x, &v.c_y, &v.close_enough, &v.limit,
+                                &v.span_x, &v.span_x2, &v.span_y, &v.span_y2, &v.saved_x, &v.saved_y};
     for (auto* p : numbers) *p = take(number);
     return at;
 }
@@ -159,6 +161,7 @@ int set_precision_bytes(int bn_length) {
 
 void clear_precision() {
     big = BigPrecision{};
+    geom.arbitrary = false;
     big_vars = BigVars{};
     big_area.stack_start = big_area.stack_top = big_area.stack_limit = big_area.digits_at = 0;
     big_area.saved_length = 0;
@@ -177,6 +180,7 @@ std::uint8_t* stack_alloc(int size) {
         return nullptr;
     }
     size = (size + 7) & ~7;
+    if (size < 0 || size > static_cast<int>(sizeof exhausted_scratch)) return nullptr;
     if (big_area.exhausted || size > big_area.stack_limit - big_area.stack_top) {
         if (!big_area.exhausted) {
             big_area.exhausted = true;

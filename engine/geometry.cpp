@@ -374,7 +374,7 @@ int setup_image_geometry() {
     // 2. Arbitrary precision: a type without big-number routines goes to a twin that has them,
     // else the corners go back to doubles; it stays on only while the window needs more than
     // 16 digits (or with debug value 3200).
-    if (big_on()) setup_arbitrary_precision();
+    if (big_on() && sync_big_corners() == 0) setup_arbitrary_precision();
     g.arbitrary = big_on();
 
     // 3. The arithmetic.
@@ -421,6 +421,10 @@ int setup_image_geometry() {
         end_resumability();
         first_try = false;
     }
+
+    // With arbitrary precision the double corners stay the nearest doubles of the big ones,
+    // whatever the window checks above did to them.
+    if (g.arbitrary) big_corners_to_doubles();
 
     // 5. The smallest step (periodicity checking compares against it) and the inverse map.
     g.min_pixel_step = std::min(std::max(std::fabs(g.delxx), std::fabs(g.delx2)),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/bailout.h"
+#include "engine/big_corners.h"
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
@@ -59,6 +60,26 @@ const OldType old_types[] = {
     {39, T_MANDELFN, 1},    {40, T_LAMBDAFN, 1},    {41, T_MANDELFN, 2},    {42, T_LAMBDAFN, 2},
     {43, T_MANDELFN, 3},    {44, T_LAMBDAFN, 3},    {49, T_MANDELFN, 4},    {50, T_LAMBDAFN, 4},
 };
+
+// The saved big floats of block 005 at the record's big-number length; false when the file
+// has none that fit (a damaged block counts as none).
+bool take_big_numbers(const FractalInfo& info, const InfoHolders& held) {
+    if (!held.big_found || info.bf_math == 0 || info.bflength <= 0) return false;
+    const size_t entries = BIG_SAVED_COUNT;
+    const size_t stride = held.big_numbers.size() / entries;
+    if (stride < 6 || stride * entries != held.big_numbers.size()) return false;
+    if (set_precision_bytes(info.bflength) != 0) return false;
+    const int saved_length = static_cast<int>(stride) - 2;
+    if (saved_length > big.bf_length + 2048) {
+        clear_precision();
+        return false;
+    }
+    for (size_t i = 0; i < entries; i++)
+        bf_convert_length(saved_bf(static_cast<int>(i)), big.bf_length, held.big_numbers.data() + i * stride, saved_length);
+    for (int i = 0; i < 10; i++) fractal_opts.params[i] = bf_to_double(saved_bf(BIG_PARAM1 + i));
+    big_corners_to_doubles();
+    return true;
+}
 
 void convert_old_type(const FractalInfo& info) {
     const int t = info.fractal_type;
@@ -331,8 +352,12 @@ int apply_information() {
             u.p4 = v[5] != 0, u.p5 = v[6] != 0;
         }
     }
-    // Arbitrary-precision corners are not carried over: the image computes with doubles.
-    geom.arbitrary = false;
+    // Big-number corners and parameters: arbitrary precision at the saved length, the double
+    // corners from the big ones; without them it is off.
+    if (!take_big_numbers(info, held)) {
+        clear_precision();  // the file's double corners stand
+        geom.arbitrary = false;
+    }
     run_opts.show_file = false;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/big_numbers.h"
 #include "engine/calc.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -35,6 +36,9 @@ void fill_information_record(FractalInfo& info) {
     info.fractal_type = (int16_t)current_type;
     info.xmin = geom.xxmin, info.xmax = geom.xxmax, info.ymin = geom.yymin, info.ymax = geom.yymax;
     info.x3rd = geom.xx3rd, info.y3rd = geom.yy3rd;
+    // With arbitrary precision the big numbers follow in block 005.
+    info.bf_math = (int16_t)(engine::big_on() ? engine::big.kind : 0);
+    info.bflength = (int16_t)(engine::big_on() ? engine::big.bn_length : 0);
     info.creal = o.params[0], info.cimag = o.params[1];
     info.dparm3 = o.params[2], info.dparm4 = o.params[3];
     for (int i = 0; i < 6; i++) info.dparm[i] = o.params[4 + i];

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/big_numbers.h"
 #include "engine/loop_state.h"
 #include "engine/resume.h"
 #include "engine/settings.h"
@@ -48,6 +49,13 @@ int write_extension_blocks(FILE* out, bool interrupted) {
     if (fill_item_record(item)) {
         ok = ok && put_extension_block(out, 3, (int)sizeof item, item);
         total += extension_block_length((int)sizeof item);
+    }
+
+    // The saved big floats (corners, parameters and the rest), as the work area holds them.
+    if (engine::big_on()) {
+        const int n = engine::BIG_SAVED_COUNT * (engine::big.bf_length + 2);
+        ok = ok && put_extension_block(out, 5, n, engine::saved_bf(0));
+        total += extension_block_length(n);
     }
 
     const std::vector<int>& ranges = engine::fractal_opts.ranges;

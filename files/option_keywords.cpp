@@ -168,7 +168,7 @@ int start_big_numbers(int digits) {
     const bool was_on = engine::big_on();
     if (engine::set_precision_digits(digits) != 0) return -1;
     if (!was_on)
-        for (int i = 0; i < MAX_PARAMS; ++i) engine::double_to_bf(engine::saved_bf(engine::BIG_PARAM1 + i), fractal_opts.params[i]);
+        for (int i = 0; i < MAX_PARAMS; ++i) engine::double_to_bf_decimal(engine::saved_bf(engine::BIG_PARAM1 + i), fractal_opts.params[i]);
     return 0;
 }
 
@@ -471,8 +471,9 @@ int opt_params(Argument& a) {
     if (engine::big_on())
         for (int i = 0; i < MAX_PARAMS; ++i) {
             engine::bf_t p = engine::saved_bf(engine::BIG_PARAM1 + i);
-            if (i >= n || engine::text_to_bf(p, a.parts.texts[i].c_str()) != 0) engine::double_to_bf(p, fractal_opts.params[i]);
+            if (i >= n || engine::text_to_bf(p, a.parts.texts[i].c_str()) != 0) engine::double_to_bf_decimal(p, fractal_opts.params[i]);
         }
+    if (engine::big_on()) engine::big_corners_to_doubles();  // the doubles now match the big forms
     return RESULT_FRACTAL;
 }
 

@@ -1,6 +1,7 @@
 // The text of one parameter entry: every keyword whose value differs from its reset default,
 // in the order the option language reads them back, then the palette in the "colors" code.
 // Sections: Line output, Number formats, Comment variables, Colour recording, The entry text.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "engine/big_corners.h"
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/centre_mag.h"
@@ -106,11 +108,18 @@ void put_float(bool slash, long double value, int digits) {
     put_parameter("%s%s", slash ? "/" : "", strip_zeros(text).c_str());
 }
 
-// This system has no big-number corners of its own: the "big" value is the extended-precision
-// one, written with all the digits asked for.
+// A value with no big-number form (arbitrary precision off): the extended-precision one,
+// written with all the digits asked for.
 void put_big_number(bool slash, long double value, int digits) {
     char text[128];
     std::snprintf(text, sizeof text, "%1.*Lg", digits, value);
+    put_parameter("%s%s", slash ? "/" : "", strip_zeros(text).c_str());
+}
+
+void put_big_number(bool slash, engine::const_bf value, int digits) {
+    std::string text(static_cast<size_t>(digits) + 64, '\0');
+    engine::bf_to_text(text.data(), static_cast<int>(text.size()), value, digits);
+    text.resize(std::strlen(text.c_str()));
     put_parameter("%s%s", slash ? "/" : "", strip_zeros(text).c_str());
 }
 
@@ -144,6 +153,11 @@ int getprecdbl(int choice) {
 }
 
 int big_corner_precision() {
+    if (engine::big_on()) {
+        const int digits = engine::big_corner_digits(2047, 2047);
+        if (digits < 0) show_corners("big_corner_precision");
+        return digits;
+    }
     const engine::Geometry& g = engine::geom;
     const long double r = 2047;
     const long double xdel = ((long double)g.xxmax - g.xx3rd) / r, ydel2 = ((long double)g.yy3rd - g.yymin) / r;
@@ -314,7 +328,26 @@ int mode_3d() {
     return engine::type_table[engine::current_type].flags & engine::USES_3D_PARAMS ? -1 : 0;
 }
 
+// The big corners with the digits the window needs; the third pair when it differs.
+void put_big_corners() {
+    using namespace engine;
+    const int digits = std::max(big_corner_precision(), 3);
+    put_parameter(" corners=");
+    put_big_number(false, const_bf(saved_bf(BIG_XXMIN)), digits);
+    put_big_number(true, const_bf(saved_bf(BIG_XXMAX)), digits);
+    put_big_number(true, const_bf(saved_bf(BIG_YYMIN)), digits);
+    put_big_number(true, const_bf(saved_bf(BIG_YYMAX)), digits);
+    if (big_corners_rotated()) {
+        put_big_number(true, const_bf(saved_bf(BIG_XX3RD)), digits);
+        put_big_number(true, const_bf(saved_bf(BIG_YY3RD)), digits);
+    }
+}
+
 void put_corners() {
+    if (engine::big_on() && !par_writer.pieces) {
+        put_big_corners();
+        return;
+    }
     const engine::Geometry& g = engine::geom;
     // A piece's corners are written in full: its pixels must fall on those of the whole image.
     const int xd = par_writer.pieces ? 17 : corner_precision(g.xxmin, g.xxmax, g.xx3rd);
@@ -331,10 +364,22 @@ void put_corners() {
 }
 
 void put_centre_mag() {
-    CentreMag cm = corners_to_centre();
-    put_parameter(" center-mag=");
-    if (engine::geom.min_pixel_step > 0.00006) put_parameter("%g/%g", cm.x, cm.y);
-    else put_parameter("%+20.17lf/%+20.17lf", cm.x, cm.y);
+    CentreMag cm;
+    if (engine::big_on()) {
+        const int mark = engine::stack_mark();
+        engine::bf_t cx = engine::alloc_bf(), cy = engine::alloc_bf();
+        cm = corners_to_centre_big(cx, cy);
+        const int digits = std::max(big_corner_precision(), 3);
+        put_parameter(" center-mag=");
+        put_big_number(false, engine::const_bf(cx), digits);
+        put_big_number(true, engine::const_bf(cy), digits);
+        engine::stack_release(mark);
+    } else {
+        cm = corners_to_centre();
+        put_parameter(" center-mag=");
+        if (engine::geom.min_pixel_step > 0.00006) put_parameter("%g/%g", cm.x, cm.y);
+        else put_parameter("%+20.17lf/%+20.17lf", cm.x, cm.y);
+    }
     put_parameter("/%.7Lg", cm.magnification);
     double f = cm.xmag_factor;
     if (std::fabs(f) > 0.5) f = (f < 0 ? -1 : 1) * std::floor(std::fabs(f) * 10000 + 0.5) / 10000;

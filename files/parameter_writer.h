@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/big_numbers.h"
+
 namespace files {
 
 constexpr int PIECE_MAX = 36;          // multiples across and down
@@ -34,6 +36,7 @@ void put_file_parameter(const char* keyword, const std::string& path);
 std::string strip_zeros(std::string text);
 void put_float(bool slash, long double value, int digits);
 void put_big_number(bool slash, long double value, int digits);
+void put_big_number(bool slash, engine::const_bf value, int digits);  // a big float's decimal text
 int corner_precision(double a, double b, double c);
 // 0: the maximum resolution, 1: the current image size. -1 when the window has no size.
 int getprecdbl(int choice);

@@ -43,6 +43,7 @@ struct BigOrbit {
     double limit = 4;             // floor(escape_limit): a measure at or above it has escaped
     int test = 0;                 // bailoutest 0..6
     int whole_power = 2;          // the exponent when it is a whole number and p4 is 0, else 0
+    long fixed_range = 5;         // fixed point: |orbit parts| below it keep products in range
     // Periodicity, per pixel: the saved orbit value and when the next one is saved.
     bool periodicity = false;
     int check_mask = 0, save_countdown = 0, saved_iter = 0, check_from = 0;
@@ -73,32 +74,46 @@ void set_limit() {
     orbit.test = fractal_opts.bailoutest >= 1 && fractal_opts.bailoutest <= 6 ? fractal_opts.bailoutest : 0;
 }
 
-// The pixel's point in the kind's numbers: x = xmin + col*delx + row*delx2, y = ymax - row*dely - col*dely2.
+// The pixel's point in the kind's numbers: x = xmin + col*delx + row*delx2,
+// y = ymax - row*dely - col*dely2, with each product formed as (span * col) / (width - 1): the
+// step's own rounding is not multiplied by the column.
 void pixel_point_fixed(bn_t x, bn_t y) {
     BigVars& v = big_vars;
     const auto col = static_cast<std::int16_t>(calc.cur_col), row = static_cast<std::int16_t>(calc.cur_row);
+    const auto w = static_cast<std::uint16_t>(image.width > 1 ? image.width - 1 : 1);
+    const auto h = static_cast<std::uint16_t>(image.height > 1 ? image.height - 1 : 1);
     bn_t t = v.product[0];
-    bn_mul_int(x, v.delx, col);
+    bn_mul_int(x, v.span_x, col);
+    bn_div_int_in(x, w);
     bn_add_in(x, v.xmin);
-    bn_mul_int(t, v.delx2, row);
+    bn_mul_int(t, v.span_x2, row);
+    bn_div_int_in(t, h);
     bn_add_in(x, t);
-    bn_mul_int(y, v.dely, row);
+    bn_mul_int(y, v.span_y, row);
+    bn_div_int_in(y, h);
     bn_sub(y, v.ymax, y);
-    bn_mul_int(t, v.dely2, col);
+    bn_mul_int(t, v.span_y2, col);
+    bn_div_int_in(t, w);
     bn_sub_in(y, t);
 }
 
 void pixel_point_float(bf_t x, bf_t y) {
     BigVars& v = big_vars;
     const auto col = static_cast<std::int16_t>(calc.cur_col), row = static_cast<std::int16_t>(calc.cur_row);
+    const auto w = static_cast<std::uint16_t>(image.width > 1 ? image.width - 1 : 1);
+    const auto h = static_cast<std::uint16_t>(image.height > 1 ? image.height - 1 : 1);
     bf_t t = v.temp[0];
-    bf_mul_int(x, v.delx, col);
+    bf_mul_int(x, v.span_x, col);
+    bf_div_int_in(x, w);
     bf_add_in(x, v.xmin);
-    bf_mul_int(t, v.delx2, row);
+    bf_mul_int(t, v.span_x2, row);
+    bf_div_int_in(t, h);
     bf_add_in(x, t);
-    bf_mul_int(y, v.dely, row);
+    bf_mul_int(y, v.span_y, row);
+    bf_div_int_in(y, h);
     bf_sub(y, v.ymax, y);
-    bf_mul_int(t, v.dely2, col);
+    bf_mul_int(t, v.span_y2, col);
+    bf_div_int_in(t, w);
     bf_sub_in(y, t);
 }
 
@@ -108,25 +123,16 @@ bool bof_start() {
 }
 
 // The doubles the colouring, the orbit display and the inside modes read.
-void publish_fixed(bool new_value) {
-    BigVars& v = big_vars;
-    Complex z{bn_to_double(v.z_x), bn_to_double(v.z_y)};
+void publish(Complex z, bool new_value) {
     if (new_value) calc.z_new = z;
     else calc.z_old = z;
-    calc.z_re_sq = bn_to_double(v.sq_x);
-    calc.z_im_sq = bn_to_double(v.sq_y);
+    calc.z_re_sq = z.x * z.x;
+    calc.z_im_sq = z.y * z.y;
     calc.z_magnitude = calc.z_re_sq + calc.z_im_sq;
 }
 
-void publish_float(bool new_value) {
-    BigVars& v = big_vars;
-    Complex z{bf_to_double(v.z_x), bf_to_double(v.z_y)};
-    if (new_value) calc.z_new = z;
-    else calc.z_old = z;
-    calc.z_re_sq = bf_to_double(v.sq_x);
-    calc.z_im_sq = bf_to_double(v.sq_y);
-    calc.z_magnitude = calc.z_re_sq + calc.z_im_sq;
-}
+void publish_fixed(bool new_value) { publish({bn_to_double(big_vars.z_x), bn_to_double(big_vars.z_y)}, new_value); }
+void publish_float(bool new_value) { publish({bf_to_double(big_vars.z_x), bf_to_double(big_vars.z_y)}, new_value); }
 
 // ---- The seven bailout tests, on the squares of the new z ---------------------------------
 
@@ -193,14 +199,14 @@ int big_fixed_setup() {
     const int w = image.width > 1 ? image.width - 1 : 1, h = image.height > 1 ? image.height - 1 : 1;
     std::uint8_t* corners[6] = {v.xmin, v.xmax, v.ymin, v.ymax, v.x3rd, v.y3rd};
     for (int i = 0; i < 6; i++) bf_to_bn(corners[i], saved_bf(BIG_XXMIN + i));
-    bn_sub(v.delx, v.xmax, v.x3rd);
-    bn_div_int_in(v.delx, static_cast<std::uint16_t>(w));
-    bn_sub(v.delx2, v.x3rd, v.xmin);
-    bn_div_int_in(v.delx2, static_cast<std::uint16_t>(h));
-    bn_sub(v.dely, v.ymax, v.y3rd);
-    bn_div_int_in(v.dely, static_cast<std::uint16_t>(h));
-    bn_sub(v.dely2, v.y3rd, v.ymin);
-    bn_div_int_in(v.dely2, static_cast<std::uint16_t>(w));
+    bn_sub(v.span_x, v.xmax, v.x3rd);
+    bn_div_int(v.delx, v.span_x, static_cast<std::uint16_t>(w));
+    bn_sub(v.span_x2, v.x3rd, v.xmin);
+    bn_div_int(v.delx2, v.span_x2, static_cast<std::uint16_t>(h));
+    bn_sub(v.span_y, v.ymax, v.y3rd);
+    bn_div_int(v.dely, v.span_y, static_cast<std::uint16_t>(h));
+    bn_sub(v.span_y2, v.y3rd, v.ymin);
+    bn_div_int(v.dely2, v.span_y2, static_cast<std::uint16_t>(w));
     // Periodicity closeness: the largest step, halved |periodicity| times.
     bn_t t = v.product[0];
     bn_abs(v.close_enough, v.delx);
@@ -212,6 +218,7 @@ int big_fixed_setup() {
     bf_to_bn(v.param_x, saved_bf(BIG_PARAM1));
     bf_to_bn(v.param_y, saved_bf(BIG_PARAM1 + 1));
     set_limit();
+    orbit.fixed_range = static_cast<long>(std::sqrt(std::ldexp(1.0, 8 * big.int_length - 1)) / 2);
     calc.pixel_routine = standard_pixel;
     calc.orbit_c = {bn_to_double(v.param_x), bn_to_double(v.param_y)};
     return 1;
@@ -222,14 +229,14 @@ int big_float_setup() {
     const int w = image.width > 1 ? image.width - 1 : 1, h = image.height > 1 ? image.height - 1 : 1;
     std::uint8_t* corners[6] = {v.xmin, v.xmax, v.ymin, v.ymax, v.x3rd, v.y3rd};
     for (int i = 0; i < 6; i++) bf_copy(corners[i], saved_bf(BIG_XXMIN + i));
-    bf_sub(v.delx, v.xmax, v.x3rd);
-    bf_div_int_in(v.delx, static_cast<std::uint16_t>(w));
-    bf_sub(v.delx2, v.x3rd, v.xmin);
-    bf_div_int_in(v.delx2, static_cast<std::uint16_t>(h));
-    bf_sub(v.dely, v.ymax, v.y3rd);
-    bf_div_int_in(v.dely, static_cast<std::uint16_t>(h));
-    bf_sub(v.dely2, v.y3rd, v.ymin);
-    bf_div_int_in(v.dely2, static_cast<std::uint16_t>(w));
+    bf_sub(v.span_x, v.xmax, v.x3rd);
+    bf_div_int(v.delx, v.span_x, static_cast<std::uint16_t>(w));
+    bf_sub(v.span_x2, v.x3rd, v.xmin);
+    bf_div_int(v.delx2, v.span_x2, static_cast<std::uint16_t>(h));
+    bf_sub(v.span_y, v.ymax, v.y3rd);
+    bf_div_int(v.dely, v.span_y, static_cast<std::uint16_t>(h));
+    bf_sub(v.span_y2, v.y3rd, v.ymin);
+    bf_div_int(v.dely2, v.span_y2, static_cast<std::uint16_t>(w));
     bf_t t = v.temp[0];
     bf_abs(v.close_enough, v.delx);
     for (bf_t s : {v.delx2, v.dely, v.dely2}) {
@@ -332,17 +339,27 @@ int big_fixed_step() {
     bn_add(v.z_y, cross, v.c_y);
     bn_sub(v.z_x, v.sq_x, v.sq_y);
     bn_add_in(v.z_x, v.c_x);
+    // Beyond half the square root of the integer range the next squares or the doubled product
+    // would not fit: the orbit ends there as escaped (only the "and" test and large bailouts
+    // let an orbit grow that far without escaping).
+    const long rx = bn_int_part(v.z_x), ry = bn_int_part(v.z_y);
+    if (rx >= orbit.fixed_range || rx < -orbit.fixed_range || ry >= orbit.fixed_range || ry < -orbit.fixed_range) {
+        publish_fixed(true);
+        calc.overflow = true;
+        return 1;
+    }
     bn_square(v.sq_x, v.z_x);
     bn_square(v.sq_y, v.z_y);
     const bool escaped = measure_fixed() >= orbit.limit;
     publish_fixed(true);
     if (escaped) return 1;
     calc.z_old = calc.z_new;
-    bn_copy(v.old_x, v.z_x);  // the previous z, kept for the periodicity check below
+    bn_copy(v.old_x, v.z_x);
+    bn_copy(v.old_y, v.z_y);
     if (orbit.periodicity && calc.iter > orbit.check_from) {
         if ((calc.iter & orbit.check_mask) == 0) {
-            bn_copy(v.temp[3], v.z_x);
-            bn_copy(v.temp[4], v.z_y);
+            bn_copy(v.saved_x, v.z_x);
+            bn_copy(v.saved_y, v.z_y);
             orbit.saved_iter = calc.iter;
             if (--orbit.save_countdown == 0) {
                 orbit.save_countdown = calc.period_save_step;
@@ -350,10 +367,10 @@ int big_fixed_step() {
             }
         } else {
             bn_t d = v.product[1];
-            bn_sub(d, v.temp[3], v.z_x);
+            bn_sub(d, v.saved_x, v.z_x);
             bn_abs(d, d);
             if (bn_cmp(d, v.close_enough) < 0) {
-                bn_sub(d, v.temp[4], v.z_y);
+                bn_sub(d, v.saved_y, v.z_y);
                 bn_abs(d, d);
                 if (bn_cmp(d, v.close_enough) < 0) caught();
             }
@@ -412,8 +429,8 @@ int big_float_power_step() {
     bf_copy(v.old_y, v.z_y);
     if (orbit.periodicity && calc.iter > orbit.check_from) {
         if ((calc.iter & orbit.check_mask) == 0) {
-            bf_copy(v.product[4], v.z_x);
-            bf_copy(v.product[5], v.z_y);
+            bf_copy(v.saved_x, v.z_x);
+            bf_copy(v.saved_y, v.z_y);
             orbit.saved_iter = calc.iter;
             if (--orbit.save_countdown == 0) {
                 orbit.save_countdown = calc.period_save_step;
@@ -421,10 +438,10 @@ int big_float_power_step() {
             }
         } else {
             bf_t d = t[1];
-            bf_sub(d, v.product[4], v.z_x);
+            bf_sub(d, v.saved_x, v.z_x);
             bf_abs(d, d);
             if (bf_cmp(d, v.close_enough) < 0) {
-                bf_sub(d, v.product[5], v.z_y);
+                bf_sub(d, v.saved_y, v.z_y);
                 bf_abs(d, d);
                 if (bf_cmp(d, v.close_enough) < 0) caught();
             }

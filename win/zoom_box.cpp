@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "control/new_parameters.h"
+#include "engine/big_corners.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -91,6 +92,57 @@ static void start_zoomed_image() {
     engine::apply_new_parameters(engine::NEW_IMAGE_KEEP_PALETTE);
 }
 
+// With arbitrary precision the new corners are formed from the big ones, so that zooming goes
+// on past what a double holds: corner = base + span * fraction, the fraction a double.
+static void big_corner(engine::bf_t target, engine::const_bf base, engine::const_bf span, double fraction) {
+    const int mark = engine::stack_mark();
+    engine::bf_t t = engine::alloc_bf();
+    engine::double_to_bf(t, fraction);
+    engine::bf_mul(t, span, t);
+    engine::bf_add(target, base, t);
+    engine::stack_release(mark);
+}
+
+static void big_zoom_in(double L, double B, double h, double W, double H) {
+    using namespace engine;
+    // The same steps as the double form below: one plane step per pixel, yr / H.
+    const int mark = stack_mark();
+    bf_t yr = alloc_bf(), ymin = alloc_bf();
+    bf_sub(yr, saved_bf(BIG_YYMAX), saved_bf(BIG_YYMIN));
+    bf_copy(ymin, saved_bf(BIG_YYMIN));
+    big_corner(saved_bf(BIG_XXMIN), saved_bf(BIG_XXMIN), yr, L / H);
+    big_corner(saved_bf(BIG_YYMIN), ymin, yr, (H - B) / H);
+    big_corner(saved_bf(BIG_YYMAX), saved_bf(BIG_YYMIN), yr, h / H);
+    big_corner(saved_bf(BIG_XXMAX), saved_bf(BIG_XXMIN), yr, (h / H) * W / H);
+    bf_copy(saved_bf(BIG_XX3RD), saved_bf(BIG_XXMIN));
+    bf_copy(saved_bf(BIG_YY3RD), saved_bf(BIG_YYMIN));
+    stack_release(mark);
+    big_corners_to_doubles();
+}
+
+static void big_zoom_out(double h, double W, double H) {
+    using namespace engine;
+    const int mark = stack_mark();
+    bf_t cx = alloc_bf(), cy = alloc_bf(), g = alloc_bf(), t = alloc_bf();
+    bf_add(cx, saved_bf(BIG_XXMIN), saved_bf(BIG_XXMAX));
+    bf_half_in(cx);
+    bf_add(cy, saved_bf(BIG_YYMIN), saved_bf(BIG_YYMAX));
+    bf_half_in(cy);
+    bf_sub(g, saved_bf(BIG_YYMAX), saved_bf(BIG_YYMIN));
+    double_to_bf(t, 0.5 * H / h);
+    bf_mul(g, g, t);  // half the new height
+    double_to_bf(t, W / H);
+    bf_mul(t, g, t);  // half the new width
+    bf_sub(saved_bf(BIG_XXMIN), cx, t);
+    bf_add(saved_bf(BIG_XXMAX), cx, t);
+    bf_sub(saved_bf(BIG_YYMIN), cy, g);
+    bf_add(saved_bf(BIG_YYMAX), cy, g);
+    bf_copy(saved_bf(BIG_XX3RD), saved_bf(BIG_XXMIN));
+    bf_copy(saved_bf(BIG_YY3RD), saved_bf(BIG_YYMIN));
+    stack_release(mark);
+    big_corners_to_doubles();
+}
+
 void finish_zoom_in(int, int y) {
     if (!zoom_drag.active || !end_drag(y)) return;
     const ZoomDrag& d = zoom_drag;
@@ -100,6 +152,11 @@ void finish_zoom_in(int, int y) {
     const double L = d.left < d.right ? d.left : d.right;
     const double B = d.bottom > d.top ? d.bottom : d.top;
     const double h = std::abs(d.bottom - d.top);
+    if (engine::big_on()) {
+        big_zoom_in(L, B, h, W, H);
+        start_zoomed_image();
+        return;
+    }
     const double yr = geom.yymax - geom.yymin;
     // One plane step per pixel, yr / H, in both directions.
     geom.xxmin = geom.xxmin + yr * L / (W * (H / W));
@@ -115,6 +172,11 @@ void finish_zoom_out(int, int y) {
     auto& geom = engine::geom;
     const double W = engine::image.width, H = engine::image.height;
     const double h = std::abs(d.bottom - d.top);
+    if (engine::big_on()) {
+        big_zoom_out(h, W, H);
+        start_zoomed_image();
+        return;
+    }
     // Only the box's height matters: the old region shrinks into that many rows.
     const double g = (geom.yymax - geom.yymin) * H / h;
     const double cx = (geom.xxmin + geom.xxmax) / 2, cy = (geom.yymax + geom.yymin) / 2;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/big_numbers.h"
 #include "engine/calc.h"
 #include "engine/events.h"
 #include "engine/image.h"
@@ -37,6 +38,7 @@ void reset_engine(int width, int height) {
     engine::reset_fractal_group();
     threed::reset_3d_group();
     engine::fractal_opts.orbitsave = 0;  // kept by the reset for the run; each test is a run of its own
+    engine::clear_precision();  // arbitrary precision is off at start
     engine::resume_close();
     engine::resume_simulate_no_memory = false;
     engine::calc.first_of_three = false;
