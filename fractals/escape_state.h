@@ -22,6 +22,8 @@ struct ChosenLoop {
     bool table = false;
     OrbitLoop loop = nullptr;
 };
+// The calling thread's cache (worker threads run the standard loop too).
+ChosenLoop& chosen_loop_cache();
 
 constexpr int STATIC_ROOTS = 16;   // Newton roots held without an allocation
 constexpr double TINY_DIVISOR = 1.1754943508222875e-38;  // 2^-126: smaller divisors escape

@@ -18,6 +18,15 @@
 #include "fractals/fractal_routines.h"
 #include "fractals/standard_loop.h"
 
+namespace fractals {
+
+ChosenLoop& chosen_loop_cache() {
+    static thread_local ChosenLoop k;
+    return k;
+}
+
+}  // namespace fractals
+
 namespace engine {
 
 // The iteration from which periodicity checking may start for this pixel.
@@ -41,7 +50,7 @@ static int table_orbit(fractals::PixelLoop& p) { return fractals::orbit_iteratio
 // only when either changes; none with the table-driven loop asked for. One cache a thread:
 // worker threads run this loop too.
 static fractals::OrbitLoop chosen_loop() {
-    static thread_local fractals::ChosenLoop k;
+    fractals::ChosenLoop& k = fractals::chosen_loop_cache();
     const bool table = run_opts.debugflag == DEBUG_TABLE_LOOP;
     if (k.step != current_record.orbit_step || k.test != calc.bailout_test || k.table != table) {
         k.step = current_record.orbit_step;

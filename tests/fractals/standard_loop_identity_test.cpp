@@ -47,7 +47,7 @@ void expect_accepted(const Words& words) {
 Drawn draw(Words words, int debug, char mode, int every, int times) {
     expect_accepted(words);
     words.push_back("debugflag=" + std::to_string(debug));
-    fractals::escape.chosen_loop = {};
+    fractals::chosen_loop_cache() = {};
     Scene s{words, mode};
     s.width = 48, s.height = 36;
     const drawing_test::Render r = render(s, every, times);
@@ -65,7 +65,7 @@ Drawn draw(Words words, int debug, char mode, int every, int times) {
     h = fnv(h, (uint64_t)r.computed);
     h = fnv(h, (uint64_t)drawing_test::Interrupter::polls);
     d.hash = h;
-    d.specialised = fractals::escape.chosen_loop.loop != nullptr && !fractals::escape.chosen_loop.table;
+    d.specialised = fractals::chosen_loop_cache().loop != nullptr && !fractals::chosen_loop_cache().table;
     return d;
 }
 
