@@ -135,6 +135,15 @@ int corners_to_big() {
     return 0;
 }
 
+void big_corner_at(bf_t target, const_bf base, const_bf span, double fraction) {
+    const int mark = stack_mark();
+    bf_t t = alloc_bf();
+    double_to_bf(t, fraction);
+    bf_mul(t, span, t);
+    bf_add(target, base, t);
+    stack_release(mark);
+}
+
 void big_corners_to_doubles() {
     if (!big_on()) return;
     for (int i = 0; i < 6; i++) *double_corner(i) = bf_to_double(saved_bf(BIG_XXMIN + i));

@@ -22,6 +22,9 @@ int corners_to_big();
 void corners_to_double();
 // The double corners as the nearest doubles of the big ones.
 void big_corners_to_doubles();
+// target = base + span * fraction, the fraction a double: how the zoom tools place new big
+// corners, so that zooming goes on past what a double holds. target may be base.
+void big_corner_at(bf_t target, const_bf base, const_bf span, double fraction);
 // Before an image: when the double corners changed since they were last taken from the big ones
 // (a reset, a new type's window, a zoom in doubles), the big ones are stale and precision goes
 // off (-1); changed parameters are taken into their big forms. 0 while it stays on.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "control/new_parameters.h"
+#include "engine/big_corners.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -102,14 +103,44 @@ void zoom_bar_scroll(int code, int thumb) {
 // The region the preview shows becomes the image: its centre is the preview centre (the
 // picture is drawn at the window's origin, so window pixels are image pixels), its half
 // ranges those of the image times g.
+// The same zoom in the big corners while arbitrary precision is on: the preview centre and the
+// half ranges as fractions of the big spans, so that zooming goes on past what a double holds.
+static void big_zoom_bar(double g) {
+    using namespace engine;
+    const double W = image.width, H = image.height;
+    const double wsteps = W > 1 ? W - 1 : 1, hsteps = H > 1 ? H - 1 : 1;
+    const double fx = zoom_bar.centre_x / wsteps, fy = zoom_bar.centre_y / hsteps;
+    const double hx = (double)(image.width / 2) * g / wsteps, hy = (double)(image.height / 2) * g / hsteps;
+    const int mark = stack_mark();
+    bf_t sx = alloc_bf(), sy = alloc_bf(), xmin = alloc_bf(), ymax = alloc_bf();
+    bf_sub(sx, saved_bf(BIG_XXMAX), saved_bf(BIG_XXMIN));
+    bf_sub(sy, saved_bf(BIG_YYMAX), saved_bf(BIG_YYMIN));
+    bf_copy(xmin, saved_bf(BIG_XXMIN));
+    bf_copy(ymax, saved_bf(BIG_YYMAX));
+    big_corner_at(saved_bf(BIG_XXMIN), xmin, sx, fx - hx);
+    big_corner_at(saved_bf(BIG_XXMAX), xmin, sx, fx + hx);
+    big_corner_at(saved_bf(BIG_YYMIN), ymax, sy, -(fy + hy));
+    big_corner_at(saved_bf(BIG_YYMAX), ymax, sy, -(fy - hy));
+    bf_copy(saved_bf(BIG_XX3RD), saved_bf(BIG_XXMIN));
+    bf_copy(saved_bf(BIG_YY3RD), saved_bf(BIG_YYMIN));
+    stack_release(mark);
+    big_corners_to_doubles();
+}
+
 void apply_zoom_bar() {
     const int value = zoom_bar.value;
     if (value == 0) return;
     auto& geom = engine::geom;
-    const double x = zoom_bar.centre_x * geom.delxx + geom.xxmin;
-    const double y = geom.yymax - zoom_bar.centre_y * geom.delyy;
     const double shrink = 1 - std::abs(value * 0.0099);
     const double g = value <= 0 ? shrink : 1 / shrink;
+    if (engine::big_on()) {
+        big_zoom_bar(g);
+        engine::apply_new_parameters(engine::NEW_TYPE_PARAMETERS);
+        reset_zoom_bar();
+        return;
+    }
+    const double x = zoom_bar.centre_x * geom.delxx + geom.xxmin;
+    const double y = geom.yymax - zoom_bar.centre_y * geom.delyy;
     const double half_x = geom.delxx * (engine::image.width / 2) * g;
     const double half_y = geom.delyy * (engine::image.height / 2) * g;
     geom.xxmin = geom.xx3rd = x - half_x;

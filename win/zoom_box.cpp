@@ -92,17 +92,7 @@ static void start_zoomed_image() {
     engine::apply_new_parameters(engine::NEW_IMAGE_KEEP_PALETTE);
 }
 
-// With arbitrary precision the new corners are formed from the big ones, so that zooming goes
-// on past what a double holds: corner = base + span * fraction, the fraction a double.
-static void big_corner(engine::bf_t target, engine::const_bf base, engine::const_bf span, double fraction) {
-    const int mark = engine::stack_mark();
-    engine::bf_t t = engine::alloc_bf();
-    engine::double_to_bf(t, fraction);
-    engine::bf_mul(t, span, t);
-    engine::bf_add(target, base, t);
-    engine::stack_release(mark);
-}
-
+// With arbitrary precision the new corners are formed from the big ones (big_corner_at).
 static void big_zoom_in(double L, double B, double h, double W, double H) {
     using namespace engine;
     // The same steps as the double form below: one plane step per pixel, yr / H.
@@ -110,10 +100,10 @@ static void big_zoom_in(double L, double B, double h, double W, double H) {
     bf_t yr = alloc_bf(), ymin = alloc_bf();
     bf_sub(yr, saved_bf(BIG_YYMAX), saved_bf(BIG_YYMIN));
     bf_copy(ymin, saved_bf(BIG_YYMIN));
-    big_corner(saved_bf(BIG_XXMIN), saved_bf(BIG_XXMIN), yr, L / H);
-    big_corner(saved_bf(BIG_YYMIN), ymin, yr, (H - B) / H);
-    big_corner(saved_bf(BIG_YYMAX), saved_bf(BIG_YYMIN), yr, h / H);
-    big_corner(saved_bf(BIG_XXMAX), saved_bf(BIG_XXMIN), yr, (h / H) * W / H);
+    big_corner_at(saved_bf(BIG_XXMIN), saved_bf(BIG_XXMIN), yr, L / H);
+    big_corner_at(saved_bf(BIG_YYMIN), ymin, yr, (H - B) / H);
+    big_corner_at(saved_bf(BIG_YYMAX), saved_bf(BIG_YYMIN), yr, h / H);
+    big_corner_at(saved_bf(BIG_XXMAX), saved_bf(BIG_XXMIN), yr, (h / H) * W / H);
     bf_copy(saved_bf(BIG_XX3RD), saved_bf(BIG_XXMIN));
     bf_copy(saved_bf(BIG_YY3RD), saved_bf(BIG_YYMIN));
     stack_release(mark);
