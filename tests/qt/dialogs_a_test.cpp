@@ -88,8 +88,13 @@ public:
 // A press or an Enter queued to happen once the step has returned: a modal window it opens
 // runs its own loop, in which the next step must be able to act.
 void press(QAbstractButton* b) { QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection); }
+// The key goes to the widget directly, past modality: it is sent only while the widget's window is
+// still the modal one on top, as a user's key would be (an Enter queued just before the window
+// accepted would otherwise act on it again, under a box it opened).
 void enter(QWidget* w) {
-    QTimer::singleShot(0, w, [w] { QTest::keyClick(w, Qt::Key_Return); });
+    QTimer::singleShot(0, w, [w] {
+        if (QApplication::activeModalWidget() == w->window()) QTest::keyClick(w, Qt::Key_Return);
+    });
 }
 
 // Steps for the message boxes a dialog shows over itself.

@@ -83,6 +83,8 @@ protected:
             if (clock.elapsed() > 60000) {
                 overdue = true;
                 engine::flags.quit_requested = 1;
+                // A window left open would keep its own loop running: the test fails, not hangs.
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
                 return;
             }
             step();
