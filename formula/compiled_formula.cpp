@@ -68,51 +68,82 @@ Machine& m = machine;
         NEXT;                           \
     } while (0)
 
-void run_float(const Step<Complex>* s) {
+// The arithmetic of the two runners: the operation list's own routines, so that the compiled
+// form computes the same expressions.
+struct FloatArith {
+    using V = Complex;
+    static V add(V a, V b) { return arith::f_add(a, b); }
+    static V sub(V a, V b) { return arith::f_sub(a, b); }
+    static V mul(V a, V b) { return arith::f_mul(a, b); }
+    static V div(V a, V b) { return arith::f_div(a, b); }
+    static V power(V a, V b) { return arith::f_power(a, b); }
+    static V neg(V a) { return arith::f_neg(a); }
+    static V modulus(V a) { return arith::f_modulus(a); }
+    static V truth(bool r) { return arith::f_truth(r); }
+    static void seed(const V& v) { srand_from_fixed(to_fudged(v.x), to_fudged(v.y)); }
+    static const V& rand_value() { return *var(V_RAND).d; }
+};
+
+struct FixedArith {
+    using V = FixedComplex;
+    static V add(V a, V b) { return arith::l_add(a, b); }
+    static V sub(V a, V b) { return arith::l_sub(a, b); }
+    static V mul(V a, V b) { return arith::l_mul(a, b); }
+    static V div(V a, V b) { return arith::l_div(a, b); }
+    static V power(V a, V b) { return arith::l_power(a, b); }
+    static V neg(V a) { return arith::l_neg(a); }
+    static V modulus(V a) { return arith::l_modulus(a); }
+    static V truth(bool r) { return arith::l_truth(r); }
+    static void seed(const V& v) { srand_from_fixed(v.x, v.y); }
+    static const V& rand_value() { return *var(V_RAND).l; }
+};
+
+// One runner per arithmetic; `published` receives its table of codes.
+template <class A>
+void run_steps(const Step<typename A::V>* s, const void* const*& published) {
     static const void* const labels[CODE_COUNT] = {
         &&copy, &&add, &&sub, &&mul, &&div, &&pow, &&neg, &&mod,
         &&lt, &&le, &&gt, &&ge, &&eq, &&ne, &&land, &&lor,
         &&real, &&imag, &&func, &&srand, &&jump_if_false, &&jump, &&stop,
     };
     if (s == nullptr) {
-        float_labels = labels;
+        published = labels;
         return;
     }
-    using namespace arith;
-    using V = Complex;
+    using V = typename A::V;
     NEXT;
 copy:
     PUT(*s->a);
 add:
-    PUT(f_add(*s->a, *s->b));
+    PUT(A::add(*s->a, *s->b));
 sub:
-    PUT(f_sub(*s->a, *s->b));
+    PUT(A::sub(*s->a, *s->b));
 mul:
-    PUT(f_mul(*s->a, *s->b));
+    PUT(A::mul(*s->a, *s->b));
 div:
-    PUT(f_div(*s->a, *s->b));
+    PUT(A::div(*s->a, *s->b));
 pow:
-    PUT(f_power(*s->a, *s->b));
+    PUT(A::power(*s->a, *s->b));
 neg:
-    PUT(f_neg(*s->a));
+    PUT(A::neg(*s->a));
 mod:
-    PUT(f_modulus(*s->a));
+    PUT(A::modulus(*s->a));
 lt:
-    PUT(f_truth(s->a->x < s->b->x));
+    PUT(A::truth(s->a->x < s->b->x));
 le:
-    PUT(f_truth(s->a->x <= s->b->x));
+    PUT(A::truth(s->a->x <= s->b->x));
 gt:
-    PUT(f_truth(s->a->x > s->b->x));
+    PUT(A::truth(s->a->x > s->b->x));
 ge:
-    PUT(f_truth(s->a->x >= s->b->x));
+    PUT(A::truth(s->a->x >= s->b->x));
 eq:
-    PUT(f_truth(s->a->x == s->b->x));
+    PUT(A::truth(s->a->x == s->b->x));
 ne:
-    PUT(f_truth(s->a->x != s->b->x));
+    PUT(A::truth(s->a->x != s->b->x));
 land:
-    PUT(f_truth(s->a->x != 0 && s->b->x != 0));
+    PUT(A::truth(s->a->x != 0 && s->b->x != 0));
 lor:
-    PUT(f_truth(s->a->x != 0 || s->b->x != 0));
+    PUT(A::truth(s->a->x != 0 || s->b->x != 0));
 real:
     PUT({s->a->x, 0});
 imag:
@@ -123,8 +154,8 @@ func:
     PUT(*s->d);
 srand:
     *s->d = *s->a;
-    srand_from_fixed(to_fudged(s->d->x), to_fudged(s->d->y));
-    PUT(*var(V_RAND).d);
+    A::seed(*s->d);
+    PUT(A::rand_value());
 jump_if_false:
     s = s->a->x == 0 ? s->to : s + 1;
     NEXT;
@@ -135,72 +166,8 @@ stop:
     return;
 }
 
-void run_fixed(const Step<FixedComplex>* s) {
-    static const void* const labels[CODE_COUNT] = {
-        &&copy, &&add, &&sub, &&mul, &&div, &&pow, &&neg, &&mod,
-        &&lt, &&le, &&gt, &&ge, &&eq, &&ne, &&land, &&lor,
-        &&real, &&imag, &&func, &&srand, &&jump_if_false, &&jump, &&stop,
-    };
-    if (s == nullptr) {
-        fixed_labels = labels;
-        return;
-    }
-    using namespace arith;
-    using V = FixedComplex;
-    NEXT;
-copy:
-    PUT(*s->a);
-add:
-    PUT(l_add(*s->a, *s->b));
-sub:
-    PUT(l_sub(*s->a, *s->b));
-mul:
-    PUT(l_mul(*s->a, *s->b));
-div:
-    PUT(l_div(*s->a, *s->b));
-pow:
-    PUT(l_power(*s->a, *s->b));
-neg:
-    PUT(l_neg(*s->a));
-mod:
-    PUT(l_modulus(*s->a));
-lt:
-    PUT(l_truth(s->a->x < s->b->x));
-le:
-    PUT(l_truth(s->a->x <= s->b->x));
-gt:
-    PUT(l_truth(s->a->x > s->b->x));
-ge:
-    PUT(l_truth(s->a->x >= s->b->x));
-eq:
-    PUT(l_truth(s->a->x == s->b->x));
-ne:
-    PUT(l_truth(s->a->x != s->b->x));
-land:
-    PUT(l_truth(s->a->x != 0 && s->b->x != 0));
-lor:
-    PUT(l_truth(s->a->x != 0 || s->b->x != 0));
-real:
-    PUT({s->a->x, 0});
-imag:
-    PUT({s->a->y, 0});
-func:
-    *s->d = *s->a;
-    (*s->fn)(*s->d);
-    PUT(*s->d);
-srand:
-    *s->d = *s->a;
-    srand_from_fixed(s->d->x, s->d->y);
-    PUT(*var(V_RAND).l);
-jump_if_false:
-    s = s->a->x == 0 ? s->to : s + 1;
-    NEXT;
-jump:
-    s = s->to;
-    NEXT;
-stop:
-    return;
-}
+void run_float(const Step<Complex>* s) { run_steps<FloatArith>(s, float_labels); }
+void run_fixed(const Step<FixedComplex>* s) { run_steps<FixedArith>(s, fixed_labels); }
 
 #undef PUT
 #undef NEXT
