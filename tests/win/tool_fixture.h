@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/big_corners.h"
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
@@ -172,6 +173,41 @@ inline void set_corners(double xxmin, double xxmax, double yymin, double yymax) 
     g.xxmax = xxmax;
     g.yymin = g.yy3rd = yymin;
     g.yymax = yymax;
+}
+
+// Arbitrary precision on a window 1e-30 high and 1e-30 wide at y = 1, where the doubles of the
+// corners are all one number: the zoom tools must place their new corners in big numbers.
+inline constexpr const char* BIG_LEFT = "-0.0000000000000000000000000000005";
+inline constexpr const char* BIG_TOP = "1.000000000000000000000000000000375";
+inline void set_big_window() {
+    using namespace engine;
+    ASSERT_EQ(set_precision_digits(40), 0);
+    text_to_bf(saved_bf(BIG_XXMIN), BIG_LEFT);
+    text_to_bf(saved_bf(BIG_XXMAX), "0.0000000000000000000000000000005");
+    text_to_bf(saved_bf(BIG_YYMIN), "0.999999999999999999999999999999625");
+    text_to_bf(saved_bf(BIG_YYMAX), BIG_TOP);
+    bf_copy(saved_bf(BIG_XX3RD), saved_bf(BIG_XXMIN));
+    bf_copy(saved_bf(BIG_YY3RD), saved_bf(BIG_YYMIN));
+    big_corners_to_doubles();
+    ASSERT_EQ(geom.yymin, geom.yymax) << "the doubles cannot tell the corners apart";
+}
+
+// The difference of two saved big floats (BigSaved indices), b - a, as a double.
+inline double big_span(int a, int b) {
+    using namespace engine;
+    const int mark = stack_mark();
+    bf_t d = alloc_bf();
+    bf_sub(d, saved_bf(b), saved_bf(a));
+    const double v = bf_to_double(d);
+    stack_release(mark);
+    return v;
+}
+
+// The difference of a text and a saved big float, text - saved (or saved - text when
+// saved_first), as a double.
+inline double big_span_to(const char* text, int saved, bool saved_first) {
+    engine::text_to_bf(engine::saved_bf(engine::BIG_SAVED_SPARE), text);
+    return saved_first ? big_span(saved, engine::BIG_SAVED_SPARE) : big_span(engine::BIG_SAVED_SPARE, saved);
 }
 
 }  // namespace tool_test

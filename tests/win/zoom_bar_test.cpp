@@ -206,42 +206,23 @@ TEST_F(ZoomBarTest, ApplyZoomsInTheBigCornersPastWhatADoubleHolds) {
     using namespace engine;
     prepare(800, 600, 100);
     set_corners(-2.5, 1.5, -1.5, 1.5);
-    ASSERT_EQ(set_precision_digits(40), 0);
-    text_to_bf(saved_bf(BIG_XXMIN), "-0.0000000000000000000000000000005");
-    text_to_bf(saved_bf(BIG_XXMAX), "0.0000000000000000000000000000005");
-    text_to_bf(saved_bf(BIG_YYMIN), "0.999999999999999999999999999999625");
-    text_to_bf(saved_bf(BIG_YYMAX), "1.000000000000000000000000000000375");
-    bf_copy(saved_bf(BIG_XX3RD), saved_bf(BIG_XXMIN));
-    bf_copy(saved_bf(BIG_YY3RD), saved_bf(BIG_YYMIN));
-    big_corners_to_doubles();
-    ASSERT_EQ(geom.yymin, geom.yymax) << "the doubles cannot tell the corners apart";
-    // Differences of big corners (or of a corner and a text) as doubles.
-    auto span = [](int a, int b) {
-        const int mark = stack_mark();
-        bf_t d = alloc_bf();
-        bf_sub(d, saved_bf(b), saved_bf(a));
-        const double v = bf_to_double(d);
-        stack_release(mark);
-        return v;
-    };
-    const double width = span(BIG_XXMIN, BIG_XXMAX), height = span(BIG_YYMIN, BIG_YYMAX);
+    set_big_window();
+    const double width = big_span(BIG_XXMIN, BIG_XXMAX), height = big_span(BIG_YYMIN, BIG_YYMAX);
     open_zoom_bar();
     zoom_bar.centre_x = 200, zoom_bar.centre_y = 150;  // the preview moved up and left
     zoom_bar_scroll(SLIDER_THUMB_POSITION, -50);        // g = 0.505
     apply_zoom_bar();
     EXPECT_TRUE(big_on());
     const double g = 0.505;
-    EXPECT_NEAR(span(BIG_XXMIN, BIG_XXMAX) / width, 800 * g / 799, 1e-12);
-    EXPECT_NEAR(span(BIG_YYMIN, BIG_YYMAX) / height, 600 * g / 599, 1e-12);
-    EXPECT_NEAR(span(BIG_XXMIN, BIG_XX3RD), 0.0, 1e-60);
-    EXPECT_NEAR(span(BIG_YYMIN, BIG_YY3RD), 0.0, 1e-60);
-    // The new window's centre is the preview's: 200 of 799 column steps from the old left side,
-    // 150 of 599 row steps below the old top.
-    text_to_bf(saved_bf(BIG_SAVED_SPARE), "-0.0000000000000000000000000000005");
-    const double centre_x = (span(BIG_SAVED_SPARE, BIG_XXMIN) + span(BIG_SAVED_SPARE, BIG_XXMAX)) / 2;
+    EXPECT_NEAR(big_span(BIG_XXMIN, BIG_XXMAX) / width, 800 * g / 799, 1e-12);
+    EXPECT_NEAR(big_span(BIG_YYMIN, BIG_YYMAX) / height, 600 * g / 599, 1e-12);
+    EXPECT_NEAR(big_span(BIG_XXMIN, BIG_XX3RD), 0.0, 1e-60);
+    EXPECT_NEAR(big_span(BIG_YYMIN, BIG_YY3RD), 0.0, 1e-60);
+    // The new window's centre is the preview's: 200 of 799 column steps right of the old left
+    // side, 150 of 599 row steps below the old top.
+    const double centre_x = (big_span_to(BIG_LEFT, BIG_XXMIN, false) + big_span_to(BIG_LEFT, BIG_XXMAX, false)) / 2;
     EXPECT_NEAR(centre_x / width, 200.0 / 799, 1e-12);
-    text_to_bf(saved_bf(BIG_SAVED_SPARE), "1.000000000000000000000000000000375");
-    const double centre_y = (span(BIG_YYMIN, BIG_SAVED_SPARE) + span(BIG_YYMAX, BIG_SAVED_SPARE)) / 2;
+    const double centre_y = (big_span_to(BIG_TOP, BIG_YYMIN, true) + big_span_to(BIG_TOP, BIG_YYMAX, true)) / 2;
     EXPECT_NEAR(centre_y / height, 150.0 / 599, 1e-12);
     EXPECT_EQ(loop.calc_state, CALC_CHANGED);
     clear_precision();

@@ -267,37 +267,19 @@ TEST_F(ZoomDragTest, ZoomingGoesOnPastWhatADoubleHolds) {
     using namespace engine;
     prepare(800, 600, 200);
     set_corners(-2.5, 1.5, -1.5, 1.5);
-    ASSERT_EQ(set_precision_digits(40), 0);
-    text_to_bf(saved_bf(BIG_XXMIN), "-0.0000000000000000000000000000005");
-    text_to_bf(saved_bf(BIG_XXMAX), "0.0000000000000000000000000000005");
-    text_to_bf(saved_bf(BIG_YYMIN), "0.999999999999999999999999999999625");
-    text_to_bf(saved_bf(BIG_YYMAX), "1.000000000000000000000000000000375");
-    bf_copy(saved_bf(BIG_XX3RD), saved_bf(BIG_XXMIN));
-    bf_copy(saved_bf(BIG_YY3RD), saved_bf(BIG_YYMIN));
-    big_corners_to_doubles();
-    ASSERT_EQ(geom.yymin, geom.yymax) << "the doubles cannot tell the corners apart";
-    auto span = [](int a, int b) {
-        const int mark = stack_mark();
-        bf_t d = alloc_bf();
-        bf_sub(d, saved_bf(b), saved_bf(a));
-        const double v = bf_to_double(d);
-        stack_release(mark);
-        return v;
-    };
-    const double height = span(BIG_YYMIN, BIG_YYMAX);
+    set_big_window();
+    const double height = big_span(BIG_YYMIN, BIG_YYMAX);
     // The box of the first drag case: columns 100..300, rows 150..300 of 800 x 600.
     drag(LEFT, 100, 150, {225, 300});
-    EXPECT_NEAR(span(BIG_YYMIN, BIG_YYMAX) / height, 150.0 / 600, 1e-12);
-    EXPECT_NEAR(span(BIG_XXMIN, BIG_XXMAX) / height, 200.0 / 600, 1e-12);
-    EXPECT_NEAR(span(BIG_XXMIN, BIG_XX3RD), 0.0, 1e-60);
+    EXPECT_NEAR(big_span(BIG_YYMIN, BIG_YYMAX) / height, 150.0 / 600, 1e-12);
+    EXPECT_NEAR(big_span(BIG_XXMIN, BIG_XXMAX) / height, 200.0 / 600, 1e-12);
+    EXPECT_NEAR(big_span(BIG_XXMIN, BIG_XX3RD), 0.0, 1e-60);
     // The box's left side is 100 row steps right of the old one, its top 150 rows below the old top.
-    text_to_bf(saved_bf(BIG_SAVED_SPARE), "-0.0000000000000000000000000000005");
-    EXPECT_NEAR(span(BIG_SAVED_SPARE, BIG_XXMIN) / height, 100.0 / 600, 1e-12);
-    text_to_bf(saved_bf(BIG_SAVED_SPARE), "1.000000000000000000000000000000375");
-    EXPECT_NEAR(span(BIG_YYMAX, BIG_SAVED_SPARE) / height, 150.0 / 600, 1e-12);
+    EXPECT_NEAR(big_span_to(BIG_LEFT, BIG_XXMIN, false) / height, 100.0 / 600, 1e-12);
+    EXPECT_NEAR(big_span_to(BIG_TOP, BIG_YYMAX, true) / height, 150.0 / 600, 1e-12);
     // Zooming out by the same box height goes back to the old height.
-    const double small = span(BIG_YYMIN, BIG_YYMAX);
+    const double small = big_span(BIG_YYMIN, BIG_YYMAX);
     drag(RIGHT, 400, 100, {250, 250});
-    EXPECT_NEAR(span(BIG_YYMIN, BIG_YYMAX) / small, 600.0 / 150, 1e-12);
+    EXPECT_NEAR(big_span(BIG_YYMIN, BIG_YYMAX) / small, 600.0 / 150, 1e-12);
     clear_precision();
 }
