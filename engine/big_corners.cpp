@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/debug_values.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/loop_state.h"
@@ -210,7 +211,8 @@ CentreMag corners_to_centre_big(bf_t cx, bf_t cy) {
         const long double height = b * std::sin(angle);
         cm.magnification = 2.0L / height;
         cm.xmag_factor = static_cast<double>(height / (DEFAULT_ASPECT * a));
-        if (tx1 * ty2 - tx2 * ty1 < 0) {
+        // A left-handed (mirrored) window is a negative factor, as in the double form.
+        if (tx1 * ty2 - tx2 * ty1 < 0 && engine::run_opts.debugflag != engine::DEBUG_KEEP_MIRROR_SIGNS) {
             cm.skew = -cm.skew;
             cm.xmag_factor = -cm.xmag_factor;
             cm.magnification = -cm.magnification;
