@@ -46,9 +46,23 @@ bool bn_not_zero(const_bn a) {
 }
 
 // The sums, differences and shifts go over 64-bit words, then the half word of a length that is
-// 4 mod 8.
-void bn_add(bn_t r, const_bn a, const_bn b) {
-    const int L = big.bn_length, words = L / 8;
+// 4 mod 8; the short lengths (up to 70 digits) have their own copies with the length fixed, so
+// that the loops unroll.
+#define BIG_BY_LENGTH(body, ...)                                      \
+    switch (big.bn_length) {                                          \
+    case 8: body<8>(__VA_ARGS__, 8); break;                           \
+    case 12: body<12>(__VA_ARGS__, 12); break;                        \
+    case 16: body<16>(__VA_ARGS__, 16); break;                        \
+    case 20: body<20>(__VA_ARGS__, 20); break;                        \
+    case 24: body<24>(__VA_ARGS__, 24); break;                        \
+    case 28: body<28>(__VA_ARGS__, 28); break;                        \
+    case 32: body<32>(__VA_ARGS__, 32); break;                        \
+    default: body<0>(__VA_ARGS__, big.bn_length); break;              \
+    }
+
+template <int LEN>
+inline void bn_add_body(bn_t r, const_bn a, const_bn b, int run) {
+    const int L = LEN ? LEN : run, words = L / 8;
     std::uint64_t carry = 0;
     for (int i = 0; i < words; i++) {
         const unsigned __int128 s = static_cast<unsigned __int128>(limbs::load64(a, i)) + limbs::load64(b, i) + carry;
@@ -57,10 +71,12 @@ void bn_add(bn_t r, const_bn a, const_bn b) {
     }
     if (L & 4) store(r, 2 * words, static_cast<std::uint32_t>(load(a, 2 * words) + load(b, 2 * words) + carry));
 }
+void bn_add(bn_t r, const_bn a, const_bn b) { BIG_BY_LENGTH(bn_add_body, r, a, b); }
 void bn_add_in(bn_t r, const_bn a) { bn_add(r, r, a); }
 
-void bn_sub(bn_t r, const_bn a, const_bn b) {
-    const int L = big.bn_length, words = L / 8;
+template <int LEN>
+inline void bn_sub_body(bn_t r, const_bn a, const_bn b, int run) {
+    const int L = LEN ? LEN : run, words = L / 8;
     std::uint64_t borrow = 0;
     for (int i = 0; i < words; i++) {
         const unsigned __int128 d = static_cast<unsigned __int128>(limbs::load64(a, i)) - limbs::load64(b, i) - borrow;
@@ -69,6 +85,7 @@ void bn_sub(bn_t r, const_bn a, const_bn b) {
     }
     if (L & 4) store(r, 2 * words, static_cast<std::uint32_t>(load(a, 2 * words) - load(b, 2 * words) - borrow));
 }
+void bn_sub(bn_t r, const_bn a, const_bn b) { BIG_BY_LENGTH(bn_sub_body, r, a, b); }
 void bn_sub_in(bn_t r, const_bn a) { bn_sub(r, r, a); }
 
 void bn_neg(bn_t r, const_bn a) {
@@ -83,8 +100,9 @@ void bn_neg(bn_t r, const_bn a) {
 }
 void bn_neg_in(bn_t r) { bn_neg(r, r); }
 
-void bn_double(bn_t r, const_bn a) {
-    const int L = big.bn_length, words = L / 8;
+template <int LEN>
+inline void bn_double_body(bn_t r, const_bn a, int run) {
+    const int L = LEN ? LEN : run, words = L / 8;
     std::uint64_t in = 0;
     for (int i = 0; i < words; i++) {
         const std::uint64_t v = limbs::load64(a, i);
@@ -93,6 +111,7 @@ void bn_double(bn_t r, const_bn a) {
     }
     if (L & 4) store(r, 2 * words, (load(a, 2 * words) << 1) | static_cast<std::uint32_t>(in));
 }
+void bn_double(bn_t r, const_bn a) { BIG_BY_LENGTH(bn_double_body, r, a); }
 void bn_double_in(bn_t r) { bn_double(r, r); }
 
 void bn_half(bn_t r, const_bn a) {
@@ -122,30 +141,37 @@ namespace {
 // |a| * |b| (or |a|^2 when b is null) in 64-bit limbs, from the column the kept bytes need:
 // prod holds the product from byte 8 * (from limb) on; *offset is where the fixed-point result
 // (the product's bytes from bn_length - int_length on) starts in it. True when negative.
-bool product_top(std::uint64_t* prod, int* offset, const_bn a, const_bn b) {
-    const int n = (big.bn_length + 7) / 8;
+template <int LEN>
+inline bool product_top_body(std::uint64_t* prod, int* offset, const_bn a, const_bn b, int run) {
+    const int L = LEN ? LEN : run, n = (L + 7) / 8;
     std::uint64_t ma[limbs::MAX_LIMBS / 2 + 1], mb[limbs::MAX_LIMBS / 2 + 1];
-    bool neg = limbs::load_magnitude64(ma, a, big.bn_length);
+    bool neg = limbs::load_magnitude64(ma, a, L);
     // The columns from where the guard bytes under the result begin.
-    const int first_byte = big.bn_length - big.guard;
+    const int first_byte = L - big.guard;
     const int from = first_byte / 8;
     if (b) {
-        neg ^= limbs::load_magnitude64(mb, b, big.bn_length);
+        neg ^= limbs::load_magnitude64(mb, b, L);
         limbs::mul_top64(prod, ma, mb, n, from);
     } else {
         limbs::square_top64(prod, ma, n, from);
         neg = false;
     }
-    *offset = big.bn_length - big.int_length - 8 * from;
+    *offset = L - big.int_length - 8 * from;
+    return neg;
+}
+bool product_top(std::uint64_t* prod, int* offset, const_bn a, const_bn b) {
+    bool neg = false;
+    BIG_BY_LENGTH(neg = product_top_body, prod, offset, a, b);
     return neg;
 }
 
 // The kept bytes of a magnitude product, rounded to nearest by the byte below them (an
 // unbiased error: truncation would pull every orbit value the same way), with the sign. One
 // pass: -(m + 1) is ~m and -m is ~m + 1, so the rounding and the negation share one carry.
-void product_to_bn(bn_t r, const std::uint64_t* prod, int offset, bool neg) {
+template <int LEN>
+inline void product_to_bn_body(bn_t r, const std::uint64_t* prod, int offset, bool neg, int run) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(prod) + offset;
-    const int L = big.bn_length, words = L / 8;
+    const int L = LEN ? LEN : run, words = L / 8;
     const std::uint64_t round = offset > 0 && p[-1] >= 0x80 ? 1 : 0;
     const std::uint64_t flip = neg ? ~0ull : 0;
     std::uint64_t carry = neg ? 1 - round : round;
@@ -156,6 +182,7 @@ void product_to_bn(bn_t r, const std::uint64_t* prod, int offset, bool neg) {
     }
     if (L & 4) store(r, 2 * words, (load(p, 2 * words) ^ static_cast<std::uint32_t>(flip)) + static_cast<std::uint32_t>(carry));
 }
+void product_to_bn(bn_t r, const std::uint64_t* prod, int offset, bool neg) { BIG_BY_LENGTH(product_to_bn_body, r, prod, offset, neg); }
 
 }  // namespace
 
