@@ -1,5 +1,6 @@
 // Fixed-point big numbers: bn_length bytes, two's complement, int_length integer bytes at the top.
-// Every routine works on 32-bit limbs (bn_length is a multiple of 4) and takes no stack space.
+// The sums, shifts and products work on 64-bit words and a last 32-bit half word (bn_length is a
+// multiple of 4), the small-integer products and quotients on 32-bit limbs; none takes stack space.
 #include <cmath>
 #include <cstring>
 

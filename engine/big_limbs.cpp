@@ -1,5 +1,6 @@
-// The truncated products of magnitudes under the big numbers: column by column, with a 128-bit
-// column sum, forming only the columns that reach the kept part.
+// The truncated products of magnitudes under the big numbers: column sums of 128-bit products
+// (192 bits each), forming only the columns that reach the kept part; the longer lengths form
+// two or three columns in one pass.
 #include "engine/big_limbs.h"
 
 namespace engine::limbs {
