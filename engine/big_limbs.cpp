@@ -215,7 +215,12 @@ void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
     case 6: square_columns<6>(out, a, n, from); break;
     case 7: square_columns<7>(out, a, n, from); break;
     case 8: square_columns<8>(out, a, n, from); break;
-    default: square_columns_long(out, a, n, from); break;
+    default:
+        // Below about 20 limbs the cross products of a column are too few for two columns a pass
+        // to pay for its set-up.
+        if (n < 20) square_columns<0>(out, a, n, from);
+        else square_columns_long(out, a, n, from);
+        break;
     }
 }
 
