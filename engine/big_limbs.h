@@ -20,15 +20,6 @@ inline void store(std::uint8_t* p, int i, std::uint32_t v) { std::memcpy(p + 4 *
 
 inline bool negative(const std::uint8_t* p, int bytes) { return (p[bytes - 1] & 0x80) != 0; }
 
-// memcpy of a length known only at run time, in fixed-size pieces the compiler inlines (the
-// library call costs more than the copy at these lengths).
-inline void copy_bytes(void* dst, const void* src, int n) {
-    auto* d = static_cast<unsigned char*>(dst);
-    const auto* s = static_cast<const unsigned char*>(src);
-    for (; n >= 8; n -= 8, d += 8, s += 8) std::memcpy(d, s, 8);
-    for (; n > 0; n--) *d++ = *s++;
-}
-
 // r = -a over n limbs (r may be a).
 inline void negate(std::uint32_t* r, const std::uint32_t* a, int n) {
     std::uint64_t carry = 1;
