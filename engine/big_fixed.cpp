@@ -1,5 +1,6 @@
 // Fixed-point big numbers: bn_length bytes, two's complement, int_length integer bytes at the top.
-// Every routine works on 32-bit limbs (bn_length is a multiple of 4) and takes no stack space.
+// The sums, shifts and products work on 64-bit words and a last 32-bit half word (bn_length is a
+// multiple of 4), the small-integer products and quotients on 32-bit limbs; none takes stack space.
 #include <cmath>
 #include <cstring>
 
@@ -45,53 +46,88 @@ bool bn_not_zero(const_bn a) {
     return false;
 }
 
-void bn_add(bn_t r, const_bn a, const_bn b) {
-    std::uint64_t carry = 0;
-    for (int i = 0, n = limb_count(); i < n; i++) {
-        carry += static_cast<std::uint64_t>(load(a, i)) + load(b, i);
-        store(r, i, static_cast<std::uint32_t>(carry));
-        carry >>= 32;
+// The sums, differences and shifts go over 64-bit words, then the half word of a length that is
+// 4 mod 8; the short lengths (up to 70 digits) have their own copies with the length fixed, so
+// that the loops unroll.
+#define BIG_BY_LENGTH(body, ...)                                      \
+    switch (big.bn_length) {                                          \
+    case 8: body<8>(__VA_ARGS__, 8); break;                           \
+    case 12: body<12>(__VA_ARGS__, 12); break;                        \
+    case 16: body<16>(__VA_ARGS__, 16); break;                        \
+    case 20: body<20>(__VA_ARGS__, 20); break;                        \
+    case 24: body<24>(__VA_ARGS__, 24); break;                        \
+    case 28: body<28>(__VA_ARGS__, 28); break;                        \
+    case 32: body<32>(__VA_ARGS__, 32); break;                        \
+    default: body<0>(__VA_ARGS__, big.bn_length); break;              \
     }
+
+template <int LEN>
+inline void bn_add_body(bn_t r, const_bn a, const_bn b, int run) {
+    const int L = LEN ? LEN : run, words = L / 8;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < words; i++) {
+        const unsigned __int128 s = static_cast<unsigned __int128>(limbs::load64(a, i)) + limbs::load64(b, i) + carry;
+        limbs::store64(r, i, static_cast<std::uint64_t>(s));
+        carry = static_cast<std::uint64_t>(s >> 64);
+    }
+    if (L & 4) store(r, 2 * words, static_cast<std::uint32_t>(load(a, 2 * words) + load(b, 2 * words) + carry));
 }
+void bn_add(bn_t r, const_bn a, const_bn b) { BIG_BY_LENGTH(bn_add_body, r, a, b); }
 void bn_add_in(bn_t r, const_bn a) { bn_add(r, r, a); }
 
-void bn_sub(bn_t r, const_bn a, const_bn b) {
-    std::int64_t borrow = 0;
-    for (int i = 0, n = limb_count(); i < n; i++) {
-        const std::int64_t d = static_cast<std::int64_t>(load(a, i)) - load(b, i) + borrow;
-        store(r, i, static_cast<std::uint32_t>(d));
-        borrow = d < 0 ? -1 : 0;
+template <int LEN>
+inline void bn_sub_body(bn_t r, const_bn a, const_bn b, int run) {
+    const int L = LEN ? LEN : run, words = L / 8;
+    std::uint64_t borrow = 0;
+    for (int i = 0; i < words; i++) {
+        const unsigned __int128 d = static_cast<unsigned __int128>(limbs::load64(a, i)) - limbs::load64(b, i) - borrow;
+        limbs::store64(r, i, static_cast<std::uint64_t>(d));
+        borrow = static_cast<std::uint64_t>(d >> 64) & 1;
     }
+    if (L & 4) store(r, 2 * words, static_cast<std::uint32_t>(load(a, 2 * words) - load(b, 2 * words) - borrow));
 }
+void bn_sub(bn_t r, const_bn a, const_bn b) { BIG_BY_LENGTH(bn_sub_body, r, a, b); }
 void bn_sub_in(bn_t r, const_bn a) { bn_sub(r, r, a); }
 
 void bn_neg(bn_t r, const_bn a) {
+    const int L = big.bn_length, words = L / 8;
     std::uint64_t carry = 1;
-    for (int i = 0, n = limb_count(); i < n; i++) {
-        carry += static_cast<std::uint32_t>(~load(a, i));
-        store(r, i, static_cast<std::uint32_t>(carry));
-        carry >>= 32;
+    for (int i = 0; i < words; i++) {
+        const std::uint64_t v = ~limbs::load64(a, i) + carry;
+        carry = v < carry;
+        limbs::store64(r, i, v);
     }
+    if (L & 4) store(r, 2 * words, static_cast<std::uint32_t>(~load(a, 2 * words) + carry));
 }
 void bn_neg_in(bn_t r) { bn_neg(r, r); }
 
-void bn_double(bn_t r, const_bn a) {
-    std::uint32_t in = 0;
-    for (int i = 0, n = limb_count(); i < n; i++) {
-        const std::uint32_t v = load(a, i);
-        store(r, i, (v << 1) | in);
-        in = v >> 31;
+template <int LEN>
+inline void bn_double_body(bn_t r, const_bn a, int run) {
+    const int L = LEN ? LEN : run, words = L / 8;
+    std::uint64_t in = 0;
+    for (int i = 0; i < words; i++) {
+        const std::uint64_t v = limbs::load64(a, i);
+        limbs::store64(r, i, (v << 1) | in);
+        in = v >> 63;
     }
+    if (L & 4) store(r, 2 * words, (load(a, 2 * words) << 1) | static_cast<std::uint32_t>(in));
 }
+void bn_double(bn_t r, const_bn a) { BIG_BY_LENGTH(bn_double_body, r, a); }
 void bn_double_in(bn_t r) { bn_double(r, r); }
 
 void bn_half(bn_t r, const_bn a) {
-    const int n = limb_count();
-    std::uint32_t in = (load(a, n - 1) & 0x80000000u);  // the sign shifts in at the top
-    for (int i = n - 1; i >= 0; i--) {
-        const std::uint32_t v = load(a, i);
-        store(r, i, (v >> 1) | in);
-        in = v << 31;
+    const int L = big.bn_length, words = L / 8;
+    // The sign shifts in at the top.
+    std::uint64_t in = (a[L - 1] & 0x80) ? 1 : 0;
+    if (L & 4) {
+        const std::uint32_t v = load(a, 2 * words);
+        store(r, 2 * words, (v >> 1) | static_cast<std::uint32_t>(in << 31));
+        in = v & 1;
+    }
+    for (int i = words - 1; i >= 0; i--) {
+        const std::uint64_t v = limbs::load64(a, i);
+        limbs::store64(r, i, (v >> 1) | (in << 63));
+        in = v & 1;
     }
 }
 void bn_half_in(bn_t r) { bn_half(r, r); }
@@ -106,34 +142,48 @@ namespace {
 // |a| * |b| (or |a|^2 when b is null) in 64-bit limbs, from the column the kept bytes need:
 // prod holds the product from byte 8 * (from limb) on; *offset is where the fixed-point result
 // (the product's bytes from bn_length - int_length on) starts in it. True when negative.
-bool product_top(std::uint64_t* prod, int* offset, const_bn a, const_bn b) {
-    const int n = (big.bn_length + 7) / 8;
+template <int LEN>
+inline bool product_top_body(std::uint64_t* prod, int* offset, const_bn a, const_bn b, int run) {
+    const int L = LEN ? LEN : run, n = (L + 7) / 8;
     std::uint64_t ma[limbs::MAX_LIMBS / 2 + 1], mb[limbs::MAX_LIMBS / 2 + 1];
-    bool neg = limbs::load_magnitude64(ma, a, big.bn_length);
+    bool neg = limbs::load_magnitude64(ma, a, L);
     // The columns from where the guard bytes under the result begin.
-    const int first_byte = big.bn_length - big.guard;
+    const int first_byte = L - big.guard;
     const int from = first_byte / 8;
     if (b) {
-        neg ^= limbs::load_magnitude64(mb, b, big.bn_length);
+        neg ^= limbs::load_magnitude64(mb, b, L);
         limbs::mul_top64(prod, ma, mb, n, from);
     } else {
         limbs::square_top64(prod, ma, n, from);
         neg = false;
     }
-    *offset = big.bn_length - big.int_length - 8 * from;
+    *offset = L - big.int_length - 8 * from;
+    return neg;
+}
+bool product_top(std::uint64_t* prod, int* offset, const_bn a, const_bn b) {
+    bool neg = false;
+    BIG_BY_LENGTH(neg = product_top_body, prod, offset, a, b);
     return neg;
 }
 
 // The kept bytes of a magnitude product, rounded to nearest by the byte below them (an
-// unbiased error: truncation would pull every orbit value the same way), with the sign.
-void product_to_bn(bn_t r, const std::uint64_t* prod, int offset, bool neg) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(prod);
-    limbs::copy_bytes(r, p + offset, big.bn_length);
-    if (offset > 0 && p[offset - 1] >= 0x80)
-        for (int i = 0; i < big.bn_length && ++r[i] == 0; i++) {
-        }
-    if (neg) bn_neg_in(r);
+// unbiased error: truncation would pull every orbit value the same way), with the sign. One
+// pass: -(m + 1) is ~m and -m is ~m + 1, so the rounding and the negation share one carry.
+template <int LEN>
+inline void product_to_bn_body(bn_t r, const std::uint64_t* prod, int offset, bool neg, int run) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(prod) + offset;
+    const int L = LEN ? LEN : run, words = L / 8;
+    const std::uint64_t round = offset > 0 && p[-1] >= 0x80 ? 1 : 0;
+    const std::uint64_t flip = neg ? ~0ull : 0;
+    std::uint64_t carry = neg ? 1 - round : round;
+    for (int i = 0; i < words; i++) {
+        const std::uint64_t v = (limbs::load64(p, i) ^ flip) + carry;
+        carry = v < carry;
+        limbs::store64(r, i, v);
+    }
+    if (L & 4) store(r, 2 * words, (load(p, 2 * words) ^ static_cast<std::uint32_t>(flip)) + static_cast<std::uint32_t>(carry));
 }
+void product_to_bn(bn_t r, const std::uint64_t* prod, int offset, bool neg) { BIG_BY_LENGTH(product_to_bn_body, r, prod, offset, neg); }
 
 }  // namespace
 

@@ -20,15 +20,6 @@ inline void store(std::uint8_t* p, int i, std::uint32_t v) { std::memcpy(p + 4 *
 
 inline bool negative(const std::uint8_t* p, int bytes) { return (p[bytes - 1] & 0x80) != 0; }
 
-// memcpy of a length known only at run time, in fixed-size pieces the compiler inlines (the
-// library call costs more than the copy at these lengths).
-inline void copy_bytes(void* dst, const void* src, int n) {
-    auto* d = static_cast<unsigned char*>(dst);
-    const auto* s = static_cast<const unsigned char*>(src);
-    for (; n >= 8; n -= 8, d += 8, s += 8) std::memcpy(d, s, 8);
-    for (; n > 0; n--) *d++ = *s++;
-}
-
 // r = -a over n limbs (r may be a).
 inline void negate(std::uint32_t* r, const std::uint32_t* a, int n) {
     std::uint64_t carry = 1;
@@ -47,26 +38,31 @@ inline bool load_magnitude(std::uint32_t* r, const std::uint8_t* p, int n) {
     return neg;
 }
 
+inline std::uint64_t load64(const std::uint8_t* p, int i) {
+    std::uint64_t v;
+    std::memcpy(&v, p + 8 * i, 8);
+    return v;
+}
+inline void store64(std::uint8_t* p, int i, std::uint64_t v) { std::memcpy(p + 8 * i, &v, 8); }
+
 // The same in 64-bit limbs: a two's-complement number of `bytes` bytes (a multiple of 4) as the
-// magnitude in n64 = (bytes + 7) / 8 limbs; true when it was negative.
+// magnitude in n64 = (bytes + 7) / 8 limbs; true when it was negative. One pass: a negative
+// number is complemented and incremented as it is read.
 inline bool load_magnitude64(std::uint64_t* r, const std::uint8_t* p, int bytes) {
-    const int n = (bytes + 7) / 8;
     const bool neg = (p[bytes - 1] & 0x80) != 0;
-    // Whole limbs, and the half limb of a length that is 4 mod 8 filled with the sign.
+    const std::uint64_t flip = neg ? ~0ull : 0;
+    std::uint64_t carry = neg ? 1 : 0;
     const int whole = bytes / 8;
-    for (int i = 0; i < whole; i++) std::memcpy(r + i, p + 8 * i, 8);
-    if (whole < n) {
+    for (int i = 0; i < whole; i++) {
+        const std::uint64_t v = (load64(p, i) ^ flip) + carry;
+        carry = v < carry;
+        r[i] = v;
+    }
+    // The half limb of a length that is 4 mod 8, filled with the sign.
+    if (bytes & 4) {
         std::uint32_t low;
         std::memcpy(&low, p + 8 * whole, 4);
-        r[whole] = low | (neg ? 0xFFFFFFFF00000000ull : 0);
-    }
-    if (neg) {
-        unsigned __int128 carry = 1;
-        for (int i = 0; i < n; i++) {
-            carry += static_cast<std::uint64_t>(~r[i]);
-            r[i] = static_cast<std::uint64_t>(carry);
-            carry >>= 64;
-        }
+        r[whole] = ((low | (neg ? 0xFFFFFFFF00000000ull : 0)) ^ flip) + carry;
     }
     return neg;
 }
