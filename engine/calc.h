@@ -9,6 +9,7 @@
 namespace engine {
 
 constexpr int POLL_RELOAD = 80;    // work units between event polls
+constexpr int FAST_POLL_PIXELS = 1000;  // pixels of the fast routine between its event polls
 
 struct Calc {
     // Per pixel.
@@ -39,6 +40,7 @@ struct Calc {
     bool periodicity_reset = false;  // the drawing mode moved to a non-adjacent pixel
     int periodicity = 1;           // in effect for this image
     int poll_countdown = POLL_RELOAD;
+    int fast_calls = 0;            // pixels of the fast routine since its last poll
     long calc_time_total = 0;      // hundredths of a second
     bool is_resuming = false;
     bool first_of_three = false;   // the first pass of drawing mode '3' is running

@@ -4,6 +4,7 @@
 #include "engine/colouring.h"
 #include "engine/debug_values.h"
 #include "engine/events.h"
+#include "engine/fast_batch.h"
 #include "engine/geometry.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
@@ -55,26 +56,38 @@ static int fast_orbit(Complex z, Complex c, int first_iter) {
     return orbit_display_on ? orbit_loop<true>(z, c, first_iter) : orbit_loop<false>(z, c, first_iter);
 }
 
-int fast_pixel() {
+int fast_pixel_unpolled() {
     Calc& c = calc;
-    static int calls = 0;
-    if (++calls >= 1000) {
-        calls = 0;
-        if (check_interrupt() != 0) return -1;
-    }
-    c.pixel_c = invert_point({pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)});
+    const int col = c.cur_col, row = c.cur_row;
+    const Complex p{pixel_x(col, row), pixel_y(col, row)};
+    c.pixel_c = colouring.invert ? invert_point(p) : p;
     const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
     c.iter = julia ? fast_orbit(c.pixel_c, c.c_param, -1) : fast_orbit(c.pixel_c + c.c_param, c.pixel_c, 0);
     if (orbit_display_on) erase_orbit();
     if (c.iter == ORBIT_INTERRUPTED) return -1;
     c.raw_iter = c.iter;
 
-    if (c.iter == 0) c.iter = 1;
-    c.iter = pixel_colour(false);
-    c.color_out = reduce_colour(c.iter);
-    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) c.color_out = 1;
-    c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);
+    if (c.potential_on || !geom.floating) {
+        if (c.iter == 0) c.iter = 1;
+        c.iter = pixel_colour(false);
+        c.color_out = reduce_colour(c.iter);
+        if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO)
+            c.color_out = 1;
+    } else {
+        c.color_out = fast_colour(c.iter, c.z_new);
+        c.iter = c.iter == 0 ? 1 : c.iter;
+    }
+    c.symmetry_plot(col, row, c.color_out);
     return c.color_out;
+}
+
+int fast_pixel() {
+    Calc& c = calc;
+    if (++c.fast_calls >= FAST_POLL_PIXELS) {
+        c.fast_calls = 0;
+        if (check_interrupt() != 0) return -1;
+    }
+    return fast_pixel_unpolled();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/debug_values.h"
 #include "engine/drawing_modes.h"
 #include "engine/events.h"
+#include "engine/fast_batch.h"
 #include "engine/image.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
@@ -58,13 +59,13 @@ uint8_t& mark(int x, int y) { return g.marks[(size_t)((y - g.y0) / g.block) * g.
 
 // Compute a point; false when interrupted. A guessed point computed in the first pass marks
 // its block for refinement (the grid corners do not).
-bool compute(int x, int y, int* colour, bool guessed) {
+bool compute(int x, int y, int* colour, bool guessed, Ahead* ahead = nullptr) {
     if (!own(x, y)) {
         *colour = cell(x, y) & COLOUR;
         return true;
     }
     calc.periodicity_reset = true;
-    const int c = compute_pixel(x, y);
+    const int c = ahead ? compute_ahead(*ahead, x) : compute_pixel(x, y);
     if (c < 0) return false;
     cell(x, y) = (uint16_t)(c | COMPUTED);
     if (g.first_pass && guessed) mark(x, y) = 1;
@@ -341,9 +342,11 @@ bool guess_row(int y, int s) {
 
 // Compute row y at every block column; false when interrupted.
 bool compute_grid_row(int y) {
+    Ahead ahead;
+    start_ahead(ahead, y, g.block, g.xlast);
     for (int x = g.x0; x <= g.xlast; x += g.block) {
         int c;
-        if (!compute(x, y, &c, false)) return false;
+        if (!compute(x, y, &c, false, &ahead)) return false;
     }
     return true;
 }

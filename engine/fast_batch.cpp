@@ -1,0 +1,121 @@
+// Batches of the fast routine: the start values of a run of pixels, the orbit loop on the
+// widest vector lanes the processor has (chosen at run time: the build targets plain x86-64),
+// the colours, and the pixel-by-pixel polls and plots that keep a batch's effects those of
+// the routine called once per pixel.
+#include "engine/fast_batch.h"
+
+#include <algorithm>
+
+#include "engine/calc.h"
+#include "engine/colouring.h"
+#include "engine/debug_values.h"
+#include "engine/events.h"
+#include "engine/fast_lanes.h"
+#include "engine/geometry.h"
+#include "engine/image.h"
+#include "engine/settings.h"
+#include "engine/type_index.h"
+#include "engine/type_table.h"
+
+namespace engine {
+
+FastLanes fast_lanes() {
+    const int debug = run_opts.debugflag;
+    if (debug == DEBUG_FAST_SCALAR) return LANES_SCALAR;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (debug == DEBUG_FAST_SSE2 || !avx2) return LANES_SSE2;
+    return LANES_AVX2;
+#else
+    return LANES_SCALAR;
+#endif
+}
+
+bool fast_batch_ready() {
+    const Calc& c = calc;
+    // Orbits of 65536 iterations and more poll part-way, which only the routine itself does.
+    return c.pixel_routine == fast_pixel && !orbit_display_on && !c.potential_on && geom.floating &&
+           c.maxit <= 0x10000 && fast_lanes() != LANES_SCALAR;
+}
+
+int fast_colour(int iter, Complex z) {
+    const Calc& c = calc;
+    const FractalOptions& o = fractal_opts;
+    if (iter == 0) iter = 1;
+    int colour;
+    if (iter >= c.maxit) {
+        // The fast routine runs with inside a colour or maxiter only.
+        colour = o.inside >= 0 ? o.inside : map_colour(c.maxit);
+    } else if (o.outside >= 0 && !c.attracted) {
+        colour = o.outside;
+    } else {
+        colour = map_colour(o.outside < OUTSIDE_ITER ? outside_colour_at(iter, z) : iter);
+    }
+    colour = reduce_colour(colour);
+    if (c.drawing_mode == 'b' && colour < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) colour = 1;
+    return colour;
+}
+
+void fast_colours(int row, int first, int step, int count, int* colours) {
+    const Calc& c = calc;
+    const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
+    const bool avx2 = fast_lanes() == LANES_AVX2;
+    alignas(32) double zx[FAST_RUN], zy[FAST_RUN], cx[FAST_RUN], cy[FAST_RUN], fx[FAST_RUN], fy[FAST_RUN];
+    int iters[FAST_RUN];
+    for (int done = 0; done < count; done += FAST_RUN) {
+        const int n = std::min(count - done, FAST_RUN);
+        for (int k = 0; k < n; k++) {
+            const int col = first + (done + k) * step;
+            const Complex p = invert_point({pixel_x(col, row), pixel_y(col, row)});
+            // mandel: c is the pixel, the orbit starts at the pixel plus the perturbation.
+            const Complex z = julia ? p : p + c.c_param, k_c = julia ? c.c_param : p;
+            zx[k] = z.x, zy[k] = z.y, cx[k] = k_c.x, cy[k] = k_c.y;
+        }
+        const LaneRun run{zx, zy, cx, cy, n, julia ? -1 : 0, c.maxit, c.escape_limit, iters, fx, fy};
+        if (avx2)
+            run_lanes_avx2(run);
+        else
+            run_lanes_sse2(run);
+        for (int k = 0; k < n; k++) colours[done + k] = fast_colour(iters[k], {fx[k], fy[k]});
+    }
+}
+
+int place_fast_pixel(int col, int row, int colour) {
+    Calc& c = calc;
+    c.cur_col = col;
+    c.cur_row = row;
+    ++c.pixels_computed;
+    if (++c.fast_calls >= FAST_POLL_PIXELS) {
+        c.fast_calls = 0;
+        if (check_interrupt() != 0) return -1;
+    }
+    // The poll switched the orbit display on: this pixel shows its orbit, as it would have.
+    if (orbit_display_on) return fast_pixel_unpolled();
+    c.color_out = colour;
+    c.symmetry_plot(col, row, colour);
+    return colour;
+}
+
+void start_ahead(Ahead& a, int row, int step, int last) {
+    a.row = row;
+    a.step = step;
+    a.last = last;
+    a.on = fast_batch_ready();
+    a.held = 0;
+}
+
+int compute_ahead(Ahead& a, int col) {
+    if (!a.on || col > a.last) return compute_pixel(col, a.row);
+    int k = (col - a.base) / a.step;
+    if (col < a.base || k >= a.held || a.base + k * a.step != col) {
+        // A poll may have switched the orbit display on since the run began.
+        if (!fast_batch_ready()) return compute_pixel(col, a.row);
+        a.base = col;
+        a.held = std::min((a.last - col) / a.step + 1, FAST_RUN);
+        fast_colours(a.row, col, a.step, a.held, a.colours);
+        k = 0;
+    }
+    return place_fast_pixel(col, a.row, a.colours[k]);
+}
+
+}  // namespace engine

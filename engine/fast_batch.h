@@ -1,0 +1,54 @@
+// Batches of the fast Mandelbrot/Julia routine: the colours of a run of pixels on a row
+// computed at once on vector lanes, then polled for and plotted one by one in the drawing
+// mode's own order, exactly as the routine computes and plots them a pixel at a time.
+#pragma once
+
+#include "engine/drawing_modes.h"
+
+namespace engine {
+
+// The instruction sets the batches can run on.
+enum FastLanes : int {
+    LANES_SCALAR = 0,              // no batches: pixel by pixel
+    LANES_SSE2 = 1,                // two doubles a register
+    LANES_AVX2 = 2,                // four doubles a register
+};
+// The lanes in effect: the processor's best, or what the debug value asks for.
+FastLanes fast_lanes();
+
+// Whether the pixels of the current work may be computed ahead in batches: the fast routine
+// runs (not wrapped by the show dot), orbits are not shown, potential is off, and no orbit is
+// long enough to poll part-way.
+bool fast_batch_ready();
+
+// The colours that the fast routine plots for pixels (first + k step, row), k < count.
+// Reads only the image's values and writes nothing else: any thread may call it for its rows.
+void fast_colours(int row, int first, int step, int count, int* colours);
+// The fast routine's colour of an orbit from its iteration count and last value (potential
+// off): colouring, colour reduction and the boundary-tracing rule.
+int fast_colour(int iter, Complex z);
+
+// The fast routine after its poll: computes, colours and plots (cur_col, cur_row).
+int fast_pixel_unpolled();
+
+// A pixel whose colour was computed ahead: the poll the fast routine makes before a pixel,
+// then the plot. The colour, or -1 when interrupted (the pixel is not plotted).
+int place_fast_pixel(int col, int row, int colour);
+
+constexpr int FAST_RUN = 256;      // pixels computed ahead at a time
+
+// A run of a row whose pixels a drawing mode computes in order, at columns first, first +
+// step, ...: compute_ahead gives each pixel's colour as compute_pixel would, from batches of up
+// to FAST_RUN pixels when the fast routine allows them.
+struct Ahead {
+    int row = 0, step = 1, last = -1;
+    bool on = false;
+    int base = 0, held = 0;        // the batch held: columns base + k step, k < held
+    int colours[FAST_RUN];
+};
+// Start a run (columns up to `last` with step `step`) on a row.
+void start_ahead(Ahead& a, int row, int step, int last);
+// Compute and plot the pixel at `col` of the run: its colour, -1 when interrupted.
+int compute_ahead(Ahead& a, int col);
+
+}  // namespace engine
