@@ -58,15 +58,29 @@ int fast_colour(int iter, Complex z) {
 
 void fast_colours(int row, int first, int step, int count, int* colours) {
     const Calc& c = calc;
+    const Geometry& gm = geom;
     const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
     const bool avx2 = fast_lanes() == LANES_AVX2;
+    const bool invert = colouring.invert;
+    // The colour of every point that does not escape, and whether an escaped point's colour
+    // is its count as it is (outside iter, no colour table).
+    const int inside = fast_colour(c.maxit, {0, 0});
+    const bool plain_count = fractal_opts.outside == OUTSIDE_ITER && colouring.table == nullptr &&
+                             !colouring.log_on_the_fly;
+    const int colours_n = image.colours;
     alignas(32) double zx[FAST_RUN], zy[FAST_RUN], cx[FAST_RUN], cy[FAST_RUN], fx[FAST_RUN], fy[FAST_RUN];
     int iters[FAST_RUN];
     for (int done = 0; done < count; done += FAST_RUN) {
         const int n = std::min(count - done, FAST_RUN);
+        const int col0 = first + done * step;
         for (int k = 0; k < n; k++) {
-            const int col = first + (done + k) * step;
-            const Complex p = invert_point({pixel_x(col, row), pixel_y(col, row)});
+            const int col = col0 + k * step;
+            Complex p;
+            if (gm.use_grid)
+                p = {gm.x_by_col[col] + gm.x_by_row[row], gm.y_by_row[row] + gm.y_by_col[col]};
+            else
+                p = {pixel_x(col, row), pixel_y(col, row)};
+            if (invert) p = invert_point(p);
             // mandel: c is the pixel, the orbit starts at the pixel plus the perturbation.
             const Complex z = julia ? p : p + c.c_param, k_c = julia ? c.c_param : p;
             zx[k] = z.x, zy[k] = z.y, cx[k] = k_c.x, cy[k] = k_c.y;
@@ -76,7 +90,17 @@ void fast_colours(int row, int first, int step, int count, int* colours) {
             run_lanes_avx2(run);
         else
             run_lanes_sse2(run);
-        for (int k = 0; k < n; k++) colours[done + k] = fast_colour(iters[k], {fx[k], fy[k]});
+        int* out = colours + done;
+        for (int k = 0; k < n; k++) {
+            const int it = iters[k];
+            if (it >= c.maxit) {
+                out[k] = inside;
+            } else if (plain_count && it >= 1 && it < colours_n) {
+                out[k] = it;  // what fast_colour gives such a count
+            } else {
+                out[k] = fast_colour(it, {fx[k], fy[k]});
+            }
+        }
     }
 }
 
@@ -106,16 +130,20 @@ void start_ahead(Ahead& a, int row, int step, int last) {
 
 int compute_ahead(Ahead& a, int col) {
     if (!a.on || col > a.last) return compute_pixel(col, a.row);
-    int k = (col - a.base) / a.step;
-    if (col < a.base || k >= a.held || a.base + k * a.step != col) {
-        // A poll may have switched the orbit display on since the run began.
-        if (!fast_batch_ready()) return compute_pixel(col, a.row);
-        a.base = col;
-        a.held = std::min((a.last - col) / a.step + 1, FAST_RUN);
-        fast_colours(a.row, col, a.step, a.held, a.colours);
-        k = 0;
+    // Mostly the next pixel of the batch held; else a new batch from this column.
+    if (col != a.base + a.next * a.step || a.next >= a.held) {
+        int k = a.step > 0 ? (col - a.base) / a.step : -1;
+        if (col < a.base || k >= a.held || a.base + k * a.step != col) {
+            // A poll may have switched the orbit display on since the run began.
+            if (!fast_batch_ready()) return compute_pixel(col, a.row);
+            a.base = col;
+            a.held = std::min((a.last - col) / a.step + 1, FAST_RUN);
+            fast_colours(a.row, col, a.step, a.held, a.colours);
+            k = 0;
+        }
+        a.next = k;
     }
-    return place_fast_pixel(col, a.row, a.colours[k]);
+    return place_fast_pixel(col, a.row, a.colours[a.next++]);
 }
 
 }  // namespace engine

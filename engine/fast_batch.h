@@ -35,7 +35,7 @@ int fast_pixel_unpolled();
 // then the plot. The colour, or -1 when interrupted (the pixel is not plotted).
 int place_fast_pixel(int col, int row, int colour);
 
-constexpr int FAST_RUN = 256;      // pixels computed ahead at a time
+constexpr int FAST_RUN = 1024;     // pixels computed ahead at a time
 
 // A run of a row whose pixels a drawing mode computes in order, at columns first, first +
 // step, ...: compute_ahead gives each pixel's colour as compute_pixel would, from batches of up
@@ -44,6 +44,7 @@ struct Ahead {
     int row = 0, step = 1, last = -1;
     bool on = false;
     int base = 0, held = 0;        // the batch held: columns base + k step, k < held
+    int next = 0;                  // the k of the next pixel expected
     int colours[FAST_RUN];
 };
 // Start a run (columns up to `last` with step `step`) on a row.

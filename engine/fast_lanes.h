@@ -29,9 +29,9 @@ namespace {
 
 // The loop, for a register type given by V (width, load, store, arithmetic, compare, mask).
 // Each step is the scalar step to the bit: y = (2 x) y + cy, x = (x2 - y2) + cx, the squares,
-// the escape test x2 + y2 > limit, in that order and without fused operations. An iteration
-// count that reaches maxit ends the orbit before its step, with the last value kept, as
-// `while (++iter < maxit)` does. Streams registers run side by side to hide the latencies.
+// the escape test x2 + y2 > limit, in that order and without fused operations. An orbit whose
+// next count would reach maxit ends after its step with the count maxit, as `while (++iter <
+// maxit)` leaves it. Streams registers run side by side to hide the latencies.
 template <class V, int Streams>
 inline void lane_loop(const LaneRun& r) {
     using R = typename V::Reg;
@@ -40,8 +40,14 @@ inline void lane_loop(const LaneRun& r) {
     alignas(32) double x[L], y[L], cx[L], cy[L], it[L];
     int who[L];
     int next = 0, busy = 0;
-    // An empty lane sits at 0 + 0i with a count that never reaches maxit: it never ends.
+    // An empty lane sits at 0 + 0i with a count that never ends it.
     auto fill = [&](int l) {
+        // An orbit that ends before its first step (maxit too low for one) needs no lane.
+        while (next < r.count && r.first_iter + 1 >= r.maxit) {
+            r.iters[next] = r.first_iter + 1;
+            r.fx[next] = r.zx[next], r.fy[next] = r.zy[next];
+            next++;
+        }
         if (next < r.count) {
             x[l] = r.zx[next], y[l] = r.zy[next], cx[l] = r.cx[next], cy[l] = r.cy[next];
             it[l] = r.first_iter;
@@ -54,58 +60,50 @@ inline void lane_loop(const LaneRun& r) {
         }
     };
     for (int l = 0; l < L; l++) fill(l);
-    const R two = V::set(2.0), one = V::set(1.0), limit = V::set(r.limit), maxit = V::set((double)r.maxit);
+    const R two = V::set(2.0), one = V::set(1.0), limit = V::set(r.limit);
+    const R last = V::set((double)r.maxit - 1);
     R X[Streams], Y[Streams], X2[Streams], Y2[Streams], CX[Streams], CY[Streams], IT[Streams];
-    auto load = [&] {
-        for (int s = 0; s < Streams; s++) {
-            X[s] = V::load(x + s * W), Y[s] = V::load(y + s * W);
-            CX[s] = V::load(cx + s * W), CY[s] = V::load(cy + s * W), IT[s] = V::load(it + s * W);
-            X2[s] = V::mul(X[s], X[s]), Y2[s] = V::mul(Y[s], Y[s]);
-        }
-    };
-    load();
+    bool reload = true;
     while (busy > 0) {
-        R NX[Streams], NY[Streams], NX2[Streams], NY2[Streams], LIM[Streams], ESC[Streams];
-        int ended = 0;
+        if (reload) {
+            for (int s = 0; s < Streams; s++) {
+                X[s] = V::load(x + s * W), Y[s] = V::load(y + s * W);
+                CX[s] = V::load(cx + s * W), CY[s] = V::load(cy + s * W), IT[s] = V::load(it + s * W);
+                X2[s] = V::mul(X[s], X[s]), Y2[s] = V::mul(Y[s], Y[s]);
+            }
+            reload = false;
+        }
+        int ended = 0, escaped = 0;
         for (int s = 0; s < Streams; s++) {
             IT[s] = V::add(IT[s], one);
-            LIM[s] = V::ge(IT[s], maxit);
-            NY[s] = V::add(V::mul(V::mul(two, X[s]), Y[s]), CY[s]);
-            NX[s] = V::add(V::sub(X2[s], Y2[s]), CX[s]);
-            NX2[s] = V::mul(NX[s], NX[s]);
-            NY2[s] = V::mul(NY[s], NY[s]);
-            ESC[s] = V::gt(V::add(NX2[s], NY2[s]), limit);
-            ended |= V::mask(V::bit_or(LIM[s], ESC[s])) << (s * W);
+            Y[s] = V::add(V::mul(V::mul(two, X[s]), Y[s]), CY[s]);
+            X[s] = V::add(V::sub(X2[s], Y2[s]), CX[s]);
+            X2[s] = V::mul(X[s], X[s]);
+            Y2[s] = V::mul(Y[s], Y[s]);
+            const R esc = V::gt(V::add(X2[s], Y2[s]), limit);
+            const int m = V::mask(V::bit_or(esc, V::ge(IT[s], last)));
+            ended |= m << (s * W);
+            if (m) escaped |= V::mask(esc) << (s * W);
         }
-        if (ended == 0) {
-            for (int s = 0; s < Streams; s++) X[s] = NX[s], Y[s] = NY[s], X2[s] = NX2[s], Y2[s] = NY2[s];
-            continue;
-        }
-        // Some orbit ended: record it, move every lane on, and refill the ended lanes.
-        alignas(32) double nx[L], ny[L];
-        int at_limit = 0;
+        if (ended == 0) continue;
+        // Some orbit ended: record it and give its lane the next pixel.
         for (int s = 0; s < Streams; s++) {
-            V::store(nx + s * W, NX[s]), V::store(ny + s * W, NY[s]);
             V::store(x + s * W, X[s]), V::store(y + s * W, Y[s]);
             V::store(it + s * W, IT[s]);
-            at_limit |= V::mask(LIM[s]) << (s * W);
         }
         for (int l = 0; l < L; l++) {
-            if (ended & (1 << l)) {
-                // An empty lane can end too, when the limit is not positive: it stays empty.
-                const int p = who[l];
-                if (p >= 0) {
-                    r.iters[p] = (int)it[l];
-                    r.fx[p] = (at_limit & (1 << l)) ? x[l] : nx[l];
-                    r.fy[p] = (at_limit & (1 << l)) ? y[l] : ny[l];
-                    busy--;
-                }
-                fill(l);
-            } else {
-                x[l] = nx[l], y[l] = ny[l];
+            if (!(ended & (1 << l))) continue;
+            // An empty lane can end too, when the limit is not positive: it stays empty.
+            const int p = who[l];
+            if (p >= 0) {
+                r.iters[p] = (escaped & (1 << l)) ? (int)it[l] : r.maxit;
+                r.fx[p] = x[l];
+                r.fy[p] = y[l];
+                busy--;
             }
+            fill(l);
         }
-        load();
+        reload = true;
     }
 }
 

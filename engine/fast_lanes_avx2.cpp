@@ -27,6 +27,6 @@ struct Avx2 {
 
 }  // namespace
 
-void run_lanes_avx2(const LaneRun& r) { lane_loop<Avx2, 2>(r); }
+void run_lanes_avx2(const LaneRun& r) { lane_loop<Avx2, 3>(r); }
 
 }  // namespace engine

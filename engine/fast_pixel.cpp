@@ -6,7 +6,9 @@
 #include "engine/events.h"
 #include "engine/fast_batch.h"
 #include "engine/geometry.h"
+#include "engine/image.h"
 #include "engine/settings.h"
+#include "engine/symmetry.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 
@@ -56,38 +58,52 @@ static int fast_orbit(Complex z, Complex c, int first_iter) {
     return orbit_display_on ? orbit_loop<true>(z, c, first_iter) : orbit_loop<false>(z, c, first_iter);
 }
 
-int fast_pixel_unpolled() {
+// Not packed into vector registers either: the column and row were just stored one by one,
+// and reading them back as one value (or parts of a value just stored whole) stalls.
+[[gnu::optimize("no-tree-slp-vectorize")]] static inline int unpolled_pixel() {
     Calc& c = calc;
     const int col = c.cur_col, row = c.cur_row;
-    const Complex p{pixel_x(col, row), pixel_y(col, row)};
-    c.pixel_c = colouring.invert ? invert_point(p) : p;
+    Complex p = geom.use_grid ? Complex{geom.x_by_col[col] + geom.x_by_row[row], geom.y_by_row[row] + geom.y_by_col[col]}
+                              : Complex{pixel_x(col, row), pixel_y(col, row)};
+    if (colouring.invert) p = invert_point(p);
     const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
-    c.iter = julia ? fast_orbit(c.pixel_c, c.c_param, -1) : fast_orbit(c.pixel_c + c.c_param, c.pixel_c, 0);
+    const int iter = julia ? fast_orbit(p, c.c_param, -1) : fast_orbit(p + c.c_param, p, 0);
+    c.pixel_c = p;
+    c.iter = iter;
     if (orbit_display_on) erase_orbit();
-    if (c.iter == ORBIT_INTERRUPTED) return -1;
-    c.raw_iter = c.iter;
+    if (iter == ORBIT_INTERRUPTED) return -1;
+    c.raw_iter = iter;
 
+    int colour;
     if (c.potential_on || !geom.floating) {
-        if (c.iter == 0) c.iter = 1;
+        c.iter = iter == 0 ? 1 : iter;
         c.iter = pixel_colour(false);
-        c.color_out = reduce_colour(c.iter);
-        if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO)
-            c.color_out = 1;
+        colour = reduce_colour(c.iter);
+        if (c.drawing_mode == 'b' && colour < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) colour = 1;
+    } else if (iter >= 1 && iter < c.maxit && iter < image.colours && fractal_opts.outside == OUTSIDE_ITER &&
+               colouring.table == nullptr && !colouring.log_on_the_fly) {
+        colour = iter;  // what fast_colour gives such a count
     } else {
-        c.color_out = fast_colour(c.iter, c.z_new);
-        c.iter = c.iter == 0 ? 1 : c.iter;
+        colour = fast_colour(iter, c.z_new);
     }
-    c.symmetry_plot(col, row, c.color_out);
-    return c.color_out;
+    c.color_out = colour;
+    // The common plotter pair called directly: two indirect calls fewer per pixel.
+    if (c.symmetry_plot == plot_plain && c.plot == put_pixel)
+        put_pixel(col, row, colour);
+    else
+        c.symmetry_plot(col, row, colour);
+    return colour;
 }
 
-int fast_pixel() {
+int fast_pixel_unpolled() { return unpolled_pixel(); }
+
+[[gnu::optimize("no-tree-slp-vectorize")]] int fast_pixel() {
     Calc& c = calc;
     if (++c.fast_calls >= FAST_POLL_PIXELS) {
         c.fast_calls = 0;
         if (check_interrupt() != 0) return -1;
     }
-    return fast_pixel_unpolled();
+    return unpolled_pixel();
 }
 
 }  // namespace engine
