@@ -17,7 +17,7 @@ namespace {
 
 const int width = 800, height = 600;
 #ifndef AVX2_STREAMS
-#define AVX2_STREAMS 2
+#define AVX2_STREAMS 3
 #endif
 
 struct Window {

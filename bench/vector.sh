@@ -7,5 +7,6 @@ rounds=${1:-7}
 "$root/scripts/setup" release > /dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -O2 -std=c++20 -o "$work/plain_loop" "$root/bench/plain_loop.cpp"
+# -O3 as the release build of morvalen.
+g++ -O3 -std=c++20 -o "$work/plain_loop" "$root/bench/plain_loop.cpp"
 /usr/bin/python3 "$root/bench/vector.py" "$root/build/release/morvalen" "$work/plain_loop" "$rounds" "$work"

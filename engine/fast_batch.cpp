@@ -56,7 +56,9 @@ int fast_colour(int iter, Complex z) {
     return colour;
 }
 
-void fast_colours(int row, int first, int step, int count, int* colours) {
+// The colours of `count` pixels of a row, column k given by col(k).
+template <class Column>
+static void colours_of(int row, int count, Column col_of, int* colours) {
     const Calc& c = calc;
     const Geometry& gm = geom;
     const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
@@ -72,9 +74,8 @@ void fast_colours(int row, int first, int step, int count, int* colours) {
     int iters[FAST_RUN];
     for (int done = 0; done < count; done += FAST_RUN) {
         const int n = std::min(count - done, FAST_RUN);
-        const int col0 = first + done * step;
         for (int k = 0; k < n; k++) {
-            const int col = col0 + k * step;
+            const int col = col_of(done + k);
             Complex p;
             if (gm.use_grid)
                 p = {gm.x_by_col[col] + gm.x_by_row[row], gm.y_by_row[row] + gm.y_by_col[col]};
@@ -104,6 +105,14 @@ void fast_colours(int row, int first, int step, int count, int* colours) {
     }
 }
 
+void fast_colours(int row, int first, int step, int count, int* colours) {
+    colours_of(row, count, [first, step](int k) { return first + k * step; }, colours);
+}
+
+void fast_colours_at(int row, const int* cols, int count, int* colours) {
+    colours_of(row, count, [cols](int k) { return cols[k]; }, colours);
+}
+
 int place_fast_pixel(int col, int row, int colour) {
     Calc& c = calc;
     c.cur_col = col;
@@ -128,8 +137,8 @@ void start_ahead(Ahead& a, int row, int step, int last) {
     a.held = 0;
 }
 
-int compute_ahead(Ahead& a, int col) {
-    if (!a.on || col > a.last) return compute_pixel(col, a.row);
+int compute_ahead_batch(Ahead& a, int col) {
+    if (col > a.last) return compute_pixel(col, a.row);
     // Mostly the next pixel of the batch held; else a new batch from this column.
     if (col != a.base + a.next * a.step || a.next >= a.held) {
         int k = a.step > 0 ? (col - a.base) / a.step : -1;

@@ -24,6 +24,8 @@ bool fast_batch_ready();
 // The colours that the fast routine plots for pixels (first + k step, row), k < count.
 // Reads only the image's values and writes nothing else: any thread may call it for its rows.
 void fast_colours(int row, int first, int step, int count, int* colours);
+// The same for the pixels (cols[k], row), k < count.
+void fast_colours_at(int row, const int* cols, int count, int* colours);
 // The fast routine's colour of an orbit from its iteration count and last value (potential
 // off): colouring, colour reduction and the boundary-tracing rule.
 int fast_colour(int iter, Complex z);
@@ -50,6 +52,7 @@ struct Ahead {
 // Start a run (columns up to `last` with step `step`) on a row.
 void start_ahead(Ahead& a, int row, int step, int last);
 // Compute and plot the pixel at `col` of the run: its colour, -1 when interrupted.
-int compute_ahead(Ahead& a, int col);
+int compute_ahead_batch(Ahead& a, int col);
+inline int compute_ahead(Ahead& a, int col) { return a.on ? compute_ahead_batch(a, col) : compute_pixel(col, a.row); }
 
 }  // namespace engine

@@ -30,6 +30,10 @@ constexpr int ORBIT_INTERRUPTED = -2;
 // compiler would do to store them together at the end) puts shuffles on the critical path.
 // With the orbit shown, the flag is read on every step (a poll may switch it off); otherwise
 // the loop has no test for it (an orbit switched on part-way is shown from the next pixel).
+// The loop runs in stretches between the polls (every count that is a multiple of 65536),
+// so that its own test is the only one per step.
+constexpr int ORBIT_POLL_STEP = 0x10000;
+
 template <bool Shown>
 [[gnu::optimize("no-tree-slp-vectorize")]] static int orbit_loop(Complex z, Complex c, int first_iter) {
     const double limit = calc.escape_limit;
@@ -37,14 +41,32 @@ template <bool Shown>
     const double cx = c.x, cy = c.y;
     double x = z.x, y = z.y, x2 = x * x, y2 = y * y;
     int iter = first_iter;
-    while (++iter < maxit) {
-        if ((iter & 0xFFFF) == 0 && iter > 0 && check_interrupt() != 0) return ORBIT_INTERRUPTED;
+    // The first count that polls: a multiple of the poll step above 0 and above the start.
+    long long poll_at = ((long long)(iter > 0 ? iter : 0) / ORBIT_POLL_STEP + 1) * ORBIT_POLL_STEP;
+    for (;;) {
+        const int stop = poll_at < maxit ? (int)poll_at : maxit;
+        bool escaped = false;
+        while (++iter < stop) {
+            y = 2.0 * x * y + cy;
+            x = x2 - y2 + cx;
+            x2 = x * x;
+            y2 = y * y;
+            if (Shown && orbit_display_on) draw_orbit_point(x, y, -1);
+            if (x2 + y2 > limit) {
+                escaped = true;
+                break;
+            }
+        }
+        if (escaped || iter >= maxit) break;
+        // iter is the poll count, below maxit: poll, then its step.
+        if (check_interrupt() != 0) return ORBIT_INTERRUPTED;
         y = 2.0 * x * y + cy;
         x = x2 - y2 + cx;
         x2 = x * x;
         y2 = y * y;
         if (Shown && orbit_display_on) draw_orbit_point(x, y, -1);
         if (x2 + y2 > limit) break;
+        poll_at += ORBIT_POLL_STEP;
     }
     calc.z_new.x = x;
     calc.z_new.y = y;
@@ -54,8 +76,13 @@ template <bool Shown>
     return iter;
 }
 
-static int fast_orbit(Complex z, Complex c, int first_iter) {
-    return orbit_display_on ? orbit_loop<true>(z, c, first_iter) : orbit_loop<false>(z, c, first_iter);
+// The loop that shows the orbit stays out of line, the plain one is built into the pixel.
+[[gnu::noinline]] static int shown_orbit(Complex z, Complex c, int first_iter) {
+    return orbit_loop<true>(z, c, first_iter);
+}
+
+[[gnu::optimize("no-tree-slp-vectorize")]] static inline int fast_orbit(Complex z, Complex c, int first_iter) {
+    return orbit_display_on ? shown_orbit(z, c, first_iter) : orbit_loop<false>(z, c, first_iter);
 }
 
 // Not packed into vector registers either: the column and row were just stored one by one,

@@ -43,6 +43,13 @@ struct Guess {
     bool first_pass = false;
     bool edge_bottom = false, edge_right = false;  // DEBUG_EDGE_GUESS: extend edge points
     int first_col = 0, first_row = 0;  // the entry's own first column and row
+    // The M points of the row of blocks being guessed, computed ahead by the fast routine's
+    // batches: colour by column (from x0) on the block row (top) and half a block below
+    // (middle), -1 where none is held.
+    bool ahead = false;
+    int ahead_y = 0, ahead_s = 0;
+    std::vector<int> ahead_top, ahead_middle;
+    std::vector<int> ahead_cols[2], ahead_colours;
 };
 Guess g;
 
@@ -65,7 +72,18 @@ bool compute(int x, int y, int* colour, bool guessed, Ahead* ahead = nullptr) {
         return true;
     }
     calc.periodicity_reset = true;
-    const int c = ahead ? compute_ahead(*ahead, x) : compute_pixel(x, y);
+    int* held = nullptr;
+    if (g.ahead && (y == g.ahead_y || y == g.ahead_y + g.ahead_s)) {
+        held = &(y == g.ahead_y ? g.ahead_top : g.ahead_middle)[(size_t)(x - g.x0)];
+        if (*held < 0) held = nullptr;
+    }
+    int c;
+    if (held) {
+        c = place_fast_pixel(x, y, *held);
+        *held = -1;
+    } else {
+        c = ahead ? compute_ahead(*ahead, x) : compute_pixel(x, y);
+    }
     if (c < 0) return false;
     cell(x, y) = (uint16_t)(c | COMPUTED);
     if (g.first_pass && guessed) mark(x, y) = 1;
@@ -311,8 +329,49 @@ bool guess_block(int x, int y, int s) {
     return guess_block_at<false>(x, y, s);
 }
 
+// Drop the points held for the last row of blocks.
+void drop_ahead() {
+    if (!g.ahead) return;
+    for (int x : g.ahead_cols[0]) g.ahead_top[(size_t)(x - g.x0)] = -1;
+    for (int x : g.ahead_cols[1]) g.ahead_middle[(size_t)(x - g.x0)] = -1;
+    g.ahead = false;
+}
+
+// Before a row of blocks is guessed: the M points of its blocks whose corners differ (those
+// that guessing will mostly compute) in two batches. The ones guessing does not ask for are
+// dropped unseen; the others are polled for and plotted when it asks, in its order.
+void compute_ahead_of_row(int y, int s) {
+    drop_ahead();
+    if (!fast_batch_ready()) return;
+    auto wanted = [](int x, int y) { return inside(x, y) && own(x, y) && !(cell(x, y) & COMPUTED); };
+    g.ahead_cols[0].clear();
+    g.ahead_cols[1].clear();
+    for (int x = g.x0; x <= g.xlast; x += 2 * s) {
+        if (!g.first_pass && !mark(x, y)) continue;
+        const int tl = colour_at(x, y);
+        if (same(tl, colour_at(x + 2 * s, y)) && same(tl, colour_at(x, y + 2 * s)) &&
+            same(tl, colour_at(x + 2 * s, y + 2 * s)))
+            continue;
+        if (wanted(x + s, y)) g.ahead_cols[0].push_back(x + s);
+        if (wanted(x, y + s)) g.ahead_cols[1].push_back(x);
+        if (wanted(x + s, y + s)) g.ahead_cols[1].push_back(x + s);
+    }
+    for (int k = 0; k < 2; k++) {
+        const std::vector<int>& cols = g.ahead_cols[k];
+        if (cols.empty()) continue;
+        if (g.ahead_colours.size() < cols.size()) g.ahead_colours.resize(cols.size());
+        fast_colours_at(y + k * s, cols.data(), (int)cols.size(), g.ahead_colours.data());
+        std::vector<int>& held = k == 0 ? g.ahead_top : g.ahead_middle;
+        for (size_t i = 0; i < cols.size(); i++) held[(size_t)(cols[i] - g.x0)] = g.ahead_colours[i];
+    }
+    g.ahead = true;
+    g.ahead_y = y;
+    g.ahead_s = s;
+}
+
 // Guess a row of blocks of side 2s at row y; later passes only the marked blocks.
 bool guess_row(int y, int s) {
+    compute_ahead_of_row(y, s);
     if (g.first_pass) {
         for (int x = g.x0; x <= g.xlast; x += 2 * s)
             if (!guess_block(x, y, s)) return false;
@@ -427,6 +486,9 @@ int draw_solid_guess() {
         std::fill(row + own_from, row + g.width, (uint16_t)0);
     }
     g.row.resize((size_t)g.width);
+    g.ahead = false;
+    g.ahead_top.assign((size_t)g.width, -1);
+    g.ahead_middle.assign((size_t)g.width, -1);
     g.map_cols = (g.xlast - g.x0) / block + 2;
     g.map_rows = (g.ylast - g.y0) / block + 2;
     g.marks.assign((size_t)g.map_cols * g.map_rows, part_way ? 1 : 0);
