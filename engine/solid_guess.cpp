@@ -343,18 +343,29 @@ void drop_ahead() {
 void compute_ahead_of_row(int y, int s) {
     drop_ahead();
     if (!fast_batch_ready()) return;
-    auto wanted = [](int x, int y) { return inside(x, y) && own(x, y) && !(cell(x, y) & COMPUTED); };
     g.ahead_cols[0].clear();
     g.ahead_cols[1].clear();
-    for (int x = g.x0; x <= g.xlast; x += 2 * s) {
-        if (!g.first_pass && !mark(x, y)) continue;
+    auto consider = [s, y](int x) {
         const int tl = colour_at(x, y);
-        if (same(tl, colour_at(x + 2 * s, y)) && same(tl, colour_at(x, y + 2 * s)) &&
-            same(tl, colour_at(x + 2 * s, y + 2 * s)))
-            continue;
+        const bool tr = same(tl, colour_at(x + 2 * s, y)), bl = same(tl, colour_at(x, y + 2 * s));
+        const bool br = same(tl, colour_at(x + 2 * s, y + 2 * s));
+        if (tr && bl && br) return;
+        // Then M3 is computed, and M1 and M2 mostly too.
+        auto wanted = [](int px, int py) { return inside(px, py) && own(px, py) && !(cell(px, py) & COMPUTED); };
         if (wanted(x + s, y)) g.ahead_cols[0].push_back(x + s);
         if (wanted(x, y + s)) g.ahead_cols[1].push_back(x);
         if (wanted(x + s, y + s)) g.ahead_cols[1].push_back(x + s);
+    };
+    // The blocks guess_row visits: all in the first pass, the marked ones later.
+    if (g.first_pass) {
+        for (int x = g.x0; x <= g.xlast; x += 2 * s) consider(x);
+    } else {
+        const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
+        for (int k = 0, xb = g.x0; xb <= g.xlast; k++, xb += g.block) {
+            if (!marks[k]) continue;
+            const int end = std::min(xb + g.block - 1, g.xlast);
+            for (int x = xb; x <= end; x += 2 * s) consider(x);
+        }
     }
     for (int k = 0; k < 2; k++) {
         const std::vector<int>& cols = g.ahead_cols[k];
