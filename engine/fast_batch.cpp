@@ -14,6 +14,7 @@
 #include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/settings.h"
+#include "engine/symmetry.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 
@@ -122,10 +123,15 @@ int place_fast_pixel(int col, int row, int colour) {
         c.fast_calls = 0;
         if (check_interrupt() != 0) return -1;
     }
-    // The poll switched the orbit display on: this pixel shows its orbit, as it would have.
+    // A poll (this one or another's) switched the orbit display on: this pixel shows its
+    // orbit, as it would have.
     if (orbit_display_on) return fast_pixel_unpolled();
     c.color_out = colour;
-    c.symmetry_plot(col, row, colour);
+    // The common plotter pair called directly, as the fast routine does.
+    if (c.symmetry_plot == plot_plain && c.plot == put_pixel)
+        put_pixel(col, row, colour);
+    else
+        c.symmetry_plot(col, row, colour);
     return colour;
 }
 

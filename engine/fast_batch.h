@@ -53,6 +53,11 @@ struct Ahead {
 void start_ahead(Ahead& a, int row, int step, int last);
 // Compute and plot the pixel at `col` of the run: its colour, -1 when interrupted.
 int compute_ahead_batch(Ahead& a, int col);
-inline int compute_ahead(Ahead& a, int col) { return a.on ? compute_ahead_batch(a, col) : compute_pixel(col, a.row); }
+inline int compute_ahead(Ahead& a, int col) {
+    if (!a.on) return compute_pixel(col, a.row);
+    // Mostly the next pixel of the batch held.
+    if (a.next < a.held && col == a.base + a.next * a.step) return place_fast_pixel(col, a.row, a.colours[a.next++]);
+    return compute_ahead_batch(a, col);
+}
 
 }  // namespace engine
