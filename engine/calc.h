@@ -77,6 +77,7 @@ struct Calc {
     int basin_degree = 0;          // number of roots, 0 when the type colours no basins
     bool basin_stripes = false;    // basin colours alternate by iteration (offset 8)
     long pixels_computed = 0;      // pixels computed for the current image (diagnostics)
+    long pixels_ahead = 0;         // of all pixels computed, those taken from batches (diagnostics)
     long calc_microseconds = 0;    // time spent drawing the work list for the current image
 };
 extern Calc calc;

@@ -126,6 +126,7 @@ int place_fast_pixel(int col, int row, int colour) {
     // A poll (this one or another's) switched the orbit display on: this pixel shows its
     // orbit, as it would have.
     if (orbit_display_on) return fast_pixel_unpolled();
+    ++c.pixels_ahead;
     c.color_out = colour;
     // The common plotter pair called directly, as the fast routine does.
     if (c.symmetry_plot == plot_plain && c.plot == put_pixel)

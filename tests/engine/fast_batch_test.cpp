@@ -146,6 +146,7 @@ struct ImageCase {
     int width, height;
     int forced;                    // forced symmetry, SYM_NOT_FORCED for the type's own
     int every, times;              // interruptions (0 times: none)
+    bool ahead = true;             // the mode computes pixels ahead in batches
 };
 
 void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
@@ -154,6 +155,7 @@ struct Drawn {
     drawing_test::Render render;
     int polls = 0;
     int raised = 0;
+    long ahead = 0;                // pixels taken from batches
 };
 
 Drawn draw(const ImageCase& c, int debug) {
@@ -164,11 +166,13 @@ Drawn draw(const ImageCase& c, int debug) {
     s.settings = [forced] {
         if (forced != SYM_NOT_FORCED) fractal_opts.forced_symmetry = forced;
         calc.fast_calls = 0;  // the fast routine's poll count starts afresh for each image
+        calc.pixels_ahead = 0;
     };
     Drawn d;
     d.render = render(s, c.every, c.times);
     d.polls = drawing_test::Interrupter::polls;
     d.raised = drawing_test::Interrupter::raised;
+    d.ahead = calc.pixels_ahead;
     return d;
 }
 
@@ -179,6 +183,7 @@ TEST_P(FastBatchImage, DrawsThePixelByPixelImage) {
     const Drawn scalar = draw(c, DEBUG_FAST_SCALAR);
     ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
     EXPECT_EQ(scalar.raised, c.times) << "the interruptions did not all happen";
+    EXPECT_EQ(scalar.ahead, 0) << "pixel by pixel, nothing is computed ahead";
     struct Lanes {
         const char* name;
         int debug;
@@ -193,6 +198,11 @@ TEST_P(FastBatchImage, DrawsThePixelByPixelImage) {
         EXPECT_EQ(got.render.computed, scalar.render.computed) << l.name << ": pixels computed";
         EXPECT_EQ(got.polls, scalar.polls) << l.name << ": polls";
         EXPECT_EQ(got.render.runs, scalar.render.runs) << l.name << ": resumptions";
+        // The comparison means something only where batches ran: most pixels came from them.
+        if (c.ahead)
+            EXPECT_GT(got.ahead, got.render.computed / 2) << l.name << ": pixels from batches";
+        else
+            EXPECT_EQ(got.ahead, 0) << l.name << ": pixels from batches";
     }
 }
 
@@ -212,12 +222,12 @@ std::vector<ImageCase> image_cases() {
         {"Guess", MANDEL, 'g', 200, 150, OWN, 1, 0},
         {"GuessEdge", EDGE, 'g', 201, 149, OWN, 1, 0},
         {"GuessNoSymmetry", MANDEL, 'g', 200, 150, NOSYM, 1, 0},
-        {"Boundary", EDGE, 'b', 120, 90, OWN, 1, 0},
-        {"Tesseral", EDGE, 't', 120, 90, OWN, 1, 0},
-        {"Diffusion", EDGE, 'd', 96, 72, OWN, 1, 0},
-        {"BlindsH", MANDEL, 'h', 96, 72, OWN, 1, 0},
-        {"BlindsV", EDGE, 'v', 96, 72, OWN, 1, 0},
-        {"Sync", MANDEL, 's', 96, 72, OWN, 1, 0},
+        {"Boundary", EDGE, 'b', 120, 90, OWN, 1, 0, false},
+        {"Tesseral", EDGE, 't', 120, 90, OWN, 1, 0, false},
+        {"Diffusion", EDGE, 'd', 96, 72, OWN, 1, 0, false},
+        {"BlindsH", MANDEL, 'h', 96, 72, OWN, 1, 0, false},
+        {"BlindsV", EDGE, 'v', 96, 72, OWN, 1, 0, false},
+        {"Sync", MANDEL, 's', 96, 72, OWN, 1, 0, false},
         // Other symmetries: origin (julia), forced y axis and both axes, pi.
         {"JuliaOrigin2", JULIA, '2', 120, 90, OWN, 1, 0},
         {"JuliaOriginGuess", JULIA, 'g', 160, 120, OWN, 1, 0},
@@ -235,9 +245,9 @@ std::vector<ImageCase> image_cases() {
         {"LogMap", {"maxiter=500", "logmap=yes"}, '2', 120, 90, OWN, 1, 0},
         {"Inversion", {"maxiter=200", "invert=1/0/0"}, 'g', 120, 90, OWN, 1, 0},
         {"Perturbed", {"maxiter=300", "params=0.05/0.02"}, '1', 120, 90, OWN, 1, 0},
-        {"Potential", {"maxiter=300", "potential=255/820/0"}, 'g', 120, 90, OWN, 1, 0},
+        {"Potential", {"maxiter=300", "potential=255/820/0"}, 'g', 120, 90, OWN, 1, 0, false},
         {"BoundaryOutsideReal", {"corners=-0.78/-0.72/0.08/0.125", "maxiter=600", "outside=real"}, 'b', 120, 90,
-         OWN, 1, 0},
+         OWN, 1, 0, false},
     };
     // Interrupted and resumed: the fast routine polls every 1000 pixels, so these images of
     // 30000 to 40000 pixels are stopped early, late and often, in the modes that batch.
