@@ -7,6 +7,8 @@
 # neither; the iteration count is the plain loop's sum over the same pixels. The commands of a
 # scene run in turns, `rounds` times each, on one processor, so that a change in the machine's
 # load meets all of them; medians and ratios of medians are printed, with the minimum ratios.
+# A second table gives the calculation time of solid guessing (mode g, the scene's own
+# symmetry) pixel by pixel and with batches, where guessing's own work counts as well.
 # Usage: vector.py MORVALEN PLAIN_LOOP ROUNDS WORKDIR
 import os
 import statistics
@@ -77,3 +79,25 @@ for name, options, plain in SCENES:
           (name, total, ns["plain"], ns["avx2_loop"], ns["scalar"], ns["sse2"], ns["vector"],
            ns["scalar"] / ns["plain"], low["scalar"] / low["plain"],
            ns["vector"] / ns["avx2_loop"], low["vector"] / low["avx2_loop"]))
+
+
+def guess_ms(options, extra):
+    cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=vector.gif", "passes=g"]
+    p = subprocess.run(cmd + options.split() + extra, cwd=work, capture_output=True, text=True,
+                       env=dict(os.environ, MORVALEN_PIXEL_COUNT="1"))
+    if p.returncode != 0:
+        sys.exit("failed: %s" % p.args)
+    return next(int(l.split(":")[1].split()[0]) for l in p.stderr.splitlines()
+                if l.startswith("calculation time:")) / 1000.0
+
+
+print()
+print("%-6s %10s %10s %10s %14s" % ("mode g", "scalar_ms", "sse2_ms", "vector_ms", "vector/scalar"))
+for name, options, _ in SCENES:
+    times = {"scalar": [], "sse2": [], "vector": []}
+    for _ in range(rounds):
+        times["scalar"].append(guess_ms(options, ["debugflag=8000"]))
+        times["sse2"].append(guess_ms(options, ["debugflag=8002"]))
+        times["vector"].append(guess_ms(options, []))
+    m = {k: statistics.median(v) for k, v in times.items()}
+    print("%-6s %10.2f %10.2f %10.2f %14.2f" % (name, m["scalar"], m["sse2"], m["vector"], m["vector"] / m["scalar"]))

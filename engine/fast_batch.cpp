@@ -57,9 +57,9 @@ int fast_colour(int iter, Complex z) {
     return colour;
 }
 
-// The colours of `count` pixels of a row, column k given by col(k).
-template <class Column>
-static void colours_of(int row, int count, Column col_of, int* colours) {
+// The colours of `count` pixels, pixel k at (col_of(k), row_of(k)).
+template <class Column, class Row>
+static void colours_of(int count, Column col_of, Row row_of, int* colours) {
     const Calc& c = calc;
     const Geometry& gm = geom;
     const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
@@ -76,7 +76,7 @@ static void colours_of(int row, int count, Column col_of, int* colours) {
     for (int done = 0; done < count; done += FAST_RUN) {
         const int n = std::min(count - done, FAST_RUN);
         for (int k = 0; k < n; k++) {
-            const int col = col_of(done + k);
+            const int col = col_of(done + k), row = row_of(done + k);
             Complex p;
             if (gm.use_grid)
                 p = {gm.x_by_col[col] + gm.x_by_row[row], gm.y_by_row[row] + gm.y_by_col[col]};
@@ -107,11 +107,11 @@ static void colours_of(int row, int count, Column col_of, int* colours) {
 }
 
 void fast_colours(int row, int first, int step, int count, int* colours) {
-    colours_of(row, count, [first, step](int k) { return first + k * step; }, colours);
+    colours_of(count, [first, step](int k) { return first + k * step; }, [row](int) { return row; }, colours);
 }
 
-void fast_colours_at(int row, const int* cols, int count, int* colours) {
-    colours_of(row, count, [cols](int k) { return cols[k]; }, colours);
+void fast_colours_at(const int* cols, const int* rows, int count, int* colours) {
+    colours_of(count, [cols](int k) { return cols[k]; }, [rows](int k) { return rows[k]; }, colours);
 }
 
 int place_fast_pixel(int col, int row, int colour) {

@@ -24,8 +24,8 @@ bool fast_batch_ready();
 // The colours that the fast routine plots for pixels (first + k step, row), k < count.
 // Reads only the image's values and writes nothing else: any thread may call it for its rows.
 void fast_colours(int row, int first, int step, int count, int* colours);
-// The same for the pixels (cols[k], row), k < count.
-void fast_colours_at(int row, const int* cols, int count, int* colours);
+// The same for the pixels (cols[k], rows[k]), k < count.
+void fast_colours_at(const int* cols, const int* rows, int count, int* colours);
 // The fast routine's colour of an orbit from its iteration count and last value (potential
 // off): colouring, colour reduction and the boundary-tracing rule.
 int fast_colour(int iter, Complex z);

@@ -49,7 +49,7 @@ struct Guess {
     bool ahead = false;
     int ahead_y = 0, ahead_s = 0;
     std::vector<int> ahead_top, ahead_middle;
-    std::vector<int> ahead_cols[2], ahead_colours;
+    std::vector<int> ahead_cols, ahead_rows, ahead_colours;  // the batch
 };
 Guess g;
 
@@ -332,29 +332,33 @@ bool guess_block(int x, int y, int s) {
 // Drop the points held for the last row of blocks.
 void drop_ahead() {
     if (!g.ahead) return;
-    for (int x : g.ahead_cols[0]) g.ahead_top[(size_t)(x - g.x0)] = -1;
-    for (int x : g.ahead_cols[1]) g.ahead_middle[(size_t)(x - g.x0)] = -1;
+    for (size_t k = 0; k < g.ahead_cols.size(); k++)
+        (g.ahead_rows[k] == g.ahead_y ? g.ahead_top : g.ahead_middle)[(size_t)(g.ahead_cols[k] - g.x0)] = -1;
     g.ahead = false;
 }
 
 // Before a row of blocks is guessed: the M points of its blocks whose corners differ (those
-// that guessing will mostly compute) in two batches. The ones guessing does not ask for are
+// that guessing will mostly compute) in one batch. The ones guessing does not ask for are
 // dropped unseen; the others are polled for and plotted when it asks, in its order.
 void compute_ahead_of_row(int y, int s) {
     drop_ahead();
     if (!fast_batch_ready()) return;
-    g.ahead_cols[0].clear();
-    g.ahead_cols[1].clear();
+    g.ahead_cols.clear();
+    g.ahead_rows.clear();
     auto consider = [s, y](int x) {
         const int tl = colour_at(x, y);
         const bool tr = same(tl, colour_at(x + 2 * s, y)), bl = same(tl, colour_at(x, y + 2 * s));
         const bool br = same(tl, colour_at(x + 2 * s, y + 2 * s));
         if (tr && bl && br) return;
         // Then M3 is computed, and M1 and M2 mostly too.
-        auto wanted = [](int px, int py) { return inside(px, py) && own(px, py) && !(cell(px, py) & COMPUTED); };
-        if (wanted(x + s, y)) g.ahead_cols[0].push_back(x + s);
-        if (wanted(x, y + s)) g.ahead_cols[1].push_back(x);
-        if (wanted(x + s, y + s)) g.ahead_cols[1].push_back(x + s);
+        auto want = [](int px, int py) {
+            if (!inside(px, py) || !own(px, py) || (cell(px, py) & COMPUTED)) return;
+            g.ahead_cols.push_back(px);
+            g.ahead_rows.push_back(py);
+        };
+        want(x + s, y);
+        want(x, y + s);
+        want(x + s, y + s);
     };
     // The blocks guess_row visits: all in the first pass, the marked ones later.
     if (g.first_pass) {
@@ -367,14 +371,11 @@ void compute_ahead_of_row(int y, int s) {
             for (int x = xb; x <= end; x += 2 * s) consider(x);
         }
     }
-    for (int k = 0; k < 2; k++) {
-        const std::vector<int>& cols = g.ahead_cols[k];
-        if (cols.empty()) continue;
-        if (g.ahead_colours.size() < cols.size()) g.ahead_colours.resize(cols.size());
-        fast_colours_at(y + k * s, cols.data(), (int)cols.size(), g.ahead_colours.data());
-        std::vector<int>& held = k == 0 ? g.ahead_top : g.ahead_middle;
-        for (size_t i = 0; i < cols.size(); i++) held[(size_t)(cols[i] - g.x0)] = g.ahead_colours[i];
-    }
+    const size_t n = g.ahead_cols.size();
+    if (g.ahead_colours.size() < n) g.ahead_colours.resize(n);
+    fast_colours_at(g.ahead_cols.data(), g.ahead_rows.data(), (int)n, g.ahead_colours.data());
+    for (size_t k = 0; k < n; k++)
+        (g.ahead_rows[k] == y ? g.ahead_top : g.ahead_middle)[(size_t)(g.ahead_cols[k] - g.x0)] = g.ahead_colours[k];
     g.ahead = true;
     g.ahead_y = y;
     g.ahead_s = s;
@@ -500,6 +501,9 @@ int draw_solid_guess() {
     g.ahead = false;
     g.ahead_top.assign((size_t)g.width, -1);
     g.ahead_middle.assign((size_t)g.width, -1);
+    g.ahead_cols.reserve(2 * (size_t)g.width);
+    g.ahead_rows.reserve(2 * (size_t)g.width);
+    g.ahead_colours.reserve(2 * (size_t)g.width);
     g.map_cols = (g.xlast - g.x0) / block + 2;
     g.map_rows = (g.ylast - g.y0) / block + 2;
     g.marks.assign((size_t)g.map_cols * g.map_rows, part_way ? 1 : 0);
