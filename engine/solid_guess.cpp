@@ -43,12 +43,12 @@ struct Guess {
     bool first_pass = false;
     bool edge_bottom = false, edge_right = false;  // DEBUG_EDGE_GUESS: extend edge points
     int first_col = 0, first_row = 0;  // the entry's own first column and row
-    // The M points of the row of blocks being guessed, computed ahead by the fast routine's
-    // batches: colour by column (from x0) on the block row (top) and half a block below
-    // (middle), -1 where none is held.
+    // The M points of the rows of blocks being guessed, computed ahead by the fast routine's
+    // batches: colour by row (from ahead_y, rows up to ahead_end) and column (from x0), -1
+    // where none is held.
     bool ahead = false;
-    int ahead_y = 0, ahead_s = 0;
-    std::vector<int> ahead_top, ahead_middle;
+    int ahead_y = 0, ahead_end = 0, ahead_s = 0;
+    std::vector<int> ahead_held;
     std::vector<int> ahead_cols, ahead_rows, ahead_colours;  // the batch
 };
 Guess g;
@@ -73,8 +73,8 @@ bool compute(int x, int y, int* colour, bool guessed, Ahead* ahead = nullptr) {
     }
     calc.periodicity_reset = true;
     int* held = nullptr;
-    if (g.ahead && (y == g.ahead_y || y == g.ahead_y + g.ahead_s)) {
-        held = &(y == g.ahead_y ? g.ahead_top : g.ahead_middle)[(size_t)(x - g.x0)];
+    if (g.ahead && y >= g.ahead_y && y < g.ahead_end) {
+        held = &g.ahead_held[(size_t)(y - g.ahead_y) * g.width + (x - g.x0)];
         if (*held < 0) held = nullptr;
     }
     int c;
@@ -329,23 +329,27 @@ bool guess_block(int x, int y, int s) {
     return guess_block_at<false>(x, y, s);
 }
 
-// Drop the points held for the last row of blocks.
+// Rows of blocks a later pass computes ahead at once (the first pass has only the corners of
+// its current row of blocks).
+constexpr int AHEAD_BLOCK_ROWS = 4;
+
+// Drop the points held for the last rows of blocks.
 void drop_ahead() {
     if (!g.ahead) return;
     for (size_t k = 0; k < g.ahead_cols.size(); k++)
-        (g.ahead_rows[k] == g.ahead_y ? g.ahead_top : g.ahead_middle)[(size_t)(g.ahead_cols[k] - g.x0)] = -1;
+        g.ahead_held[(size_t)(g.ahead_rows[k] - g.ahead_y) * g.width + (g.ahead_cols[k] - g.x0)] = -1;
     g.ahead = false;
 }
 
-// Before a row of blocks is guessed: the M points of its blocks whose corners differ (those
+// Before rows of blocks are guessed: the M points of their blocks whose corners differ (those
 // that guessing will mostly compute) in one batch. The ones guessing does not ask for are
 // dropped unseen; the others are polled for and plotted when it asks, in its order.
-void compute_ahead_of_row(int y, int s) {
+void compute_ahead_of_rows(int y, int s) {
     drop_ahead();
     if (!fast_batch_ready()) return;
     g.ahead_cols.clear();
     g.ahead_rows.clear();
-    auto consider = [s, y](int x) {
+    auto consider = [s](int x, int y) {
         const int tl = colour_at(x, y);
         const bool tr = same(tl, colour_at(x + 2 * s, y)), bl = same(tl, colour_at(x, y + 2 * s));
         const bool br = same(tl, colour_at(x + 2 * s, y + 2 * s));
@@ -360,30 +364,36 @@ void compute_ahead_of_row(int y, int s) {
         want(x, y + s);
         want(x + s, y + s);
     };
-    // The blocks guess_row visits: all in the first pass, the marked ones later.
-    if (g.first_pass) {
-        for (int x = g.x0; x <= g.xlast; x += 2 * s) consider(x);
-    } else {
-        const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
+    int end = y;
+    for (int j = 0; j < (g.first_pass ? 1 : AHEAD_BLOCK_ROWS) && y + 2 * s * j <= g.ylast; j++) {
+        const int row = y + 2 * s * j;
+        end = row + 2 * s;
+        // The blocks guess_row visits: all in the first pass, the marked ones later.
+        if (g.first_pass) {
+            for (int x = g.x0; x <= g.xlast; x += 2 * s) consider(x, row);
+            continue;
+        }
+        const uint8_t* marks = &g.marks[(size_t)((row - g.y0) / g.block) * g.map_cols];
         for (int k = 0, xb = g.x0; xb <= g.xlast; k++, xb += g.block) {
             if (!marks[k]) continue;
-            const int end = std::min(xb + g.block - 1, g.xlast);
-            for (int x = xb; x <= end; x += 2 * s) consider(x);
+            const int last = std::min(xb + g.block - 1, g.xlast);
+            for (int x = xb; x <= last; x += 2 * s) consider(x, row);
         }
     }
     const size_t n = g.ahead_cols.size();
     if (g.ahead_colours.size() < n) g.ahead_colours.resize(n);
     fast_colours_at(g.ahead_cols.data(), g.ahead_rows.data(), (int)n, g.ahead_colours.data());
     for (size_t k = 0; k < n; k++)
-        (g.ahead_rows[k] == y ? g.ahead_top : g.ahead_middle)[(size_t)(g.ahead_cols[k] - g.x0)] = g.ahead_colours[k];
+        g.ahead_held[(size_t)(g.ahead_rows[k] - y) * g.width + (g.ahead_cols[k] - g.x0)] = g.ahead_colours[k];
     g.ahead = true;
     g.ahead_y = y;
+    g.ahead_end = end;
     g.ahead_s = s;
 }
 
 // Guess a row of blocks of side 2s at row y; later passes only the marked blocks.
 bool guess_row(int y, int s) {
-    compute_ahead_of_row(y, s);
+    if (!(g.ahead && g.ahead_s == s && y >= g.ahead_y && y + 2 * s <= g.ahead_end)) compute_ahead_of_rows(y, s);
     if (g.first_pass) {
         for (int x = g.x0; x <= g.xlast; x += 2 * s)
             if (!guess_block(x, y, s)) return false;
@@ -498,12 +508,12 @@ int draw_solid_guess() {
         std::fill(row + own_from, row + g.width, (uint16_t)0);
     }
     g.row.resize((size_t)g.width);
+    // Held rows: a block's worth in the first pass, AHEAD_BLOCK_ROWS rows of half blocks later.
     g.ahead = false;
-    g.ahead_top.assign((size_t)g.width, -1);
-    g.ahead_middle.assign((size_t)g.width, -1);
-    g.ahead_cols.reserve(2 * (size_t)g.width);
-    g.ahead_rows.reserve(2 * (size_t)g.width);
-    g.ahead_colours.reserve(2 * (size_t)g.width);
+    g.ahead_held.assign((size_t)g.width * block * std::max(1, AHEAD_BLOCK_ROWS / 2), -1);
+    g.ahead_cols.reserve(3 * (size_t)g.width);
+    g.ahead_rows.reserve(3 * (size_t)g.width);
+    g.ahead_colours.reserve(3 * (size_t)g.width);
     g.map_cols = (g.xlast - g.x0) / block + 2;
     g.map_rows = (g.ylast - g.y0) / block + 2;
     g.marks.assign((size_t)g.map_cols * g.map_rows, part_way ? 1 : 0);
