@@ -27,6 +27,22 @@ void run_lanes_avx2(const LaneRun& r);
 
 namespace {
 
+// One lane in a plain double: the kernels' stand-in where the processor has neither set.
+struct OneLane {
+    using Reg = double;
+    static constexpr int width = 1;
+    static Reg set(double v) { return v; }
+    static Reg load(const double* p) { return *p; }
+    static void store(double* p, Reg v) { *p = v; }
+    static Reg add(Reg a, Reg b) { return a + b; }
+    static Reg sub(Reg a, Reg b) { return a - b; }
+    static Reg mul(Reg a, Reg b) { return a * b; }
+    static Reg gt(Reg a, Reg b) { return a > b ? 1 : 0; }
+    static Reg ge(Reg a, Reg b) { return a >= b ? 1 : 0; }
+    static Reg bit_or(Reg a, Reg b) { return a != 0 || b != 0 ? 1 : 0; }
+    static int mask(Reg a) { return a != 0 ? 1 : 0; }
+};
+
 // The loop, for a register type given by V (width, load, store, arithmetic, compare, mask).
 // Each step is the scalar step to the bit: y = (2 x) y + cy, x = (x2 - y2) + cx, the squares,
 // the escape test x2 + y2 > limit, in that order and without fused operations. An orbit whose

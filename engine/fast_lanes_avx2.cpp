@@ -1,6 +1,7 @@
 // The fast routine's orbit loop on AVX2 registers (four doubles each). The whole file is built
 // for AVX2 (without FMA: every step rounds as the scalar loop does) and is only called when
 // the processor has it; it includes no other code that could be shared with other files.
+#if defined(__x86_64__)
 #pragma GCC target("avx2")
 #include <immintrin.h>
 
@@ -30,3 +31,12 @@ struct Avx2 {
 void run_lanes_avx2(const LaneRun& r) { lane_loop<Avx2, 3>(r); }
 
 }  // namespace engine
+
+#else
+#include "engine/fast_lanes.h"
+
+// Elsewhere the batches are off (fast_lanes); the kernel still gives the loop's results.
+namespace engine {
+void run_lanes_avx2(const LaneRun& r) { lane_loop<OneLane, 4>(r); }
+}  // namespace engine
+#endif

@@ -1,8 +1,9 @@
 // The fast routine's orbit loop on SSE2 registers (two doubles each), which every x86-64
 // processor has.
-#include <emmintrin.h>
-
 #include "engine/fast_lanes.h"
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
 
 namespace engine {
 
@@ -28,3 +29,10 @@ struct Sse2 {
 void run_lanes_sse2(const LaneRun& r) { lane_loop<Sse2, 3>(r); }
 
 }  // namespace engine
+
+#else
+// Elsewhere the batches are off (fast_lanes); the kernel still gives the loop's results.
+namespace engine {
+void run_lanes_sse2(const LaneRun& r) { lane_loop<OneLane, 4>(r); }
+}  // namespace engine
+#endif

@@ -23,6 +23,14 @@ using namespace engine;
 using drawing_test::render;
 using drawing_test::Scene;
 
+// The batches run on x86-64 only (SSE2 always, AVX2 where the processor has it).
+constexpr bool have_sse2 =
+#if defined(__x86_64__)
+    true;
+#else
+    false;
+#endif
+
 bool have_avx2() {
 #if defined(__x86_64__)
     return __builtin_cpu_supports("avx2");
@@ -115,7 +123,9 @@ TEST_P(LaneKernel, GivesTheScalarLoopsCountsAndValues) {
         void (*run)(const LaneRun&);
         bool available;
     };
-    for (const Kernel& kernel : {Kernel{"sse2", run_lanes_sse2, true}, Kernel{"avx2", run_lanes_avx2, have_avx2()}}) {
+    const auto one_lane = [](const LaneRun& r) { lane_loop<OneLane, 4>(r); };  // the stand-in elsewhere
+    for (const Kernel& kernel : {Kernel{"sse2", run_lanes_sse2, true}, Kernel{"avx2", run_lanes_avx2, have_avx2()},
+                                 Kernel{"one lane", one_lane, true}}) {
         if (!kernel.available) continue;
         std::vector<int> iters(n + 1, -12345);  // one cell beyond the run: must stay untouched
         std::vector<double> fx(n + 1, 0), fy(n + 1, 0);
@@ -190,7 +200,7 @@ TEST_P(FastBatchImage, DrawsThePixelByPixelImage) {
         FastLanes lanes;
     };
     for (const Lanes& l : {Lanes{"sse2", DEBUG_FAST_SSE2, LANES_SSE2}, Lanes{"avx2", 0, LANES_AVX2}}) {
-        if (l.lanes == LANES_AVX2 && !have_avx2()) continue;
+        if ((l.lanes == LANES_AVX2 && !have_avx2()) || !have_sse2) continue;
         const Drawn got = draw(c, l.debug);
         EXPECT_EQ(fast_lanes(), l.lanes) << l.name;
         EXPECT_EQ(loop.calc_state, CALC_COMPLETE) << l.name;
