@@ -114,28 +114,6 @@ void fast_colours_at(const int* cols, const int* rows, int count, int* colours) 
     colours_of(count, [cols](int k) { return cols[k]; }, [rows](int k) { return rows[k]; }, colours);
 }
 
-int place_fast_pixel(int col, int row, int colour) {
-    Calc& c = calc;
-    c.cur_col = col;
-    c.cur_row = row;
-    ++c.pixels_computed;
-    if (++c.fast_calls >= FAST_POLL_PIXELS) {
-        c.fast_calls = 0;
-        if (check_interrupt() != 0) return -1;
-    }
-    // A poll (this one or another's) switched the orbit display on: this pixel shows its
-    // orbit, as it would have.
-    if (orbit_display_on) return fast_pixel_unpolled();
-    ++c.pixels_ahead;
-    c.color_out = colour;
-    // The common plotter pair called directly, as the fast routine does.
-    if (c.symmetry_plot == plot_plain && c.plot == put_pixel)
-        put_pixel(col, row, colour);
-    else
-        c.symmetry_plot(col, row, colour);
-    return colour;
-}
-
 void start_ahead(Ahead& a, int row, int step, int last) {
     a.row = row;
     a.step = step;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "engine/drawing_modes.h"
+#include "engine/events.h"
+#include "engine/image.h"
+#include "engine/symmetry.h"
 
 namespace engine {
 
@@ -35,7 +38,27 @@ int fast_pixel_unpolled();
 
 // A pixel whose colour was computed ahead: the poll the fast routine makes before a pixel,
 // then the plot. The colour, or -1 when interrupted (the pixel is not plotted).
-int place_fast_pixel(int col, int row, int colour);
+inline int place_fast_pixel(int col, int row, int colour) {
+    Calc& c = calc;
+    c.cur_col = col;
+    c.cur_row = row;
+    ++c.pixels_computed;
+    if (++c.fast_calls >= FAST_POLL_PIXELS) {
+        c.fast_calls = 0;
+        if (check_interrupt() != 0) return -1;
+    }
+    // A poll (this one or another's) switched the orbit display on: this pixel shows its
+    // orbit, as it would have.
+    if (orbit_display_on) return fast_pixel_unpolled();
+    ++c.pixels_ahead;
+    c.color_out = colour;
+    // The common plotter pair called directly, as the fast routine does.
+    if (c.symmetry_plot == plot_plain && c.plot == put_pixel)
+        put_pixel(col, row, colour);
+    else
+        c.symmetry_plot(col, row, colour);
+    return colour;
+}
 
 constexpr int FAST_RUN = 1024;     // pixels computed ahead at a time
 
