@@ -10,6 +10,7 @@ namespace engine {
 
 constexpr int POLL_RELOAD = 80;    // work units between event polls
 constexpr int FAST_POLL_PIXELS = 1000;  // pixels of the fast routine between its event polls
+constexpr int ORBIT_POLL_STEP = 0x10000;  // iterations of a fast-routine orbit between its polls
 
 struct Calc {
     // Per pixel.

@@ -34,9 +34,8 @@ FastLanes fast_lanes() {
 
 bool fast_batch_ready() {
     const Calc& c = calc;
-    // Orbits of 65536 iterations and more poll part-way, which only the routine itself does.
     return c.pixel_routine == fast_pixel && !orbit_display_on && !c.potential_on && geom.floating &&
-           c.maxit <= 0x10000 && fast_lanes() != LANES_SCALAR;
+           fast_lanes() != LANES_SCALAR;
 }
 
 int fast_colour(int iter, Complex z) {
@@ -59,7 +58,7 @@ int fast_colour(int iter, Complex z) {
 
 // The colours of `count` pixels, pixel k at (col_of(k), row_of(k)).
 template <class Column, class Row>
-static void colours_of(int count, Column col_of, Row row_of, int* colours) {
+static void colours_of(int count, Column col_of, Row row_of, int* colours, int* polls) {
     const Calc& c = calc;
     const Geometry& gm = geom;
     const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
@@ -93,6 +92,9 @@ static void colours_of(int count, Column col_of, Row row_of, int* colours) {
         else
             run_lanes_sse2(run);
         int* out = colours + done;
+        // The routine polls at each count 65536 m that its loop reaches below maxit.
+        if (polls)
+            for (int k = 0; k < n; k++) polls[done + k] = std::min(iters[k], c.maxit - 1) / ORBIT_POLL_STEP;
         for (int k = 0; k < n; k++) {
             const int it = iters[k];
             if (it >= c.maxit) {
@@ -106,12 +108,12 @@ static void colours_of(int count, Column col_of, Row row_of, int* colours) {
     }
 }
 
-void fast_colours(int row, int first, int step, int count, int* colours) {
-    colours_of(count, [first, step](int k) { return first + k * step; }, [row](int) { return row; }, colours);
+void fast_colours(int row, int first, int step, int count, int* colours, int* polls) {
+    colours_of(count, [first, step](int k) { return first + k * step; }, [row](int) { return row; }, colours, polls);
 }
 
-void fast_colours_at(const int* cols, const int* rows, int count, int* colours) {
-    colours_of(count, [cols](int k) { return cols[k]; }, [rows](int k) { return rows[k]; }, colours);
+void fast_colours_at(const int* cols, const int* rows, int count, int* colours, int* polls) {
+    colours_of(count, [cols](int k) { return cols[k]; }, [rows](int k) { return rows[k]; }, colours, polls);
 }
 
 void start_ahead(Ahead& a, int row, int step, int last) {
@@ -132,12 +134,13 @@ int compute_ahead_batch(Ahead& a, int col) {
             if (!fast_batch_ready()) return compute_pixel(col, a.row);
             a.base = col;
             a.held = std::min((a.last - col) / a.step + 1, FAST_RUN);
-            fast_colours(a.row, col, a.step, a.held, a.colours);
+            fast_colours(a.row, col, a.step, a.held, a.colours, a.polls);
             k = 0;
         }
         a.next = k;
     }
-    return place_fast_pixel(col, a.row, a.colours[a.next++]);
+    const int k = a.next++;
+    return place_fast_pixel(col, a.row, a.colours[k], a.polls[k]);
 }
 
 }  // namespace engine

@@ -20,15 +20,16 @@ enum FastLanes : int {
 FastLanes fast_lanes();
 
 // Whether the pixels of the current work may be computed ahead in batches: the fast routine
-// runs (not wrapped by the show dot), orbits are not shown, potential is off, and no orbit is
-// long enough to poll part-way.
+// runs (not wrapped by the show dot), orbits are not shown and potential is off.
 bool fast_batch_ready();
 
 // The colours that the fast routine plots for pixels (first + k step, row), k < count.
 // Reads only the image's values and writes nothing else: any thread may call it for its rows.
-void fast_colours(int row, int first, int step, int count, int* colours);
+// An orbit that reaches a count of 65536 or more polls part-way in the routine (every 65536
+// iterations); `polls`, when given, receives how often each orbit does, for its placing.
+void fast_colours(int row, int first, int step, int count, int* colours, int* polls = nullptr);
 // The same for the pixels (cols[k], rows[k]), k < count.
-void fast_colours_at(const int* cols, const int* rows, int count, int* colours);
+void fast_colours_at(const int* cols, const int* rows, int count, int* colours, int* polls = nullptr);
 // The fast routine's colour of an orbit from its iteration count and last value (potential
 // off): colouring, colour reduction and the boundary-tracing rule.
 int fast_colour(int iter, Complex z);
@@ -36,9 +37,10 @@ int fast_colour(int iter, Complex z);
 // The fast routine after its poll: computes, colours and plots (cur_col, cur_row).
 int fast_pixel_unpolled();
 
-// A pixel whose colour was computed ahead: the poll the fast routine makes before a pixel,
-// then the plot. The colour, or -1 when interrupted (the pixel is not plotted).
-inline int place_fast_pixel(int col, int row, int colour) {
+// A pixel whose colour was computed ahead: the polls the fast routine makes before a pixel
+// and (`polls` of them) part-way through its orbit, then the plot. The colour, or -1 when
+// interrupted (the pixel is not plotted).
+inline int place_fast_pixel(int col, int row, int colour, int polls = 0) {
     Calc& c = calc;
     c.cur_col = col;
     c.cur_row = row;
@@ -50,6 +52,11 @@ inline int place_fast_pixel(int col, int row, int colour) {
     // A poll (this one or another's) switched the orbit display on: this pixel shows its
     // orbit, as it would have.
     if (orbit_display_on) return fast_pixel_unpolled();
+    if (polls > 0) {
+        for (int k = 0; k < polls; k++)
+            if (check_interrupt() != 0) return -1;
+        if (orbit_display_on) erase_orbit();  // as after an orbit the display came on during
+    }
     ++c.pixels_ahead;
     c.color_out = colour;
     // The common plotter pair called directly, as the fast routine does.
@@ -71,6 +78,7 @@ struct Ahead {
     int base = 0, held = 0;        // the batch held: columns base + k step, k < held
     int next = 0;                  // the k of the next pixel expected
     int colours[FAST_RUN];
+    int polls[FAST_RUN];           // part-way polls of each orbit
 };
 // Start a run (columns up to `last` with step `step`) on a row.
 void start_ahead(Ahead& a, int row, int step, int last);
@@ -79,7 +87,10 @@ int compute_ahead_batch(Ahead& a, int col);
 inline int compute_ahead(Ahead& a, int col) {
     if (!a.on) return compute_pixel(col, a.row);
     // Mostly the next pixel of the batch held.
-    if (a.next < a.held && col == a.base + a.next * a.step) return place_fast_pixel(col, a.row, a.colours[a.next++]);
+    if (a.next < a.held && col == a.base + a.next * a.step) {
+        const int k = a.next++;
+        return place_fast_pixel(col, a.row, a.colours[k], a.polls[k]);
+    }
     return compute_ahead_batch(a, col);
 }
 

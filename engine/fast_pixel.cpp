@@ -30,9 +30,8 @@ constexpr int ORBIT_INTERRUPTED = -2;
 // compiler would do to store them together at the end) puts shuffles on the critical path.
 // With the orbit shown, the flag is read on every step (a poll may switch it off); otherwise
 // the loop has no test for it (an orbit switched on part-way is shown from the next pixel).
-// The loop runs in stretches between the polls (every count that is a multiple of 65536),
-// so that its own test is the only one per step.
-constexpr int ORBIT_POLL_STEP = 0x10000;
+// The loop runs in stretches between the polls (every count that is a multiple of
+// ORBIT_POLL_STEP), so that its own test is the only one per step.
 
 template <bool Shown>
 [[gnu::optimize("no-tree-slp-vectorize")]] static int orbit_loop(Complex z, Complex c, int first_iter) {
