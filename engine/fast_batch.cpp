@@ -35,7 +35,7 @@ FastLanes fast_lanes() {
 bool fast_batch_ready() {
     const Calc& c = calc;
     return c.pixel_routine == fast_pixel && !orbit_display_on && !c.potential_on && geom.floating &&
-           fast_lanes() != LANES_SCALAR;
+           c.maxit <= ORBIT_POLL_STEP && fast_lanes() != LANES_SCALAR;
 }
 
 int fast_colour(int iter, Complex z) {
@@ -58,7 +58,7 @@ int fast_colour(int iter, Complex z) {
 
 // The colours of `count` pixels, pixel k at (col_of(k), row_of(k)).
 template <class Column, class Row>
-static void colours_of(int count, Column col_of, Row row_of, int* colours, int* polls) {
+static void colours_of(int count, Column col_of, Row row_of, int* colours) {
     const Calc& c = calc;
     const Geometry& gm = geom;
     const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
@@ -92,9 +92,6 @@ static void colours_of(int count, Column col_of, Row row_of, int* colours, int* 
         else
             run_lanes_sse2(run);
         int* out = colours + done;
-        // The routine polls at each count 65536 m that its loop reaches below maxit.
-        if (polls)
-            for (int k = 0; k < n; k++) polls[done + k] = std::min(iters[k], c.maxit - 1) / ORBIT_POLL_STEP;
         for (int k = 0; k < n; k++) {
             const int it = iters[k];
             if (it >= c.maxit) {
@@ -108,12 +105,12 @@ static void colours_of(int count, Column col_of, Row row_of, int* colours, int* 
     }
 }
 
-void fast_colours(int row, int first, int step, int count, int* colours, int* polls) {
-    colours_of(count, [first, step](int k) { return first + k * step; }, [row](int) { return row; }, colours, polls);
+void fast_colours(int row, int first, int step, int count, int* colours) {
+    colours_of(count, [first, step](int k) { return first + k * step; }, [row](int) { return row; }, colours);
 }
 
-void fast_colours_at(const int* cols, const int* rows, int count, int* colours, int* polls) {
-    colours_of(count, [cols](int k) { return cols[k]; }, [rows](int k) { return rows[k]; }, colours, polls);
+void fast_colours_at(const int* cols, const int* rows, int count, int* colours) {
+    colours_of(count, [cols](int k) { return cols[k]; }, [rows](int k) { return rows[k]; }, colours);
 }
 
 void start_ahead(Ahead& a, int row, int step, int last) {
@@ -121,26 +118,30 @@ void start_ahead(Ahead& a, int row, int step, int last) {
     a.step = step;
     a.last = last;
     a.on = fast_batch_ready();
-    a.held = 0;
 }
 
 int compute_ahead_batch(Ahead& a, int col) {
     if (col > a.last) return compute_pixel(col, a.row);
-    // Mostly the next pixel of the batch held; else a new batch from this column.
-    if (col != a.base + a.next * a.step || a.next >= a.held) {
-        int k = a.step > 0 ? (col - a.base) / a.step : -1;
-        if (col < a.base || k >= a.held || a.base + k * a.step != col) {
-            // A poll may have switched the orbit display on since the run began.
-            if (!fast_batch_ready()) return compute_pixel(col, a.row);
-            a.base = col;
-            a.held = std::min((a.last - col) / a.step + 1, FAST_RUN);
-            fast_colours(a.row, col, a.step, a.held, a.colours, a.polls);
-            k = 0;
+    // A pixel further on in the batch (the mode skipped some), or a new batch from here.
+    int k = a.next;
+    while (k < a.held && !(a.cols[k] == col && a.rows[k] == a.row)) k++;
+    if (k >= a.held) {
+        // A poll may have switched the orbit display on since the run began.
+        if (!fast_batch_ready()) return compute_pixel(col, a.row);
+        int n = 0;
+        for (int x = col; x <= a.last && n < FAST_RUN; x += a.step) a.cols[n] = x, a.rows[n++] = a.row;
+        const AheadRows& r = a.go_on;
+        for (int y = a.row + 1; y <= r.last_row && n < FAST_RUN; y++) {
+            const bool odd_only = r.even_rows_odd_columns && !(y & 1);
+            for (int x = odd_only ? r.first | 1 : r.first; x <= r.last && n < FAST_RUN; x += odd_only ? 2 : 1)
+                a.cols[n] = x, a.rows[n++] = y;
         }
-        a.next = k;
+        fast_colours_at(a.cols, a.rows, n, a.colours);
+        a.held = n;
+        k = 0;
     }
-    const int k = a.next++;
-    return place_fast_pixel(col, a.row, a.colours[k], a.polls[k]);
+    a.next = k + 1;
+    return place_fast_pixel(col, a.row, a.colours[k]);
 }
 
 }  // namespace engine

@@ -20,16 +20,16 @@ enum FastLanes : int {
 FastLanes fast_lanes();
 
 // Whether the pixels of the current work may be computed ahead in batches: the fast routine
-// runs (not wrapped by the show dot), orbits are not shown and potential is off.
+// runs (not wrapped by the show dot), orbits are not shown, potential is off, and no orbit is
+// long enough to poll part-way (65536 iterations): the routine spreads those polls through
+// its orbits, and a batch would make them all at once after it, starving the window's events.
 bool fast_batch_ready();
 
 // The colours that the fast routine plots for pixels (first + k step, row), k < count.
 // Reads only the image's values and writes nothing else: any thread may call it for its rows.
-// An orbit that reaches a count of 65536 or more polls part-way in the routine (every 65536
-// iterations); `polls`, when given, receives how often each orbit does, for its placing.
-void fast_colours(int row, int first, int step, int count, int* colours, int* polls = nullptr);
+void fast_colours(int row, int first, int step, int count, int* colours);
 // The same for the pixels (cols[k], rows[k]), k < count.
-void fast_colours_at(const int* cols, const int* rows, int count, int* colours, int* polls = nullptr);
+void fast_colours_at(const int* cols, const int* rows, int count, int* colours);
 // The fast routine's colour of an orbit from its iteration count and last value (potential
 // off): colouring, colour reduction and the boundary-tracing rule.
 int fast_colour(int iter, Complex z);
@@ -37,10 +37,9 @@ int fast_colour(int iter, Complex z);
 // The fast routine after its poll: computes, colours and plots (cur_col, cur_row).
 int fast_pixel_unpolled();
 
-// A pixel whose colour was computed ahead: the polls the fast routine makes before a pixel
-// and (`polls` of them) part-way through its orbit, then the plot. The colour, or -1 when
-// interrupted (the pixel is not plotted).
-inline int place_fast_pixel(int col, int row, int colour, int polls = 0) {
+// A pixel whose colour was computed ahead: the poll the fast routine makes before a pixel,
+// then the plot. The colour, or -1 when interrupted (the pixel is not plotted).
+inline int place_fast_pixel(int col, int row, int colour) {
     Calc& c = calc;
     c.cur_col = col;
     c.cur_row = row;
@@ -52,11 +51,6 @@ inline int place_fast_pixel(int col, int row, int colour, int polls = 0) {
     // A poll (this one or another's) switched the orbit display on: this pixel shows its
     // orbit, as it would have.
     if (orbit_display_on) return fast_pixel_unpolled();
-    if (polls > 0) {
-        for (int k = 0; k < polls; k++)
-            if (check_interrupt() != 0) return -1;
-        if (orbit_display_on) erase_orbit();  // as after an orbit the display came on during
-    }
     ++c.pixels_ahead;
     c.color_out = colour;
     // The common plotter pair called directly, as the fast routine does.
@@ -71,25 +65,33 @@ constexpr int FAST_RUN = 1024;     // pixels computed ahead at a time
 
 // A run of a row whose pixels a drawing mode computes in order, at columns first, first +
 // step, ...: compute_ahead gives each pixel's colour as compute_pixel would, from batches of up
-// to FAST_RUN pixels when the fast routine allows them.
+// to FAST_RUN pixels when the fast routine allows them. With `go_on` a batch goes on into the
+// following rows as a pass of modes 1 and 2 visits them, so that fewer batches end (an ending
+// batch leaves lanes idle until its longest orbit is done).
+struct AheadRows {
+    int first = 0, last = -1;      // columns of every row
+    int last_row = -1;
+    bool even_rows_odd_columns = false;  // even rows: the odd columns only (the second pass)
+};
 struct Ahead {
     int row = 0, step = 1, last = -1;
     bool on = false;
-    int base = 0, held = 0;        // the batch held: columns base + k step, k < held
-    int next = 0;                  // the k of the next pixel expected
+    AheadRows go_on;               // none when last_row is below the current row
+    int held = 0, next = 0;        // the batch held, and the index of the next pixel expected
+    int cols[FAST_RUN], rows[FAST_RUN];
     int colours[FAST_RUN];
-    int polls[FAST_RUN];           // part-way polls of each orbit
 };
-// Start a run (columns up to `last` with step `step`) on a row.
+// Start a run (columns up to `last` with step `step`) on a row; what a batch computed for
+// this row before is kept.
 void start_ahead(Ahead& a, int row, int step, int last);
 // Compute and plot the pixel at `col` of the run: its colour, -1 when interrupted.
 int compute_ahead_batch(Ahead& a, int col);
 inline int compute_ahead(Ahead& a, int col) {
     if (!a.on) return compute_pixel(col, a.row);
     // Mostly the next pixel of the batch held.
-    if (a.next < a.held && col == a.base + a.next * a.step) {
+    if (a.next < a.held && a.cols[a.next] == col && a.rows[a.next] == a.row) {
         const int k = a.next++;
-        return place_fast_pixel(col, a.row, a.colours[k], a.polls[k]);
+        return place_fast_pixel(col, a.row, a.colours[k]);
     }
     return compute_ahead_batch(a, col);
 }

@@ -48,8 +48,8 @@ struct Guess {
     // where none is held.
     bool ahead = false;
     int ahead_y = 0, ahead_end = 0, ahead_s = 0;
-    std::vector<int> ahead_held, ahead_polls;  // colour, and the orbit's part-way polls
-    std::vector<int> ahead_cols, ahead_rows, ahead_colours, ahead_batch_polls;  // the batch
+    std::vector<int> ahead_held;
+    std::vector<int> ahead_cols, ahead_rows, ahead_colours;  // the batch
 };
 Guess g;
 
@@ -73,15 +73,13 @@ bool compute(int x, int y, int* colour, bool guessed, Ahead* ahead = nullptr) {
     }
     calc.periodicity_reset = true;
     int* held = nullptr;
-    size_t at = 0;
     if (g.ahead && y >= g.ahead_y && y < g.ahead_end) {
-        at = (size_t)(y - g.ahead_y) * g.width + (x - g.x0);
-        held = &g.ahead_held[at];
+        held = &g.ahead_held[(size_t)(y - g.ahead_y) * g.width + (x - g.x0)];
         if (*held < 0) held = nullptr;
     }
     int c;
     if (held) {
-        c = place_fast_pixel(x, y, *held, g.ahead_polls[at]);
+        c = place_fast_pixel(x, y, *held);
         *held = -1;
     } else {
         c = ahead ? compute_ahead(*ahead, x) : compute_pixel(x, y);
@@ -383,14 +381,10 @@ void compute_ahead_of_rows(int y, int s) {
         }
     }
     const size_t n = g.ahead_cols.size();
-    if (g.ahead_colours.size() < n) g.ahead_colours.resize(n), g.ahead_batch_polls.resize(n);
-    fast_colours_at(g.ahead_cols.data(), g.ahead_rows.data(), (int)n, g.ahead_colours.data(),
-                    g.ahead_batch_polls.data());
-    for (size_t k = 0; k < n; k++) {
-        const size_t at = (size_t)(g.ahead_rows[k] - y) * g.width + (g.ahead_cols[k] - g.x0);
-        g.ahead_held[at] = g.ahead_colours[k];
-        g.ahead_polls[at] = g.ahead_batch_polls[k];
-    }
+    if (g.ahead_colours.size() < n) g.ahead_colours.resize(n);
+    fast_colours_at(g.ahead_cols.data(), g.ahead_rows.data(), (int)n, g.ahead_colours.data());
+    for (size_t k = 0; k < n; k++)
+        g.ahead_held[(size_t)(g.ahead_rows[k] - y) * g.width + (g.ahead_cols[k] - g.x0)] = g.ahead_colours[k];
     g.ahead = true;
     g.ahead_y = y;
     g.ahead_end = end;
@@ -517,11 +511,9 @@ int draw_solid_guess() {
     // Held rows: a block's worth in the first pass, AHEAD_BLOCK_ROWS rows of half blocks later.
     g.ahead = false;
     g.ahead_held.assign((size_t)g.width * block * std::max(1, AHEAD_BLOCK_ROWS / 2), -1);
-    g.ahead_polls.resize(g.ahead_held.size());
     g.ahead_cols.reserve(3 * (size_t)g.width);
     g.ahead_rows.reserve(3 * (size_t)g.width);
     g.ahead_colours.reserve(3 * (size_t)g.width);
-    g.ahead_batch_polls.reserve(3 * (size_t)g.width);
     g.map_cols = (g.xlast - g.x0) / block + 2;
     g.map_rows = (g.ylast - g.y0) / block + 2;
     g.marks.assign((size_t)g.map_cols * g.map_rows, part_way ? 1 : 0);

@@ -256,11 +256,11 @@ std::vector<ImageCase> image_cases() {
         {"Inversion", {"maxiter=200", "invert=1/0/0"}, 'g', 120, 90, OWN, 1, 0},
         {"Perturbed", {"maxiter=300", "params=0.05/0.02"}, '1', 120, 90, OWN, 1, 0},
         {"Potential", {"maxiter=300", "potential=255/820/0"}, 'g', 120, 90, OWN, 1, 0, false},
-        // Orbits long enough to poll part-way (every 65536 iterations): their placing makes
-        // those polls, so interruptions fall where they fell.
-        {"LongOrbits", {"maxiter=140000", "corners=0.2/0.6/-0.15/0.15"}, '1', 50, 50, OWN, 1, 0},
-        {"LongOrbitsInterrupted", {"maxiter=140000", "corners=0.2/0.6/-0.15/0.15"}, '1', 50, 50, OWN, 7, 4},
-        {"LongOrbitsGuess", {"maxiter=70000", "corners=0.2/0.6/-0.15/0.15"}, 'g', 64, 50, OWN, 5, 3},
+        // Orbits long enough to poll part-way (every 65536 iterations) go pixel by pixel, and
+        // interruptions part-way through them fall where they fell.
+        {"LongOrbits", {"maxiter=140000", "corners=0.2/0.6/-0.15/0.15"}, '1', 50, 50, OWN, 1, 0, false},
+        {"LongOrbitsInterrupted", {"maxiter=140000", "corners=0.2/0.6/-0.15/0.15"}, '1', 50, 50, OWN, 7, 4, false},
+        {"LongOrbitsGuess", {"maxiter=70000", "corners=0.2/0.6/-0.15/0.15"}, 'g', 64, 50, OWN, 5, 3, false},
         {"BoundaryOutsideReal", {"corners=-0.78/-0.72/0.08/0.125", "maxiter=600", "outside=real"}, 'b', 120, 90,
          OWN, 1, 0, false},
     };
