@@ -118,30 +118,25 @@ void start_ahead(Ahead& a, int row, int step, int last) {
     a.step = step;
     a.last = last;
     a.on = fast_batch_ready();
+    a.held = 0;
 }
 
 int compute_ahead_batch(Ahead& a, int col) {
     if (col > a.last) return compute_pixel(col, a.row);
-    // A pixel further on in the batch (the mode skipped some), or a new batch from here.
-    int k = a.next;
-    while (k < a.held && !(a.cols[k] == col && a.rows[k] == a.row)) k++;
-    if (k >= a.held) {
-        // A poll may have switched the orbit display on since the run began.
-        if (!fast_batch_ready()) return compute_pixel(col, a.row);
-        int n = 0;
-        for (int x = col; x <= a.last && n < FAST_RUN; x += a.step) a.cols[n] = x, a.rows[n++] = a.row;
-        const AheadRows& r = a.go_on;
-        for (int y = a.row + 1; y <= r.last_row && n < FAST_RUN; y++) {
-            const bool odd_only = r.even_rows_odd_columns && !(y & 1);
-            for (int x = odd_only ? r.first | 1 : r.first; x <= r.last && n < FAST_RUN; x += odd_only ? 2 : 1)
-                a.cols[n] = x, a.rows[n++] = y;
+    // Mostly the next pixel of the batch held; else a new batch from this column.
+    if (col != a.base + a.next * a.step || a.next >= a.held) {
+        int k = a.step > 0 ? (col - a.base) / a.step : -1;
+        if (col < a.base || k >= a.held || a.base + k * a.step != col) {
+            // A poll may have switched the orbit display on since the run began.
+            if (!fast_batch_ready()) return compute_pixel(col, a.row);
+            a.base = col;
+            a.held = std::min((a.last - col) / a.step + 1, FAST_RUN);
+            fast_colours(a.row, col, a.step, a.held, a.colours);
+            k = 0;
         }
-        fast_colours_at(a.cols, a.rows, n, a.colours);
-        a.held = n;
-        k = 0;
+        a.next = k;
     }
-    a.next = k + 1;
-    return place_fast_pixel(col, a.row, a.colours[k]);
+    return place_fast_pixel(col, a.row, a.colours[a.next++]);
 }
 
 }  // namespace engine

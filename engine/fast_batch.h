@@ -65,34 +65,22 @@ constexpr int FAST_RUN = 1024;     // pixels computed ahead at a time
 
 // A run of a row whose pixels a drawing mode computes in order, at columns first, first +
 // step, ...: compute_ahead gives each pixel's colour as compute_pixel would, from batches of up
-// to FAST_RUN pixels when the fast routine allows them. With `go_on` a batch goes on into the
-// following rows as a pass of modes 1 and 2 visits them, so that fewer batches end (an ending
-// batch leaves lanes idle until its longest orbit is done).
-struct AheadRows {
-    int first = 0, last = -1;      // columns of every row
-    int last_row = -1;
-    bool even_rows_odd_columns = false;  // even rows: the odd columns only (the second pass)
-};
+// to FAST_RUN pixels when the fast routine allows them.
 struct Ahead {
     int row = 0, step = 1, last = -1;
     bool on = false;
-    AheadRows go_on;               // none when last_row is below the current row
-    int held = 0, next = 0;        // the batch held, and the index of the next pixel expected
-    int cols[FAST_RUN], rows[FAST_RUN];
+    int base = 0, held = 0;        // the batch held: columns base + k step, k < held
+    int next = 0;                  // the k of the next pixel expected
     int colours[FAST_RUN];
 };
-// Start a run (columns up to `last` with step `step`) on a row; what a batch computed for
-// this row before is kept.
+// Start a run (columns up to `last` with step `step`) on a row.
 void start_ahead(Ahead& a, int row, int step, int last);
 // Compute and plot the pixel at `col` of the run: its colour, -1 when interrupted.
 int compute_ahead_batch(Ahead& a, int col);
 inline int compute_ahead(Ahead& a, int col) {
     if (!a.on) return compute_pixel(col, a.row);
     // Mostly the next pixel of the batch held.
-    if (a.next < a.held && a.cols[a.next] == col && a.rows[a.next] == a.row) {
-        const int k = a.next++;
-        return place_fast_pixel(col, a.row, a.colours[k]);
-    }
+    if (a.next < a.held && col == a.base + a.next * a.step) return place_fast_pixel(col, a.row, a.colours[a.next++]);
     return compute_ahead_batch(a, col);
 }
 

@@ -58,13 +58,11 @@ static int full_pass(bool skip_coarse, int put_back_pass) {
     const bool quick = fractal_opts.quick_calc && !c.is_resuming;
     const int inside = fractal_opts.inside;
     int col = c.xxbegin;
-    // Without the quick recalculation's skips the pixels run at a fixed pattern, and batches
-    // go on from row to row.
-    Ahead ahead;
-    ahead.go_on = {c.xxstart, c.compute_col_limit, c.compute_row_limit, skip_coarse};
     for (int row = c.yybegin; row <= c.compute_row_limit; row++, col = c.xxstart) {
         c.periodicity_reset = !resumed_mid_row(row);
+        // Without the quick recalculation's skips the row's pixels run at a fixed step.
         const bool every_other = skip_coarse && !(row & 1);
+        Ahead ahead;
         if (!quick) start_ahead(ahead, row, every_other ? 2 : 1, c.compute_col_limit);
         for (; col <= c.compute_col_limit; col++) {
             if (every_other && !(col & 1)) continue;
