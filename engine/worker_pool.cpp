@@ -44,9 +44,6 @@ constexpr int MIN_MEAN_ITERATIONS = 150;
 constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decides
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
-// The fast routine's pixels on vector lanes are handed over only when they take this many
-// times MIN_MEAN_ITERATIONS on average.
-constexpr int LANE_FACTOR = 4;
 
 // Plain data, so that a store of zeros is a store of free slots. Twelve bytes: the store of a
 // large image is written through once before use, and its pages cost time.
@@ -390,10 +387,11 @@ bool speculation_start() {
     if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
     if (c.pixels_computed < pool.image_pixels) pool.measured = pool.iterations = 0;  // a new image
     pool.image_pixels = c.pixels_computed;
-    // An iteration of the standard loop takes about three of the fast routine's; one on
-    // vector lanes a quarter of one (the main thread computes such pixels faster itself).
+    // An iteration of the standard loop takes about three of the fast routine's. On vector
+    // lanes the main thread's own batches are faster than its scalar pixels, but so are the
+    // workers' (measured: the same mean pays on both).
     const bool lanes = kind == Kind::FAST && fast_batch_ready();
-    const int min_mean = kind == Kind::STANDARD ? pool.min_mean / 3 : lanes ? pool.min_mean * LANE_FACTOR : pool.min_mean;
+    const int min_mean = kind == Kind::STANDARD ? pool.min_mean / 3 : pool.min_mean;
     if (pool.measured < MEASURED_PIXELS || pool.iterations < (long)min_mean * pool.measured) {
         // Nothing named: compute_pixel measures on, and the mode asks again when
         // speculation_measured says so (the later pixels of an image may be dearer).

@@ -177,6 +177,8 @@ Drawn draw(const ImageCase& c, int debug) {
         if (forced != SYM_NOT_FORCED) fractal_opts.forced_symmetry = forced;
         calc.fast_calls = 0;  // the fast routine's poll count starts afresh for each image
         calc.pixels_ahead = 0;
+        // The main thread's own batches (the workers' are compared in thread_identity_test).
+        run_opts.threads = 1;
     };
     Drawn d;
     d.render = render(s, c.every, c.times);
