@@ -88,6 +88,7 @@ struct Pool {
     std::vector<Point> points;
     size_t named = 0, run_first = 0;  // points named, the first of the run being named
     int busy = 0;                  // workers inside a run
+    int waiting = 0;               // workers asleep on work_ready (a run wakes one only then)
     bool quit = false;
     std::atomic<bool> stop{false};
     uint32_t batch = 0;            // of the current speculation (30 bits)
@@ -214,7 +215,9 @@ void worker_main() {
             for (int i = 0; i < 200 && pool.queued.load(std::memory_order_relaxed) == 0; i++) std::this_thread::yield();
             l.lock();
         }
+        pool.waiting++;
         pool.work_ready.wait(l, has_work);
+        pool.waiting--;
         if (pool.quit) return;
         const Run run = pool.queue.front();
         pool.queue.pop_front();
@@ -454,13 +457,17 @@ void speculate(int col, int row) {
 
 void speculate_end_run(bool reset_each) {
     if (pool.named == pool.run_first) return;
+    bool wake;
     {
         std::lock_guard<std::mutex> g(pool.lock);
         pool.queue.push_back(Run{pool.run_first, pool.named - pool.run_first, reset_each});
         pool.run_first = pool.named;
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
+        // A worker still awake looks at the queue before it sleeps (under the lock): waking
+        // only sleeping ones saves the main thread a system call per run.
+        wake = pool.waiting > 0;
     }
-    pool.work_ready.notify_one();
+    if (wake) pool.work_ready.notify_one();
 }
 
 void stop_workers() {
