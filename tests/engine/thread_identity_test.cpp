@@ -1,7 +1,9 @@
 // The image does not depend on the number of threads: for every drawing mode, symmetric and
 // not, with the fast routine and the standard loop, uninterrupted and interrupted at several
 // points, the colour-index store, the polls, the pixels computed and the work list left at each
-// interruption with 2, 3 and 8 threads equal those of one thread.
+// interruption with 2, 3 and 8 threads equal those of one thread; with the fast routine's
+// vector batches (SSE2 and AVX2, on the main thread and the workers) on 1, 2, 3 and 8 threads
+// they equal those of the scalar routine on one thread.
 #include <gtest/gtest.h>
 
 #include <ostream>
