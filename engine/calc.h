@@ -9,6 +9,8 @@
 namespace engine {
 
 constexpr int POLL_RELOAD = 80;    // work units between event polls
+constexpr int FAST_POLL_PIXELS = 1000;  // pixels of the fast routine between its event polls
+constexpr int ORBIT_POLL_STEP = 0x10000;  // iterations of a fast-routine orbit between its polls
 
 struct Calc {
     // Per pixel.
@@ -39,6 +41,7 @@ struct Calc {
     bool periodicity_reset = false;  // the drawing mode moved to a non-adjacent pixel
     int periodicity = 1;           // in effect for this image
     int poll_countdown = POLL_RELOAD;
+    int fast_calls = 0;            // pixels of the fast routine since its last poll
     long calc_time_total = 0;      // hundredths of a second
     bool is_resuming = false;
     bool first_of_three = false;   // the first pass of drawing mode '3' is running
@@ -75,6 +78,7 @@ struct Calc {
     int basin_degree = 0;          // number of roots, 0 when the type colours no basins
     bool basin_stripes = false;    // basin colours alternate by iteration (offset 8)
     long pixels_computed = 0;      // pixels computed for the current image (diagnostics)
+    long pixels_ahead = 0;         // of all pixels computed, those taken from batches (diagnostics)
     long calc_microseconds = 0;    // time spent drawing the work list for the current image
     bool speculating = false;      // pixels of this entry may come from the worker threads
 };
@@ -87,8 +91,6 @@ int standard_pixel();
 int reduce_colour(int iter);
 // The fast Mandelbrot/Julia routine with its wrapper; same contract as standard_pixel.
 int fast_pixel();
-// Calls of the fast routine since its last poll (it polls every 1000th call); one per thread.
-extern thread_local int fast_pixel_calls;
 // Whether *mandel / *julia may use the fast routine with the current options.
 bool fast_path_allowed(bool is_julia);
 

@@ -285,25 +285,34 @@ int inside_colour(bool caught_by_periodicity) {
     return mapped ? map_colour(colour) : colour;
 }
 
-int outside_colour() {
-    const Calc& c = calc;
-    const FractalOptions& o = fractal_opts;
-    const Complex z = final_z();
-    double v;
-    switch (o.outside) {
-        // The coordinate is truncated before the sum, not the sum after it.
-        case OUTSIDE_REAL: v = c.iter + std::trunc(z.x) + 7; break;
-        case OUTSIDE_IMAG: v = c.iter + std::trunc(z.y) + 7; break;
-        case OUTSIDE_MULT: v = z.y != 0 ? c.iter * z.x / z.y : c.iter; break;
-        case OUTSIDE_SUMM: v = c.iter + z.x + z.y; break;
-        case OUTSIDE_ATAN: v = std::fabs(std::atan2(z.y, z.x)) * DEGREES_PER_RADIAN; break;
-        case OUTSIDE_FMOD: return trunc_int(image.colours / o.proximity * orbit_record.fmod_measure);
-        case OUTSIDE_TDIS: v = orbit_record.total_distance; break;
-        default: return c.iter;
-    }
+// An outside mode's value made a colour: below 1 or above maxit it becomes 0 (1 for newer images).
+static int outside_in_range(double v) {
     int colour = trunc_int(v);
-    if (colour < 1 || colour > c.maxit) colour = o.image_release > LAST_OLD_OUTSIDE ? 1 : 0;
+    if (colour < 1 || colour > calc.maxit) colour = fractal_opts.image_release > LAST_OLD_OUTSIDE ? 1 : 0;
     return colour;
+}
+
+int outside_colour_at(int iter, Complex z) {
+    double v;
+    switch (fractal_opts.outside) {
+        // The coordinate is truncated before the sum, not the sum after it.
+        case OUTSIDE_REAL: v = iter + std::trunc(z.x) + 7; break;
+        case OUTSIDE_IMAG: v = iter + std::trunc(z.y) + 7; break;
+        case OUTSIDE_MULT: v = z.y != 0 ? iter * z.x / z.y : iter; break;
+        case OUTSIDE_SUMM: v = iter + z.x + z.y; break;
+        case OUTSIDE_ATAN: v = std::fabs(std::atan2(z.y, z.x)) * DEGREES_PER_RADIAN; break;
+        default: return iter;
+    }
+    return outside_in_range(v);
+}
+
+int outside_colour() {
+    const FractalOptions& o = fractal_opts;
+    switch (o.outside) {
+        case OUTSIDE_FMOD: return trunc_int(image.colours / o.proximity * orbit_record.fmod_measure);
+        case OUTSIDE_TDIS: return outside_in_range(orbit_record.total_distance);
+        default: return outside_colour_at(calc.iter, final_z());
+    }
 }
 
 float fast_sqrt(float v) {

@@ -109,6 +109,8 @@ bool update_derivative();
 int inside_colour(bool caught_by_periodicity);
 // The colour of an escaped point from the outside mode (iter holds its iteration count).
 int outside_colour();
+// The same for the modes that need only the count and the last orbit value (iter to atan).
+int outside_colour_at(int iter, Complex z);
 // Continuous potential of the final orbit value; also writes the 16-bit store.
 int potential_colour(double magnitude, int iter);
 // Fixed-point approximations used for potential in integer mode: ln(mag) / 2^p from a

@@ -4,14 +4,15 @@
 #include "engine/colouring.h"
 #include "engine/debug_values.h"
 #include "engine/events.h"
+#include "engine/fast_batch.h"
 #include "engine/geometry.h"
+#include "engine/image.h"
 #include "engine/settings.h"
+#include "engine/symmetry.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 
 namespace engine {
-
-thread_local int fast_pixel_calls = 0;
 
 bool fast_path_allowed(bool is_julia) {
     const FractalOptions& o = fractal_opts;
@@ -29,6 +30,9 @@ constexpr int ORBIT_INTERRUPTED = -2;
 // compiler would do to store them together at the end) puts shuffles on the critical path.
 // With the orbit shown, the flag is read on every step (a poll may switch it off); otherwise
 // the loop has no test for it (an orbit switched on part-way is shown from the next pixel).
+// The loop runs in stretches between the polls (every count that is a multiple of
+// ORBIT_POLL_STEP), so that its own test is the only one per step.
+
 template <bool Shown>
 [[gnu::optimize("no-tree-slp-vectorize")]] static int orbit_loop(Complex z, Complex c, int first_iter) {
     const double limit = calc.escape_limit;
@@ -36,14 +40,32 @@ template <bool Shown>
     const double cx = c.x, cy = c.y;
     double x = z.x, y = z.y, x2 = x * x, y2 = y * y;
     int iter = first_iter;
-    while (++iter < maxit) {
-        if ((iter & 0xFFFF) == 0 && iter > 0 && check_interrupt() != 0) return ORBIT_INTERRUPTED;
+    // The first count that polls: a multiple of the poll step above 0 and above the start.
+    long long poll_at = ((long long)(iter > 0 ? iter : 0) / ORBIT_POLL_STEP + 1) * ORBIT_POLL_STEP;
+    for (;;) {
+        const int stop = poll_at < maxit ? (int)poll_at : maxit;
+        bool escaped = false;
+        while (++iter < stop) {
+            y = 2.0 * x * y + cy;
+            x = x2 - y2 + cx;
+            x2 = x * x;
+            y2 = y * y;
+            if (Shown && orbit_display_on) draw_orbit_point(x, y, -1);
+            if (x2 + y2 > limit) {
+                escaped = true;
+                break;
+            }
+        }
+        if (escaped || iter >= maxit) break;
+        // iter is the poll count, below maxit: poll, then its step.
+        if (check_interrupt() != 0) return ORBIT_INTERRUPTED;
         y = 2.0 * x * y + cy;
         x = x2 - y2 + cx;
         x2 = x * x;
         y2 = y * y;
         if (Shown && orbit_display_on) draw_orbit_point(x, y, -1);
         if (x2 + y2 > limit) break;
+        poll_at += ORBIT_POLL_STEP;
     }
     calc.z_new.x = x;
     calc.z_new.y = y;
@@ -53,29 +75,61 @@ template <bool Shown>
     return iter;
 }
 
-static int fast_orbit(Complex z, Complex c, int first_iter) {
-    return orbit_display_on ? orbit_loop<true>(z, c, first_iter) : orbit_loop<false>(z, c, first_iter);
+// The loop that shows the orbit stays out of line, the plain one is built into the pixel.
+[[gnu::noinline]] static int shown_orbit(Complex z, Complex c, int first_iter) {
+    return orbit_loop<true>(z, c, first_iter);
 }
 
-int fast_pixel() {
+[[gnu::optimize("no-tree-slp-vectorize")]] static inline int fast_orbit(Complex z, Complex c, int first_iter) {
+    return orbit_display_on ? shown_orbit(z, c, first_iter) : orbit_loop<false>(z, c, first_iter);
+}
+
+// Not packed into vector registers either: the column and row were just stored one by one,
+// and reading them back as one value (or parts of a value just stored whole) stalls.
+[[gnu::optimize("no-tree-slp-vectorize")]] static inline int unpolled_pixel() {
     Calc& c = calc;
-    if (++fast_pixel_calls >= 1000) {
-        fast_pixel_calls = 0;
+    const int col = c.cur_col, row = c.cur_row;
+    Complex p = geom.use_grid ? Complex{geom.x_by_col[col] + geom.x_by_row[row], geom.y_by_row[row] + geom.y_by_col[col]}
+                              : Complex{pixel_x(col, row), pixel_y(col, row)};
+    if (colouring.invert) p = invert_point(p);
+    const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
+    const int iter = julia ? fast_orbit(p, c.c_param, -1) : fast_orbit(p + c.c_param, p, 0);
+    c.pixel_c = p;
+    c.iter = iter;
+    if (orbit_display_on) erase_orbit();
+    if (iter == ORBIT_INTERRUPTED) return -1;
+    c.raw_iter = iter;
+
+    int colour;
+    if (c.potential_on || !geom.floating) {
+        c.iter = iter == 0 ? 1 : iter;
+        c.iter = pixel_colour(false);
+        colour = reduce_colour(c.iter);
+        if (c.drawing_mode == 'b' && colour < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) colour = 1;
+    } else if (iter >= 1 && iter < c.maxit && iter < image.colours && fractal_opts.outside == OUTSIDE_ITER &&
+               colouring.table == nullptr && !colouring.log_on_the_fly) {
+        colour = iter;  // what fast_colour gives such a count
+    } else {
+        colour = fast_colour(iter, c.z_new);
+    }
+    c.color_out = colour;
+    // The common plotter pair called directly: two indirect calls fewer per pixel.
+    if (c.symmetry_plot == plot_plain && c.plot == put_pixel)
+        put_pixel(col, row, colour);
+    else
+        c.symmetry_plot(col, row, colour);
+    return colour;
+}
+
+int fast_pixel_unpolled() { return unpolled_pixel(); }
+
+[[gnu::optimize("no-tree-slp-vectorize")]] int fast_pixel() {
+    Calc& c = calc;
+    if (++c.fast_calls >= FAST_POLL_PIXELS) {
+        c.fast_calls = 0;
         if (check_interrupt() != 0) return -1;
     }
-    c.pixel_c = invert_point({pixel_x(c.cur_col, c.cur_row), pixel_y(c.cur_col, c.cur_row)});
-    const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
-    c.iter = julia ? fast_orbit(c.pixel_c, c.c_param, -1) : fast_orbit(c.pixel_c + c.c_param, c.pixel_c, 0);
-    if (orbit_display_on) erase_orbit();
-    if (c.iter == ORBIT_INTERRUPTED) return -1;
-    c.raw_iter = c.iter;
-
-    if (c.iter == 0) c.iter = 1;
-    c.iter = pixel_colour(false);
-    c.color_out = reduce_colour(c.iter);
-    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) c.color_out = 1;
-    c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);
-    return c.color_out;
+    return unpolled_pixel();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // and column and shows it as a 2x2 block, then computes the rest.
 #include "engine/calc.h"
 #include "engine/drawing_modes.h"
+#include "engine/fast_batch.h"
 #include "engine/image.h"
 #include "engine/settings.h"
 #include "engine/colouring.h"
@@ -54,8 +55,10 @@ static int coarse_pass() {
         }
         if (speculation_measured()) speculate_pass(true, false, false, row, col);
         c.periodicity_reset = !resumed_mid_row(row);
+        Ahead ahead;
+        start_ahead(ahead, row, 2, c.compute_col_limit);
         for (col += (col & 1); col <= c.compute_col_limit; col += 2) {
-            int colour = compute_pixel(col, row);
+            int colour = compute_ahead(ahead, col);
             if (colour < 0) {
                 work_list_add(c.xxstart, c.xxstop, col, c.yystart, c.yystop, row, 0, c.work_sym);
                 return -1;
@@ -82,10 +85,14 @@ static int full_pass(bool skip_coarse, int put_back_pass) {
     for (int row = c.yybegin; row <= c.compute_row_limit; row++, col = c.xxstart) {
         if (speculation_measured()) speculate_pass(false, skip_coarse, quick, row, col);
         c.periodicity_reset = !resumed_mid_row(row);
+        // Without the quick recalculation's skips the row's pixels run at a fixed step.
+        const bool every_other = skip_coarse && !(row & 1);
+        Ahead ahead;
+        if (!quick) start_ahead(ahead, row, every_other ? 2 : 1, c.compute_col_limit);
         for (; col <= c.compute_col_limit; col++) {
-            if (skip_coarse && !(row & 1) && !(col & 1)) continue;
+            if (every_other && !(col & 1)) continue;
             if (quick && get_pixel(col, row) != inside) continue;
-            if (compute_pixel(col, row) < 0) {
+            if (compute_ahead(ahead, col) < 0) {
                 put_back_rows(row, put_back_pass);
                 return -1;
             }

@@ -10,6 +10,7 @@
 #include "engine/debug_values.h"
 #include "engine/drawing_modes.h"
 #include "engine/events.h"
+#include "engine/fast_batch.h"
 #include "engine/image.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
@@ -43,6 +44,13 @@ struct Guess {
     bool first_pass = false;
     bool edge_bottom = false, edge_right = false;  // DEBUG_EDGE_GUESS: extend edge points
     int first_col = 0, first_row = 0;  // the entry's own first column and row
+    // The M points of the rows of blocks being guessed, computed ahead by the fast routine's
+    // batches: colour by row (from ahead_y, rows up to ahead_end) and column (from x0), -1
+    // where none is held.
+    bool ahead = false;
+    int ahead_y = 0, ahead_end = 0, ahead_s = 0;
+    std::vector<int> ahead_held;
+    std::vector<int> ahead_cols, ahead_rows, ahead_colours;  // the batch
 };
 Guess g;
 
@@ -59,13 +67,24 @@ uint8_t& mark(int x, int y) { return g.marks[(size_t)((y - g.y0) / g.block) * g.
 
 // Compute a point; false when interrupted. A guessed point computed in the first pass marks
 // its block for refinement (the grid corners do not).
-bool compute(int x, int y, int* colour, bool guessed) {
+bool compute(int x, int y, int* colour, bool guessed, Ahead* ahead = nullptr) {
     if (!own(x, y)) {
         *colour = cell(x, y) & COLOUR;
         return true;
     }
     calc.periodicity_reset = true;
-    const int c = compute_pixel(x, y);
+    int* held = nullptr;
+    if (g.ahead && y >= g.ahead_y && y < g.ahead_end) {
+        held = &g.ahead_held[(size_t)(y - g.ahead_y) * g.width + (x - g.x0)];
+        if (*held < 0) held = nullptr;
+    }
+    int c;
+    if (held) {
+        c = place_fast_pixel(x, y, *held);
+        *held = -1;
+    } else {
+        c = ahead ? compute_ahead(*ahead, x) : compute_pixel(x, y);
+    }
     if (c < 0) return false;
     cell(x, y) = (uint16_t)(c | COMPUTED);
     if (g.first_pass && guessed) mark(x, y) = 1;
@@ -311,8 +330,71 @@ bool guess_block(int x, int y, int s) {
     return guess_block_at<false>(x, y, s);
 }
 
+// Rows of blocks a later pass computes ahead at once (the first pass has only the corners of
+// its current row of blocks).
+constexpr int AHEAD_BLOCK_ROWS = 4;
+
+// Drop the points held for the last rows of blocks.
+void drop_ahead() {
+    if (!g.ahead) return;
+    for (size_t k = 0; k < g.ahead_cols.size(); k++)
+        g.ahead_held[(size_t)(g.ahead_rows[k] - g.ahead_y) * g.width + (g.ahead_cols[k] - g.x0)] = -1;
+    g.ahead = false;
+}
+
+// Before rows of blocks are guessed: the M points of their blocks whose corners differ (those
+// that guessing will mostly compute) in one batch. The ones guessing does not ask for are
+// dropped unseen; the others are polled for and plotted when it asks, in its order.
+void compute_ahead_of_rows(int y, int s) {
+    drop_ahead();
+    if (!fast_batch_ready() || speculation_active()) return;
+    g.ahead_cols.clear();
+    g.ahead_rows.clear();
+    auto consider = [s](int x, int y) {
+        const int tl = colour_at(x, y);
+        const bool tr = same(tl, colour_at(x + 2 * s, y)), bl = same(tl, colour_at(x, y + 2 * s));
+        const bool br = same(tl, colour_at(x + 2 * s, y + 2 * s));
+        if (tr && bl && br) return;
+        // Then M3 is computed, and M1 and M2 mostly too.
+        auto want = [](int px, int py) {
+            if (!inside(px, py) || !own(px, py) || (cell(px, py) & COMPUTED)) return;
+            g.ahead_cols.push_back(px);
+            g.ahead_rows.push_back(py);
+        };
+        want(x + s, y);
+        want(x, y + s);
+        want(x + s, y + s);
+    };
+    int end = y;
+    for (int j = 0; j < (g.first_pass ? 1 : AHEAD_BLOCK_ROWS) && y + 2 * s * j <= g.ylast; j++) {
+        const int row = y + 2 * s * j;
+        end = row + 2 * s;
+        // The blocks guess_row visits: all in the first pass, the marked ones later.
+        if (g.first_pass) {
+            for (int x = g.x0; x <= g.xlast; x += 2 * s) consider(x, row);
+            continue;
+        }
+        const uint8_t* marks = &g.marks[(size_t)((row - g.y0) / g.block) * g.map_cols];
+        for (int k = 0, xb = g.x0; xb <= g.xlast; k++, xb += g.block) {
+            if (!marks[k]) continue;
+            const int last = std::min(xb + g.block - 1, g.xlast);
+            for (int x = xb; x <= last; x += 2 * s) consider(x, row);
+        }
+    }
+    const size_t n = g.ahead_cols.size();
+    if (g.ahead_colours.size() < n) g.ahead_colours.resize(n);
+    speculation_measure((long)n, fast_colours_at(g.ahead_cols.data(), g.ahead_rows.data(), (int)n, g.ahead_colours.data()));
+    for (size_t k = 0; k < n; k++)
+        g.ahead_held[(size_t)(g.ahead_rows[k] - y) * g.width + (g.ahead_cols[k] - g.x0)] = g.ahead_colours[k];
+    g.ahead = true;
+    g.ahead_y = y;
+    g.ahead_end = end;
+    g.ahead_s = s;
+}
+
 // Guess a row of blocks of side 2s at row y; later passes only the marked blocks.
 bool guess_row(int y, int s) {
+    if (!(g.ahead && g.ahead_s == s && y >= g.ahead_y && y + 2 * s <= g.ahead_end)) compute_ahead_of_rows(y, s);
     if (g.first_pass) {
         for (int x = g.x0; x <= g.xlast; x += 2 * s)
             if (!guess_block(x, y, s)) return false;
@@ -342,9 +424,11 @@ bool guess_row(int y, int s) {
 
 // Compute row y at every block column; false when interrupted.
 bool compute_grid_row(int y) {
+    Ahead ahead;
+    start_ahead(ahead, y, g.block, g.xlast);
     for (int x = g.x0; x <= g.xlast; x += g.block) {
         int c;
-        if (!compute(x, y, &c, false)) return false;
+        if (!compute(x, y, &c, false, &ahead)) return false;
     }
     return true;
 }
@@ -355,11 +439,11 @@ bool compute_grid_row(int y) {
 // the M points of its marked blocks the same way from the corners the earlier passes drew.
 // A wrong guess costs time only: the main thread takes what the workers computed and
 // computes the rest itself.
-struct Ahead {
+struct Naming {
     int grid_next = 0;            // first grid row not named yet (first pass)
     int m_next = 0;               // first block row whose M points are not named yet
 };
-Ahead ahead;
+Naming naming;
 constexpr int NOT_READY = -2;
 
 // A grid point's colour for naming, NOT_READY while a worker has yet to compute it.
@@ -403,16 +487,16 @@ bool name_block_row(int y, int s) {
 // Keep the naming ahead of the first pass at block row y: the grid rows some way ahead, the
 // M points as far as their corners are known.
 void name_ahead(int y) {
-    if (speculation_measured() && speculation_start()) ahead = Ahead{y + g.block, y};
+    if (speculation_measured() && speculation_start()) naming = Naming{y + g.block, y};
     if (!speculation_active()) return;
     const int rows_ahead = 4 * thread_count() * g.block;
-    for (; ahead.grid_next <= g.ylast && ahead.grid_next <= y + rows_ahead; ahead.grid_next += g.block) {
+    for (; naming.grid_next <= g.ylast && naming.grid_next <= y + rows_ahead; naming.grid_next += g.block) {
         for (int x = g.x0; x <= g.xlast; x += g.block)
-            if (own(x, ahead.grid_next)) speculate(x, ahead.grid_next);
+            if (own(x, naming.grid_next)) speculate(x, naming.grid_next);
         speculate_end_run(true);
     }
-    while (ahead.m_next <= g.ylast && ahead.m_next < ahead.grid_next && name_block_row(ahead.m_next, g.block / 2))
-        ahead.m_next += g.block;
+    while (naming.m_next <= g.ylast && naming.m_next < naming.grid_next && name_block_row(naming.m_next, g.block / 2))
+        naming.m_next += g.block;
 }
 
 int block_size() {
@@ -491,6 +575,12 @@ int draw_solid_guess() {
         std::fill(row + own_from, row + g.width, (uint16_t)0);
     }
     g.row.resize((size_t)g.width);
+    // Held rows: a block's worth in the first pass, AHEAD_BLOCK_ROWS rows of half blocks later.
+    g.ahead = false;
+    g.ahead_held.assign((size_t)g.width * block * std::max(1, AHEAD_BLOCK_ROWS / 2), -1);
+    g.ahead_cols.reserve(3 * (size_t)g.width);
+    g.ahead_rows.reserve(3 * (size_t)g.width);
+    g.ahead_colours.reserve(3 * (size_t)g.width);
     g.map_cols = (g.xlast - g.x0) / block + 2;
     g.map_rows = (g.ylast - g.y0) / block + 2;
     g.marks.assign((size_t)g.map_cols * g.map_rows, part_way ? 1 : 0);
@@ -502,7 +592,7 @@ int draw_solid_guess() {
         g.rows_direct = g.buffered;
         const int half = block / 2;
         int y = std::max(c.yybegin / block * block, g.y0);
-        if (speculation_start()) ahead = Ahead{y, y};
+        if (speculation_start()) naming = Naming{y, y};
         name_ahead(y);
         if (!compute_grid_row(y)) {
             put_back(0, y);

@@ -23,6 +23,7 @@
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/events.h"
+#include "engine/fast_batch.h"
 #include "engine/image.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
@@ -87,16 +88,20 @@ struct Pool {
     std::vector<Point> points;
     size_t named = 0, run_first = 0;  // points named, the first of the run being named
     int busy = 0;                  // workers inside a run
+    int waiting = 0;               // workers asleep on work_ready (a run wakes one only then)
     bool quit = false;
     std::atomic<bool> stop{false};
     uint32_t batch = 0;            // of the current speculation (30 bits)
     Kind kind = Kind::FAST;
+    bool lanes = false;            // the fast routine's runs computed in batches on vector lanes
+    int lane_chunk = 64;           // pixels a worker claims and computes at once on them
     Calc snapshot;                 // the main thread's calc when the batch began
     Slot* slots = nullptr;
     Periodicity* periodicity = nullptr;  // beside the slots, for the standard loop
     size_t slot_count = 0, periodicity_count = 0;
     int width = 0;
     long taken = 0;                // results the main thread used
+    std::atomic<long> lane_pixels{0};  // pixels the workers computed on vector lanes
     int min_mean = MIN_MEAN_ITERATIONS;
     long measured = 0, iterations = 0;  // pixels of this image measured, their iterations
     bool measuring = false;        // calc.speculating without a batch: the first pixels measured
@@ -111,7 +116,51 @@ uint32_t tag(uint32_t batch, uint32_t s) { return batch << 2 | s; }
 
 Slot& slot_at(int col, int row) { return pool.slots[(size_t)row * pool.width + col]; }
 
+// A run of the fast routine on vector lanes: a few pixels claimed at a time, computed in one
+// batch, then published. Without part-way polls (the batches run only then) a result holds
+// whenever it is taken: the fast routine keeps nothing from pixel to pixel.
+void compute_run_lanes(const Run& run, uint32_t batch) {
+    constexpr int MAX_CHUNK = 256;
+    int cols[MAX_CHUNK], rows[MAX_CHUNK], colours[MAX_CHUNK], iters[MAX_CHUNK];
+    Slot* claimed[MAX_CHUNK];
+    const int chunk = std::clamp(pool.lane_chunk, 1, MAX_CHUNK);
+    size_t i = run.first;
+    const size_t end = run.first + run.count;
+    while (i < end) {
+        if (pool.stop.load(std::memory_order_relaxed)) return;
+        int n = 0;
+        for (; i < end && n < chunk; i++) {
+            const Point& p = pool.points[i];
+            Slot& s = slot_at(p.col, p.row);
+            uint32_t st = load_state(s);
+            if ((st >> 2) == batch && (st & 3) != SLOT_FREE) continue;
+            if (!claim(s, st, tag(batch, SLOT_CLAIMED))) continue;
+            cols[n] = p.col;
+            rows[n] = p.row;
+            claimed[n++] = &s;
+        }
+        if (n == 0) continue;
+        fast_colours_at(cols, rows, n, colours, iters);
+        pool.lane_pixels.fetch_add(n, std::memory_order_relaxed);
+        for (int k = 0; k < n; k++) {
+            Slot& s = *claimed[k];
+            if (colours[k] < 0 || colours[k] > UINT8_MAX) {
+                store_state(s, tag(batch, SLOT_FREE));
+                continue;
+            }
+            s.colour = (uint8_t)colours[k];
+            s.polls = 0;
+            s.raw_iter = iters[k];
+            store_state(s, tag(batch, SLOT_READY));
+        }
+    }
+}
+
 void compute_run(const Run& run, uint32_t batch) {
+    if (pool.lanes) {
+        compute_run_lanes(run, batch);
+        return;
+    }
     Calc& c = calc;
     const bool standard = pool.kind == Kind::STANDARD;
     c.periodicity_reset = true;
@@ -130,7 +179,7 @@ void compute_run(const Run& run, uint32_t batch) {
         c.cur_col = p.col;
         c.cur_row = p.row;
         c.poll_countdown = INT_MAX / 2;  // the main thread counts down
-        fast_pixel_calls = INT_MIN / 2;  // and polls every 1000th call
+        c.fast_calls = INT_MIN / 2;  // and polls every 1000th call
         Periodicity* per = standard ? &pool.periodicity[&s - pool.slots] : nullptr;
         if (per) {
             per->reset_in = c.periodicity_reset;
@@ -166,7 +215,9 @@ void worker_main() {
             for (int i = 0; i < 200 && pool.queued.load(std::memory_order_relaxed) == 0; i++) std::this_thread::yield();
             l.lock();
         }
+        pool.waiting++;
         pool.work_ready.wait(l, has_work);
+        pool.waiting--;
         if (pool.quit) return;
         const Run run = pool.queue.front();
         pool.queue.pop_front();
@@ -263,8 +314,8 @@ int finish_stored(const Slot& s) {
     pool.measured++;
     pool.iterations += std::abs(s.raw_iter);
     if (pool.kind == Kind::FAST) {
-        if (++fast_pixel_calls >= 1000) {
-            fast_pixel_calls = 0;
+        if (++c.fast_calls >= FAST_POLL_PIXELS) {
+            c.fast_calls = 0;
             if (check_interrupt() != 0) return -1;
         }
         for (int i = 0; i < s.polls; i++)
@@ -324,6 +375,7 @@ int worker_poll() {
 }
 
 long pixels_from_workers() { return pool.taken; }
+long lane_pixels_of_workers() { return pool.lane_pixels.load(std::memory_order_relaxed); }
 
 void set_speculation_threshold(int mean_iterations) {
     pool.min_mean = mean_iterations < 0 ? MIN_MEAN_ITERATIONS : mean_iterations;
@@ -338,7 +390,10 @@ bool speculation_start() {
     if (threads < 2 || is_worker || pixels == 0 || pixels > MAX_STORE_PIXELS || !eligible(&kind)) return false;
     if (c.pixels_computed < pool.image_pixels) pool.measured = pool.iterations = 0;  // a new image
     pool.image_pixels = c.pixels_computed;
-    // An iteration of the standard loop takes about three of the fast routine's.
+    // An iteration of the standard loop takes about three of the fast routine's. On vector
+    // lanes the main thread's own batches are faster than its scalar pixels, but so are the
+    // workers' (measured: the same mean pays on both).
+    const bool lanes = kind == Kind::FAST && fast_batch_ready();
     const int min_mean = kind == Kind::STANDARD ? pool.min_mean / 3 : pool.min_mean;
     if (pool.measured < MEASURED_PIXELS || pool.iterations < (long)min_mean * pool.measured) {
         // Nothing named: compute_pixel measures on, and the mode asks again when
@@ -381,6 +436,11 @@ bool speculation_start() {
             pool.batch = 1;
         }
         pool.kind = kind;
+        pool.lanes = lanes;
+        // About 20 microseconds of a worker's lanes a claim, so that the main thread reaching
+        // a claimed pixel seldom waits long for it.
+        const long mean = pool.iterations / std::max(pool.measured, 1L);
+        pool.lane_chunk = (int)std::clamp(100000 / std::max(mean, 1L), 4L, 256L);
         pool.snapshot = c;
         if (pool.points.size() < pixels) pool.points.resize(pixels);
         pool.named = pool.run_first = 0;
@@ -397,13 +457,17 @@ void speculate(int col, int row) {
 
 void speculate_end_run(bool reset_each) {
     if (pool.named == pool.run_first) return;
+    bool wake;
     {
         std::lock_guard<std::mutex> g(pool.lock);
         pool.queue.push_back(Run{pool.run_first, pool.named - pool.run_first, reset_each});
         pool.run_first = pool.named;
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
+        // A worker still awake looks at the queue before it sleeps (under the lock): waking
+        // only sleeping ones saves the main thread a system call per run.
+        wake = pool.waiting > 0;
     }
-    pool.work_ready.notify_one();
+    if (wake) pool.work_ready.notify_one();
 }
 
 void stop_workers() {
@@ -446,6 +510,12 @@ int speculated_colour(int col, int row) {
     uint32_t st = load_state(s);
     if (st == claimed) st = wait_for(s, claimed);
     return st == tag(pool.batch, SLOT_READY) ? s.colour : -1;
+}
+
+void speculation_measure(long pixels, long iterations) {
+    if (!calc.speculating || !pool.measuring || is_worker) return;
+    pool.measured += pixels;
+    pool.iterations += iterations;
 }
 
 bool speculation_measured() { return calc.speculating && pool.measuring && pool.measured >= MEASURED_PIXELS; }

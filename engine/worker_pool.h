@@ -46,11 +46,17 @@ int speculated_colour(int col, int row);
 // Whether a named pixel's result is ready (without waiting).
 bool speculated_ready(int col, int row);
 
+// Pixels the main thread computed in a batch of its own while speculation measures (they
+// count towards the mean that decides).
+void speculation_measure(long pixels, long iterations);
+
 // compute_pixel of a speculating entry: cur_col and cur_row are set.
 int speculated_pixel();
 
 // Results taken from the store since the program started (diagnostics and tests).
 long pixels_from_workers();
+// Pixels the workers computed in batches on vector lanes since the program started (taken or not).
+long lane_pixels_of_workers();
 
 // Pixels are handed to the workers only while the image's pixels take at least this many
 // iterations of the fast routine on average (a third of that of the standard loop), measured

@@ -1,7 +1,9 @@
 // The image does not depend on the number of threads: for every drawing mode, symmetric and
 // not, with the fast routine and the standard loop, uninterrupted and interrupted at several
 // points, the colour-index store, the polls, the pixels computed and the work list left at each
-// interruption with 2, 3 and 8 threads equal those of one thread.
+// interruption with 2, 3 and 8 threads equal those of one thread; with the fast routine's
+// vector batches (SSE2 and AVX2, on the main thread and the workers) on 1, 2, 3 and 8 threads
+// they equal those of the scalar routine on one thread.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -54,7 +56,7 @@ Outcome render(const ThreadCase& c, int threads) {
         if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
     fractal_opts.passes = c.mode;
     run_opts.threads = threads;
-    fast_pixel_calls = 0;          // the fast routine's poll count starts afresh
+    calc.fast_calls = 0;          // the fast routine's poll count starts afresh
     set_speculation_threshold(0);  // these small scenes would be drawn on one thread
     Interrupter::install(c.every, c.times);
     loop.calc_state = CALC_CHANGED;
@@ -106,6 +108,39 @@ TEST_P(ThreadIdentity, EveryThreadCountDrawsTheImageOfOne) {
         EXPECT_GT(pixels_from_workers(), taken_before) << "no pixel came from a worker";
     else
         EXPECT_EQ(pixels_from_workers(), taken_before) << "a routine that keeps one thread used the workers";
+}
+
+// The fast routine's batches on vector lanes (main thread and workers) against the scalar
+// routine on one thread: debug values 8000 (pixel by pixel) and 8002 (SSE2); no debug value
+// gives the processor's widest lanes. Scenes of the standard loop (a debug value of their own)
+// are left to the test above.
+TEST_P(ThreadIdentity, VectorLanesOnEveryThreadCountDrawTheScalarImage) {
+    ThreadCase c = GetParam();
+    for (const std::string& w : c.options)
+        if (w.rfind("debugflag=", 0) == 0) GTEST_SKIP() << "the standard loop";
+    ThreadCase scalar = c;
+    scalar.options.push_back("debugflag=8000");
+    const Outcome one = render(scalar, 1);
+    ASSERT_EQ(one.state, CALC_COMPLETE);
+    if (calc.pixel_routine != fast_pixel) GTEST_SKIP() << "a type without the fast routine";
+    const long lanes_before = lane_pixels_of_workers();
+    for (const char* debug : {"debugflag=8002", "debugflag=0"}) {
+        ThreadCase lanes = c;
+        lanes.options.push_back(debug);
+        for (int threads : {1, 2, 3, 8}) {
+            const Outcome many = render(lanes, threads);
+            EXPECT_EQ(many.state, CALC_COMPLETE) << debug << ", " << threads << " threads";
+            EXPECT_TRUE(many.cells == one.cells) << debug << ", " << threads << " threads: the store differs";
+            EXPECT_EQ(many.work_lists, one.work_lists) << debug << ", " << threads << " threads";
+            EXPECT_EQ(many.computed, one.computed) << debug << ", " << threads << " threads";
+            EXPECT_EQ(many.polls, one.polls) << debug << ", " << threads << " threads";
+            EXPECT_EQ(many.runs, one.runs) << debug << ", " << threads << " threads";
+        }
+    }
+    if (c.computed_ahead)
+        EXPECT_GT(lane_pixels_of_workers(), lanes_before) << "no worker computed on vector lanes";
+    else
+        EXPECT_EQ(lane_pixels_of_workers(), lanes_before) << "a mode that computes on the main thread used the workers";
 }
 
 const std::vector<std::string> MANDEL = {"maxiter=400"};
@@ -230,7 +265,7 @@ std::vector<uint16_t> render_switching_orbits(char mode, int threads) {
         if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
     fractal_opts.passes = mode;
     run_opts.threads = threads;
-    fast_pixel_calls = 0;
+    calc.fast_calls = 0;
     set_speculation_threshold(0);
     engine::FrontEnd hooks = test_support::console_front_end();
     hooks.pump_one = OrbitSwitcher::pump_one;

@@ -491,7 +491,11 @@ TEST_F(FileAndTypeDialogs, SaveAsFromTheMenuSavesWhereAFullPathSays) {
         if (stage == 0 && idle_with_image()) {
             window->action(102)->trigger();
             stage = 1;
-        } else if (stage == 1 && user.done() && !engine::flags.save_pending && idle_with_image()) {
+        } else if (stage == 1 && user.done() && !engine::flags.save_pending && idle_with_image() && !opened.empty() &&
+                   !win::progress_box.open) {
+            // Only once the save has begun and ended: the encoder looks at the events while
+            // it writes (this step runs then on a slow machine), and a quit asked for then
+            // interrupts the save with a question nobody here answers.
             engine::flags.quit_requested = 1;
         }
     });

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+# Nanoseconds per iteration of the fast routine, pixel by pixel (debugflag=8000) and in vector
+# batches (AVX2, and SSE2 with debugflag=8002), against the plain scalar loop and the plain
+# AVX2 loop of bench/plain_loop.cpp, on the scenes A to F, 800 x 600, every pixel computed
+# (drawing mode 1, no symmetry). morvalen's time is the calculation time it reports
+# (MORVALEN_PIXEL_COUNT), the loops' their own loop time, so start-up and saving count for
+# neither; the iteration count is the plain loop's sum over the same pixels. The commands of a
+# scene run in turns, `rounds` times each, on one processor, so that a change in the machine's
+# load meets all of them; medians and ratios of medians are printed, with the minimum ratios.
+# A second table gives the calculation time of solid guessing (mode g, the scene's own
+# symmetry) pixel by pixel and with batches, where guessing's own work counts as well.
+# Usage: vector.py MORVALEN PLAIN_LOOP ROUNDS WORKDIR
+import os
+import statistics
+import subprocess
+import sys
+
+morvalen, plain_loop, rounds, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+
+if hasattr(os, "sched_setaffinity"):
+    cpu = int(os.environ.get("BENCH_CPU", max(os.sched_getaffinity(0))))
+    os.sched_setaffinity(0, {cpu})
+    print("all runs on processor %d" % cpu)
+
+# name | morvalen options | plain loop arguments
+SCENES = [
+    ("A", "maxiter=150", "mandel -2.5 1.5 -1.5 1.5 150"),
+    ("B", "maxiter=1000", "mandel -2.5 1.5 -1.5 1.5 1000"),
+    ("C", "corners=-0.7436169/-0.7435169/0.1313648/0.1314398 maxiter=2000",
+     "mandel -0.7436169 -0.7435169 0.1313648 0.1314398 2000"),
+    ("E", "corners=0.28095/0.28345/0.0090625/0.0109375 maxiter=5000",
+     "mandel 0.28095 0.28345 0.0090625 0.0109375 5000"),
+    ("F", "corners=-1.7497591451503665/-1.7497591451103665/-1.5e-11/1.5e-11 maxiter=10000",
+     "mandel -1.7497591451503665 -1.7497591451103665 -1.5e-11 1.5e-11 10000"),
+    ("julia", "type=julia params=-0.8/0.156 maxiter=1000", "julia -2 2 -1.5 1.5 1000 -0.8 0.156"),
+]
+# name | how it runs
+KINDS = [
+    ("plain", "loop", []),
+    ("avx2_loop", "loop", ["--avx2"]),
+    ("scalar", "morvalen", ["debugflag=8000"]),
+    ("sse2", "morvalen", ["debugflag=8002"]),
+    ("vector", "morvalen", []),
+]
+
+
+def run(kind, extra, options, plain):
+    """(microseconds, iteration sum or None)"""
+    if kind == "loop":
+        p = subprocess.run([plain_loop] + extra + plain.split(), cwd=work, capture_output=True, text=True)
+        key = "loop time:"
+    else:
+        cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=vector.gif", "passes=1", "symmetry=none"]
+        p = subprocess.run(cmd + options.split() + extra, cwd=work, capture_output=True, text=True,
+                           env=dict(os.environ, MORVALEN_PIXEL_COUNT="1"))
+        key = "calculation time:"
+    if p.returncode != 0:
+        sys.exit("failed: %s" % p.args)
+    us = next(int(l.split(":")[1].split()[0]) for l in p.stderr.splitlines() if l.startswith(key))
+    total = int(p.stdout.split()[0]) if kind == "loop" else None
+    return us, total
+
+
+print("%-6s %12s %8s %8s %8s %8s %8s   %-14s %-14s" %
+      ("scene", "iterations", "plain", "avx2", "scalar", "sse2", "vector", "scalar/plain", "vector/avx2"))
+print("%-6s %12s %8s %8s %8s %8s %8s   %-14s %-14s" % ("", "", "ns/it", "ns/it", "ns/it", "ns/it", "ns/it",
+                                                         "median (min)", "median (min)"))
+for name, options, plain in SCENES:
+    times = {k: [] for k, _, _ in KINDS}
+    total = None
+    for _ in range(rounds):
+        for k, kind, extra in KINDS:
+            us, t = run(kind, extra, options, plain)
+            times[k].append(us)
+            total = t or total
+    ns = {k: statistics.median(v) * 1000.0 / total for k, v in times.items()}
+    low = {k: min(v) * 1000.0 / total for k, v in times.items()}
+    print("%-6s %12d %8.3f %8.3f %8.3f %8.3f %8.3f   %5.2f (%5.2f)  %5.2f (%5.2f)" %
+          (name, total, ns["plain"], ns["avx2_loop"], ns["scalar"], ns["sse2"], ns["vector"],
+           ns["scalar"] / ns["plain"], low["scalar"] / low["plain"],
+           ns["vector"] / ns["avx2_loop"], low["vector"] / low["avx2_loop"]))
+
+
+def guess_ms(options, extra):
+    cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=vector.gif", "passes=g"]
+    p = subprocess.run(cmd + options.split() + extra, cwd=work, capture_output=True, text=True,
+                       env=dict(os.environ, MORVALEN_PIXEL_COUNT="1"))
+    if p.returncode != 0:
+        sys.exit("failed: %s" % p.args)
+    return next(int(l.split(":")[1].split()[0]) for l in p.stderr.splitlines()
+                if l.startswith("calculation time:")) / 1000.0
+
+
+print()
+print("%-6s %10s %10s %10s %14s" % ("mode g", "scalar_ms", "sse2_ms", "vector_ms", "vector/scalar"))
+for name, options, _ in SCENES:
+    times = {"scalar": [], "sse2": [], "vector": []}
+    for _ in range(rounds):
+        times["scalar"].append(guess_ms(options, ["debugflag=8000"]))
+        times["sse2"].append(guess_ms(options, ["debugflag=8002"]))
+        times["vector"].append(guess_ms(options, []))
+    m = {k: statistics.median(v) for k, v in times.items()}
+    print("%-6s %10.2f %10.2f %10.2f %14.2f" % (name, m["scalar"], m["sse2"], m["vector"], m["vector"] / m["scalar"]))
