@@ -12,28 +12,13 @@ import subprocess
 import sys
 import time
 
+from scenes import pin_to_one_processor, scenes
+
 morvalen, plain_loop, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 
-# Every program measured here runs on one thread. Kept on one processor, a run is not moved
-# between processors with cold caches part-way: times of a few milliseconds then vary by a
-# few percent rather than by a fifth.
-if hasattr(os, "sched_setaffinity"):
-    cpu = max(os.sched_getaffinity(0))
-    os.sched_setaffinity(0, {cpu})
-    print("all runs on processor %d" % cpu)
+pin_to_one_processor()
 
-# name | morvalen options | plain loop arguments
-SCENES = [
-    ("A", "maxiter=150", "mandel -2.5 1.5 -1.5 1.5 150"),
-    ("B", "maxiter=1000", "mandel -2.5 1.5 -1.5 1.5 1000"),
-    ("C", "corners=-0.7436169/-0.7435169/0.1313648/0.1314398 maxiter=2000",
-     "mandel -0.7436169 -0.7435169 0.1313648 0.1314398 2000"),
-    ("E", "corners=0.28095/0.28345/0.0090625/0.0109375 maxiter=5000",
-     "mandel 0.28095 0.28345 0.0090625 0.0109375 5000"),
-    ("F", "corners=-1.7497591451503665/-1.7497591451103665/-1.5e-11/1.5e-11 maxiter=10000",
-     "mandel -1.7497591451503665 -1.7497591451103665 -1.5e-11 1.5e-11 10000"),
-    ("julia", "type=julia params=-0.8/0.156 maxiter=1000", "julia -2 2 -1.5 1.5 1000 -0.8 0.156"),
-]
+SCENES = scenes("A", "B", "C", "E", "F", "julia")
 MODES = ["1", "2", "3", "g", "b", "t", "d", "h", "v", "s"]
 OVERHEAD_SCENES = {"A", "B", "C"}
 

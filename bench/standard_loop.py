@@ -13,25 +13,14 @@ import subprocess
 import sys
 import time
 
+from scenes import pin_to_one_processor, scenes
+
 morvalen, plain_loop, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 old = sys.argv[5] if len(sys.argv) > 5 else None
 
-# BENCH_CPU chooses the processor (default the highest one this process may use).
-if hasattr(os, "sched_setaffinity"):
-    cpu = int(os.environ.get("BENCH_CPU", max(os.sched_getaffinity(0))))
-    os.sched_setaffinity(0, {cpu})
-    print("all runs on processor %d" % cpu)
+pin_to_one_processor()
 
-# name | morvalen options | plain loop arguments (the scenes of bench/drawing_modes.py)
-SCENES = [
-    ("B", "maxiter=1000", "mandel -2.5 1.5 -1.5 1.5 1000"),
-    ("C", "corners=-0.7436169/-0.7435169/0.1313648/0.1314398 maxiter=2000",
-     "mandel -0.7436169 -0.7435169 0.1313648 0.1314398 2000"),
-    ("E", "corners=0.28095/0.28345/0.0090625/0.0109375 maxiter=5000",
-     "mandel 0.28095 0.28345 0.0090625 0.0109375 5000"),
-    ("F", "corners=-1.7497591451503665/-1.7497591451103665/-1.5e-11/1.5e-11 maxiter=10000",
-     "mandel -1.7497591451503665 -1.7497591451103665 -1.5e-11 1.5e-11 10000"),
-]
+SCENES = scenes("B", "C", "E", "F")
 
 
 def calc_seconds(binary, options):

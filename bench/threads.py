@@ -11,20 +11,12 @@ import subprocess
 import sys
 import time
 
+from scenes import scenes
+
 morvalen, avx2, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 cores = os.cpu_count() or 1
 
-# name | morvalen options | loop arguments (as bench/drawing_modes.py)
-SCENES = [
-    ("A", "maxiter=150", "mandel -2.5 1.5 -1.5 1.5 150"),
-    ("B", "maxiter=1000", "mandel -2.5 1.5 -1.5 1.5 1000"),
-    ("C", "corners=-0.7436169/-0.7435169/0.1313648/0.1314398 maxiter=2000",
-     "mandel -0.7436169 -0.7435169 0.1313648 0.1314398 2000"),
-    ("E", "corners=0.28095/0.28345/0.0090625/0.0109375 maxiter=5000",
-     "mandel 0.28095 0.28345 0.0090625 0.0109375 5000"),
-    ("F", "corners=-1.7497591451503665/-1.7497591451103665/-1.5e-11/1.5e-11 maxiter=10000",
-     "mandel -1.7497591451503665 -1.7497591451103665 -1.5e-11 1.5e-11 10000"),
-]
+SCENES = scenes("A", "B", "C", "E", "F")
 THREADS = [1, 2, 4, 8, 0]
 
 

@@ -15,25 +15,14 @@ import statistics
 import subprocess
 import sys
 
+from scenes import pin_to_one_processor, scenes
+
+
 morvalen, plain_loop, rounds, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 
-if hasattr(os, "sched_setaffinity"):
-    cpu = int(os.environ.get("BENCH_CPU", max(os.sched_getaffinity(0))))
-    os.sched_setaffinity(0, {cpu})
-    print("all runs on processor %d" % cpu)
+pin_to_one_processor()
 
-# name | morvalen options | plain loop arguments
-SCENES = [
-    ("A", "maxiter=150", "mandel -2.5 1.5 -1.5 1.5 150"),
-    ("B", "maxiter=1000", "mandel -2.5 1.5 -1.5 1.5 1000"),
-    ("C", "corners=-0.7436169/-0.7435169/0.1313648/0.1314398 maxiter=2000",
-     "mandel -0.7436169 -0.7435169 0.1313648 0.1314398 2000"),
-    ("E", "corners=0.28095/0.28345/0.0090625/0.0109375 maxiter=5000",
-     "mandel 0.28095 0.28345 0.0090625 0.0109375 5000"),
-    ("F", "corners=-1.7497591451503665/-1.7497591451103665/-1.5e-11/1.5e-11 maxiter=10000",
-     "mandel -1.7497591451503665 -1.7497591451103665 -1.5e-11 1.5e-11 10000"),
-    ("julia", "type=julia params=-0.8/0.156 maxiter=1000", "julia -2 2 -1.5 1.5 1000 -0.8 0.156"),
-]
+SCENES = scenes("A", "B", "C", "E", "F", "julia")
 # name | how it runs
 KINDS = [
     ("plain", "loop", []),
