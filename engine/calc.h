@@ -89,6 +89,9 @@ extern thread_local constinit Calc calc;
 int standard_pixel();
 // Colour reduction onto the available colours: 1..colours-1 for counts beyond them.
 int reduce_colour(int iter);
+// The colour a pixel routine plots for a colour value: reduced, and boundary tracing's rule
+// (its outside colour is never 0).
+int plotted_colour(int colour_value);
 // The fast Mandelbrot/Julia routine with its wrapper; same contract as standard_pixel.
 int fast_pixel();
 // Whether *mandel / *julia may use the fast routine with the current options.

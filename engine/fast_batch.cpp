@@ -52,9 +52,7 @@ int fast_colour(int iter, Complex z) {
     } else {
         colour = map_colour(o.outside < OUTSIDE_ITER ? outside_colour_at(iter, z) : iter);
     }
-    colour = reduce_colour(colour);
-    if (c.drawing_mode == 'b' && colour < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) colour = 1;
-    return colour;
+    return plotted_colour(colour);
 }
 
 // The colours of `count` pixels, pixel k at (col_of(k), row_of(k)).

@@ -39,6 +39,15 @@ int fast_colour(int iter, Complex z);
 // The fast routine after its poll: computes, colours and plots (cur_col, cur_row).
 int fast_pixel_unpolled();
 
+// Plots a pixel of the fast routine: the common plotter pair called directly (two indirect
+// calls fewer per pixel), any other through the symmetry plotter.
+inline void plot_fast(int col, int row, int colour) {
+    if (calc.symmetry_plot == plot_plain && calc.plot == put_pixel)
+        put_pixel(col, row, colour);
+    else
+        calc.symmetry_plot(col, row, colour);
+}
+
 // A pixel whose colour was computed ahead: the poll the fast routine makes before a pixel,
 // then the plot. The colour, or -1 when interrupted (the pixel is not plotted).
 inline int place_fast_pixel(int col, int row, int colour) {
@@ -55,11 +64,7 @@ inline int place_fast_pixel(int col, int row, int colour) {
     if (orbit_display_on) return fast_pixel_unpolled();
     ++c.pixels_ahead;
     c.color_out = colour;
-    // The common plotter pair called directly, as the fast routine does.
-    if (c.symmetry_plot == plot_plain && c.plot == put_pixel)
-        put_pixel(col, row, colour);
-    else
-        c.symmetry_plot(col, row, colour);
+    plot_fast(col, row, colour);
     return colour;
 }
 

@@ -104,8 +104,7 @@ template <bool Shown>
     if (c.potential_on || !geom.floating) {
         c.iter = iter == 0 ? 1 : iter;
         c.iter = pixel_colour(false);
-        colour = reduce_colour(c.iter);
-        if (c.drawing_mode == 'b' && colour < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) colour = 1;
+        colour = plotted_colour(c.iter);
     } else if (iter >= 1 && iter < c.maxit && iter < image.colours && fractal_opts.outside == OUTSIDE_ITER &&
                colouring.table == nullptr && !colouring.log_on_the_fly) {
         colour = iter;  // what fast_colour gives such a count
@@ -113,11 +112,7 @@ template <bool Shown>
         colour = fast_colour(iter, c.z_new);
     }
     c.color_out = colour;
-    // The common plotter pair called directly: two indirect calls fewer per pixel.
-    if (c.symmetry_plot == plot_plain && c.plot == put_pixel)
-        put_pixel(col, row, colour);
-    else
-        c.symmetry_plot(col, row, colour);
+    plot_fast(col, row, colour);
     return colour;
 }
 

@@ -129,8 +129,7 @@ int standard_pixel() {
 
     c.iter = pixel_colour(caught);
 
-    c.color_out = reduce_colour(c.iter);
-    if (c.drawing_mode == 'b' && c.color_out < 1 && run_opts.debugflag != DEBUG_BOUNDARY_OUTSIDE_ZERO) c.color_out = 1;
+    c.color_out = plotted_colour(c.iter);
     c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);
 
     c.maxit = saved_maxit;

@@ -66,7 +66,6 @@ std::string scene_file_name(const std::string& light_name) {
 }
 
 bool scene_open() { return scene.open; }
-long scene_triangles() { return scene.triangles; }
 
 int start_scene(const std::string& name, int kind, bool brief, int width, int height, int colours) {
     if (scene.open) files::safe_abandon(scene.file);

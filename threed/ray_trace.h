@@ -43,7 +43,5 @@ void write_point(double x, double y, double z);
 int finish_scene();
 // Give up the scene: the file is removed.
 void abandon_scene();
-// Triangles written so far (the footer's count).
-long scene_triangles();
 
 }  // namespace threed
