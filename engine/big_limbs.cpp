@@ -1,6 +1,6 @@
-// The truncated products of magnitudes under the big numbers: column sums of 128-bit products
-// (192 bits each), forming only the columns that reach the kept part; the longer lengths form
-// two or three columns in one pass.
+// The truncated products of magnitudes under the big numbers, forming only the columns that
+// reach the kept part: column sums of 128-bit products (192 bits each), the longer lengths two
+// or three columns in one pass; and the choice between them and the vector form.
 #include "engine/big_limbs.h"
 
 namespace engine::limbs {
@@ -191,7 +191,7 @@ void square_columns_long(std::uint64_t* out, const std::uint64_t* a, int n, int 
 
 }  // namespace
 
-void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
+void mul_top64_columns(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
     switch (n) {
     case 1: mul_columns<1>(out, a, b, n, from); break;
     case 2: mul_columns<2>(out, a, b, n, from); break;
@@ -205,7 +205,7 @@ void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* 
     }
 }
 
-void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
+void square_top64_columns(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
     switch (n) {
     case 1: square_columns<1>(out, a, n, from); break;
     case 2: square_columns<2>(out, a, n, from); break;
@@ -222,6 +222,31 @@ void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
         else square_columns_long(out, a, n, from);
         break;
     }
+}
+
+// Rows of 32-bit digits on AVX-512 IFMA (engine/big_limbs_ifma.cpp) where the processor has
+// them and the length pays for their set-up.
+bool lanes_available() {
+#if defined(__x86_64__)
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+    return have;
+#else
+    return false;
+#endif
+}
+
+// The lengths from which the lanes are faster (measured: their set-up and carry pass cost about
+// as much as eight columns' sums; a square's columns are half as many terms).
+constexpr int MUL_LANES_FROM = 8, SQUARE_LANES_FROM = 14;
+
+void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
+    if (n >= MUL_LANES_FROM && lanes_available()) mul_top64_lanes(out, a, b, n, from);
+    else mul_top64_columns(out, a, b, n, from);
+}
+
+void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
+    if (n >= SQUARE_LANES_FROM && lanes_available()) square_top64_lanes(out, a, n, from);
+    else square_top64_columns(out, a, n, from);
 }
 
 }  // namespace engine::limbs

@@ -67,10 +67,20 @@ inline bool load_magnitude64(std::uint64_t* r, const std::uint8_t* p, int bytes)
     return neg;
 }
 
-// Columns [from, 2n) of the product of two n-limb 64-bit magnitudes (128-bit products,
-// a 192-bit column sum), with the carry of the column below `from`.
+// Columns [from, 2n) of the product of two n-limb 64-bit magnitudes, with the carry of the
+// column below `from` (the terms under that column are dropped): the exact sum of the terms
+// a[i] * b[j] with i + j >= from - 1, shifted down by `from` limbs. The fastest form this
+// processor has.
 void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from);
 void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from);
+// The same as column sums (128-bit products, a 192-bit sum per column): any x86-64 processor.
+void mul_top64_columns(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from);
+void square_top64_columns(std::uint64_t* out, const std::uint64_t* a, int n, int from);
+// The same from 32-bit digits, eight columns at a time in AVX-512 IFMA lanes, where
+// lanes_available() (engine/big_limbs_ifma.cpp).
+bool lanes_available();
+void mul_top64_lanes(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from);
+void square_top64_lanes(std::uint64_t* out, const std::uint64_t* a, int n, int from);
 
 // Columns [from, 2n) of the product a * b of two n-limb magnitudes into out[0 .. 2n - from),
 // with the carry of the column below `from` included (the columns below it are dropped).
