@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/big_limbs.h"
 #include "engine/big_numbers.h"
 
 using namespace engine;
@@ -85,8 +86,9 @@ int main(int argc, char** argv) {
         run_mpfr();
     }
 
-    std::printf("%6d digits %5d bits  engine %8.1f ns/iter  mpfr %8.1f ns/iter  ratio %.2f  (x %.6f / %.6f)\n",
+    // The products' form depends on the processor (and on the length: short ones use columns).
+    std::printf("%6d digits %5d bits  engine %8.1f ns/iter  mpfr %8.1f ns/iter  ratio %.2f  (x %.6f / %.6f)  %s\n",
                 digits, bits, 1e9 * engine_s / iterations, 1e9 * mpfr_s / iterations, engine_s / mpfr_s,
-                engine_x, mpfr_x);
+                engine_x, mpfr_x, limbs::lanes_available() ? "lanes" : "columns");
     return 0;
 }
