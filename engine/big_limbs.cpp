@@ -189,9 +189,8 @@ void square_columns_long(std::uint64_t* out, const std::uint64_t* a, int n, int 
     if (k < 2 * n) close_square_column(Sum(), a, carry, out, k, from);
 }
 
-}  // namespace
-
-void mul_top64_columns(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
+// The column sums by length: the unrolled loops for the short ones.
+[[gnu::always_inline]] inline void mul_by_length(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
     switch (n) {
     case 1: mul_columns<1>(out, a, b, n, from); break;
     case 2: mul_columns<2>(out, a, b, n, from); break;
@@ -205,7 +204,7 @@ void mul_top64_columns(std::uint64_t* out, const std::uint64_t* a, const std::ui
     }
 }
 
-void square_top64_columns(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
+[[gnu::always_inline]] inline void square_by_length(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
     switch (n) {
     case 1: square_columns<1>(out, a, n, from); break;
     case 2: square_columns<2>(out, a, n, from); break;
@@ -224,8 +223,16 @@ void square_top64_columns(std::uint64_t* out, const std::uint64_t* a, int n, int
     }
 }
 
-// Rows of 32-bit digits on AVX-512 IFMA (engine/big_limbs_ifma.cpp) where the processor has
-// them and the length pays for their set-up.
+}  // namespace
+
+void mul_top64_columns(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
+    mul_by_length(out, a, b, n, from);
+}
+
+void square_top64_columns(std::uint64_t* out, const std::uint64_t* a, int n, int from) { square_by_length(out, a, n, from); }
+
+// The products in AVX-512 IFMA lanes (engine/big_limbs_ifma.cpp) where the processor has them
+// and the length pays for their set-up.
 bool lanes_available() {
 #if defined(__x86_64__)
     static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
@@ -241,12 +248,12 @@ constexpr int MUL_LANES_FROM = 8, SQUARE_LANES_FROM = 16;
 
 void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
     if (n >= MUL_LANES_FROM && lanes_available()) mul_top64_lanes(out, a, b, n, from);
-    else mul_top64_columns(out, a, b, n, from);
+    else mul_by_length(out, a, b, n, from);
 }
 
 void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from) {
     if (n >= SQUARE_LANES_FROM && lanes_available()) square_top64_lanes(out, a, n, from);
-    else square_top64_columns(out, a, n, from);
+    else square_by_length(out, a, n, from);
 }
 
 }  // namespace engine::limbs

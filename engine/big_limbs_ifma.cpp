@@ -14,7 +14,7 @@ namespace engine::limbs {
 namespace {
 
 constexpr int PAD = 8;            // zero digits on either side of b, for the windows at its ends
-constexpr int MAX_DIGITS = MAX_LIMBS + 2;  // 32-bit digits of the longest magnitude (n64 limbs)
+constexpr int MAX_DIGITS = MAX_LIMBS + 2;  // 32-bit digits of the longest magnitude (MAX_LIMBS / 2 + 1 limbs)
 
 }  // namespace
 
@@ -115,8 +115,8 @@ void product_lanes(std::uint64_t* out, const std::uint64_t* a, const std::uint64
         }
         const __m512i lo = _mm512_add_epi64(_mm512_add_epi64(t.lo[0], t.lo[1]), _mm512_add_epi64(t.lo[2], t.lo[3]));
         const __m512i hi = _mm512_add_epi64(_mm512_add_epi64(t.hi[0], t.hi[1]), _mm512_add_epi64(t.hi[2], t.hi[3]));
-        const __m512i up = _mm512_maskz_slli_epi64(0xFF, _mm512_maskz_alignr_epi64(0xFF, hi, below, 7), 20);
-        _mm512_store_si512(col + g, _mm512_add_epi64(lo, up));
+        const __m512i raised = _mm512_maskz_slli_epi64(0xFF, _mm512_maskz_alignr_epi64(0xFF, hi, below, 7), 20);
+        _mm512_store_si512(col + g, _mm512_add_epi64(lo, raised));
         below = hi;
     }
 

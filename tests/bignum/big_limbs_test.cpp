@@ -70,7 +70,9 @@ const Form forms[] = {
 std::vector<int> lengths() {
     std::vector<int> l;
     for (int n = 1; n <= 80; n++) l.push_back(n);
+    // The longest lengths the scratch buffers are sized for.
     l.push_back(MAX_LIMBS / 2);
+    l.push_back(MAX_LIMBS / 2 + 1);
     return l;
 }
 
