@@ -86,9 +86,12 @@ int main(int argc, char** argv) {
         run_mpfr();
     }
 
-    // The products' form depends on the processor (and on the length: short ones use columns).
-    std::printf("%6d digits %5d bits  engine %8.1f ns/iter  mpfr %8.1f ns/iter  ratio %.2f  (x %.6f / %.6f)  %s\n",
+    // The form the product and the squares took: it depends on the processor and the length.
+    const int n = (big.bn_length + 7) / 8;
+    const bool lanes = limbs::lanes_available();
+    std::printf("%6d digits %5d bits  engine %8.1f ns/iter  mpfr %8.1f ns/iter  ratio %.2f  (x %.6f / %.6f)  %s/%s\n",
                 digits, bits, 1e9 * engine_s / iterations, 1e9 * mpfr_s / iterations, engine_s / mpfr_s,
-                engine_x, mpfr_x, limbs::lanes_available() ? "lanes" : "columns");
+                engine_x, mpfr_x, lanes && n >= limbs::MUL_LANES_FROM ? "lanes" : "columns",
+                lanes && n >= limbs::SQUARE_LANES_FROM ? "lanes" : "columns");
     return 0;
 }

@@ -242,10 +242,6 @@ bool lanes_available() {
 #endif
 }
 
-// The lengths from which the lanes are faster (measured: their set-up and carry pass cost about
-// as much as eight columns' sums; a square's columns are half as many terms).
-constexpr int MUL_LANES_FROM = 8, SQUARE_LANES_FROM = 16;
-
 void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from) {
     if (n >= MUL_LANES_FROM && lanes_available()) mul_top64_lanes(out, a, b, n, from);
     else mul_by_length(out, a, b, n, from);
