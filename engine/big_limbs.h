@@ -73,15 +73,15 @@ inline bool load_magnitude64(std::uint64_t* r, const std::uint8_t* p, int bytes)
 // processor has.
 void mul_top64(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from);
 void square_top64(std::uint64_t* out, const std::uint64_t* a, int n, int from);
-// The same as column sums (128-bit products, a 192-bit sum per column): any x86-64 processor.
+// The same as column sums (128-bit products, a 192-bit sum per column), on any processor.
 void mul_top64_columns(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from);
 void square_top64_columns(std::uint64_t* out, const std::uint64_t* a, int n, int from);
 // The same from 32-bit digits, eight columns at a time in AVX-512 IFMA lanes, where
 // lanes_available() (engine/big_limbs_ifma.cpp).
 bool lanes_available();
-// The lengths (in 64-bit limbs) from which mul_top64 and square_top64 take the lanes there
-// (measured: the lanes' set-up and carry pass cost about as much as eight columns' sums, and a
-// square's columns have half as many terms).
+// The lengths (in 64-bit limbs) from which mul_top64 and square_top64 take the lanes there:
+// below them the lanes' set-up and carry pass outweigh what they save (measured; a square's
+// column sums have half the terms of a product's, so its lanes pay off later).
 constexpr int MUL_LANES_FROM = 8, SQUARE_LANES_FROM = 16;
 void mul_top64_lanes(std::uint64_t* out, const std::uint64_t* a, const std::uint64_t* b, int n, int from);
 void square_top64_lanes(std::uint64_t* out, const std::uint64_t* a, int n, int from);
