@@ -289,7 +289,7 @@ def ratio(a, b):
 
 
 print()
-print("### ns per iteration, one processor, every pixel computed (mode 1, no symmetry)")
+print("### Nanoseconds per iteration, one processor, every pixel computed (mode 1, no symmetry)")
 print()
 header(["scene", "iterations", "standard loop", "fast, pixel by pixel", "SSE2 batches", "AVX2 batches",
         "plain loop", "AVX2 loop", "standard / plain ≤ 1.5", "pixel by pixel / plain ≤ 1.1", "AVX2 batches / AVX2 loop ≤ 1.3"])
@@ -304,7 +304,7 @@ for name in SCENE_NAMES:
          judge("AVX2 batches ≤ 1.3 × AVX2 loop", name, ns["vector"] / ns["avx2_loop"], 1.3)])
 
 print()
-print("### mode g on %d processors: wall ms (calculation ms), against the AVX2 all-cores loop" % all_threads)
+print("### Mode g on %d processors: wall ms (calculation ms), against the AVX2 all-cores loop" % all_threads)
 print()
 header(["scene"] + [thread_label(t) for t in THREADS] +
        ["AVX2 loop, 8", "AVX2 loop, %s" % thread_label(0), "t=8 / AVX2 loop 8 ≤ 2", "same picture"])
@@ -318,7 +318,7 @@ for name in THREAD_SCENES:
          "yes" if not bad else "**no**: " + ", ".join(thread_label(t) for t in bad)])
 
 print()
-print("### the Mandelbrot formula against the built-in standard loop, one processor: calculation ms")
+print("### The Mandelbrot formula against the built-in standard loop, one processor: calculation ms")
 print()
 header(["scene", "built-in", "float", "fixed", "float / built-in ≤ 2", "fixed / built-in ≤ 3",
         "spread built-in", "spread float < 10 %", "spread fixed < 10 %"])
@@ -335,7 +335,7 @@ for name in THREAD_SCENES:
 
 if outside:
     print()
-    print("### the outside programs on %d processors: wall ms, whole process, their own guessing or interpolation"
+    print("### The outside programs on %d processors: wall ms, whole process, their own guessing or interpolation"
           % all_threads)
     print()
     header(["scene", "program"] + [thread_label(t) for t in THREADS])
