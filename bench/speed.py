@@ -335,7 +335,7 @@ for name in THREAD_SCENES:
 
 if outside:
     print()
-    print("### The outside programs on %d processors: wall ms, whole process, their own guessing or interpolation"
+    print("### The outside programs on %d processors: wall ms, whole process"
           % all_threads)
     print()
     header(["scene", "program"] + [thread_label(t) for t in THREADS])
@@ -351,7 +351,7 @@ if outside:
             row([name, "morvalen / " + program] + cells)
     if "xaos" in outside and "xaos" not in broken:
         print()
-        print("xaos renders an animation on one thread whatever -threads says: its times are the same on every count.")
+        print("xaos renders an animation on one thread whatever -threads says: one time on every count.")
 
 print()
 print("Goals:")
