@@ -53,10 +53,13 @@ def other_scene_files(plain, stem):
     kind = args[0]
     xmin, xmax, ymin, ymax = (float(v) for v in args[1:5])
     maxit = int(args[5])
-    cx, cy = (xmin + xmax) / 2, (ymin + ymax) / 2
+    # Both programs draw the imaginary axis downwards. The sets are symmetric under
+    # conjugation (a julia set's conjugate is that of the conjugate seed), so the centre and
+    # seed mirrored in the real axis give our picture, row for row.
+    cx, cy = (xmin + xmax) / 2, -(ymin + ymax) / 2
     w, h = xmax - xmin, ymax - ymin
     julia = kind == "julia"
-    seed = (float(args[6]), float(args[7])) if julia else None
+    seed = (float(args[6]), -float(args[7])) if julia else None
     cfg = os.path.join(work, stem + ".cfg")
     with open(cfg, "w") as f:
         f.write("C075\n%s\n" % ("JULIA" if julia else "MANDELBROT"))
@@ -73,6 +76,25 @@ def other_scene_files(plain, stem):
     return cfg, xaf
 
 
+def fractalnow_cmd(cfg, out, threads):
+    """fractalnow drawing the configuration's scene at 800 x 600 in doubles into the PPM file out."""
+    return ["fractalnow", "-q", "-c", cfg, "-x", "800", "-y", "600", "-j", str(threads), "-l", "double", "-o", out]
+
+
+def xaos_cmd(xaf, basename, threads):
+    """xaos rendering the one-frame animation at 800 x 600 into basename + a frame number + .png.
+    Its renderer computes on one thread whatever -threads says (checked: user time = wall time)."""
+    return ["xaos", "-render", xaf, "-size", "800x600", "-basename", basename, "-renderimage", "256",
+            "-threads", str(threads)]
+
+
+def xaos_env(home):
+    """xaos without a display, its settings read from and written to the folder home, not the user's."""
+    runtime = os.path.join(home, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    return dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=home, XDG_RUNTIME_DIR=runtime)
+
+
 def other_programs(name, plain, rows):
     # Only programs already installed are compared; nothing is installed for this. Each gets
     # one thread, as morvalen has; every program writes its picture file (PPM, PNG, GIF).
@@ -83,7 +105,7 @@ def other_programs(name, plain, rows):
         print("  fractalnow: not installed, no comparison")
     else:
         out = os.path.join(work, "other.ppm")
-        base = ["fractalnow", "-c", cfg, "-x", "800", "-y", "600", "-j", "1", "-l", "double", "-o", out]
+        base = fractalnow_cmd(cfg, out, 1)
         every = statistics.median(timed(base + ["-i", "1"])[0] for _ in range(runs))  # every pixel computed
         own = statistics.median(timed(base)[0] for _ in range(runs))  # its own interpolation
         print("  fractalnow: every pixel %.3f s, interpolated %.3f s; ours: mode 1 %.2fx, g %.2fx of those" %
@@ -91,9 +113,8 @@ def other_programs(name, plain, rows):
     if shutil.which("xaos") is None:
         print("  xaos: not installed, no comparison")
     else:
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        cmd = ["xaos", "-render", xaf, "-size", "800x600", "-basename", os.path.join(work, "other_xaos"),
-               "-renderimage", "256", "-threads", "1"]
+        env = xaos_env(os.path.join(work, "xaos_home"))
+        cmd = xaos_cmd(xaf, os.path.join(work, "other_xaos"), 1)
         t = statistics.median(timed(cmd, env)[0] for _ in range(runs))
         print("  xaos: %.3f s (its own guessing); ours: mode 1 %.2fx, g %.2fx of that" % (t, ours_1 / t, ours_g / t))
 

@@ -23,11 +23,16 @@ def scenes(*names):
     return [by_name[n] for n in names]
 
 
+def bench_cpu():
+    """The processor of single-core runs: BENCH_CPU, default the highest this process may use."""
+    return int(os.environ.get("BENCH_CPU", max(os.sched_getaffinity(0))))
+
+
 def pin_to_one_processor():
     """Keeps every run on one processor (BENCH_CPU, default the highest this process may use):
     a run is then not moved between processors with cold caches part-way, and times of a few
     milliseconds vary by a few percent rather than by a fifth."""
     if hasattr(os, "sched_setaffinity"):
-        cpu = int(os.environ.get("BENCH_CPU", max(os.sched_getaffinity(0))))
+        cpu = bench_cpu()
         os.sched_setaffinity(0, {cpu})
         print("all runs on processor %d" % cpu)

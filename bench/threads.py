@@ -33,10 +33,17 @@ def morvalen_cmd(options, threads, name):
             "threads=%d" % threads] + options.split()
 
 
-def timed(cmd):
+def timed(cmd, env=None):
     start = time.perf_counter()
-    p = subprocess.run(cmd, cwd=work, capture_output=True, text=True)
+    p = subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True)
     return time.perf_counter() - start, p
+
+
+def same_image(path, other):
+    """Whether two saved files hold the same picture: they may differ only in the few bytes of
+    the calculation time."""
+    one, two = open(path, "rb").read(), open(other, "rb").read()
+    return len(one) == len(two) and sum(a != b for a, b in zip(one, two)) <= 4
 
 
 print("threads benchmark: %d runs each, %d cores; wall times in ms (median)" % (runs, cores))
@@ -59,12 +66,8 @@ for name, options, loop in SCENES:
                 print("the AVX2 loop failed: %s" % p.stderr[:200])
                 sys.exit(1)
             loop_times[t].append(float(p.stdout.split()[0]))
-    # Same pictures: the files may differ only in the few bytes of the calculation time.
-    one = open(os.path.join(work, "t1.gif"), "rb").read()
     for t in THREADS[1:]:
-        other = open(os.path.join(work, "t%d.gif" % t), "rb").read()
-        diff = len(one) != len(other) or sum(a != b for a, b in zip(one, other)) > 4
-        if diff:
+        if not same_image(os.path.join(work, "t1.gif"), os.path.join(work, "t%d.gif" % t)):
             print("scene %s: threads=%d saved another image" % (name, t))
             failed = True
     med = {t: statistics.median(v) * 1000 for t, v in times.items()}
