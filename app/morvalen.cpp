@@ -21,6 +21,7 @@
 #include "control/main_loop.h"
 #include "engine/palette.h"
 #include "engine/perturbation.h"
+#include "engine/worker_pool.h"
 #include "files/gif_writer.h"
 
 namespace {
@@ -83,8 +84,10 @@ int main(int argc, char** argv) {
     // main loop (the rest of a run's time is the process start and end).
     if (std::getenv("MORVALEN_PIXEL_COUNT"))
     {
-        std::fprintf(stderr, "pixels computed: %ld\ncalculation time: %ld us\nmain loop time: %ld us\n",
-                     engine::calc.pixels_computed, engine::calc.calc_microseconds, main_loop_us);
+        std::fprintf(stderr,
+                     "pixels computed: %ld\npixels from workers: %ld\ncalculation time: %ld us\nmain loop time: %ld us\n",
+                     engine::calc.pixels_computed, engine::pixels_from_workers(), engine::calc.calc_microseconds,
+                     main_loop_us);
         const engine::Perturbation& p = engine::perturbation;
         if (p.references_made > 0)
             std::fprintf(stderr,

@@ -450,7 +450,8 @@ constexpr int NOT_READY = -2;
 int known_colour(int x, int y) {
     if (!inside(x, y)) return UNKNOWN;
     if (!own(x, y) || computed_at(x, y) || !g.first_pass) return cell(x, y) & COLOUR;
-    return speculated_ready(x, y) ? speculated_colour(x, y) : NOT_READY;
+    const int colour = speculated_result(x, y);
+    return colour >= 0 ? colour : NOT_READY;
 }
 
 // Name the M points of the block row at y (half size s) that are likely to be computed;
@@ -476,9 +477,10 @@ bool name_block_row(int y, int s) {
         auto name = [](int px, int py) {
             if (inside(px, py) && own(px, py)) speculate(px, py);
         };
+        // In the order guessing computes them: M3, M1, M2.
+        if (corners) name(x + s, y + s);
         if (corners || up) name(x + s, y);
         if (corners || left) name(x, y + s);
-        if (corners) name(x + s, y + s);
     }
     speculate_end_run(true);
     return true;

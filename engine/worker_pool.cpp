@@ -1,6 +1,8 @@
 // The worker threads and the store of pixels they compute ahead of the main thread. Each result
 // keeps what the main thread needs to finish the pixel as the pixel routine would: its colour,
 // the polls made on the way, its iteration count and the periodicity start it used and left.
+// Results lie in the order the pixels were named, so that the main thread, which takes them in
+// much the same order, reads a few cache lines a worker filled rather than one per pixel.
 #include "engine/worker_pool.h"
 
 #include <algorithm>
@@ -45,8 +47,8 @@ constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decide
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
 
-// Plain data, so that a store of zeros is a store of free slots. Twelve bytes: the store of a
-// large image is written through once before use, and its pages cost time.
+// Plain data, so that a store of zeros is a store of free slots. Twelve bytes: five results to
+// a cache line.
 struct Slot {
     uint32_t state;                // batch << 2 | SLOT_*, accessed atomically
     int raw_iter;
@@ -83,12 +85,14 @@ struct Pool {
     std::condition_variable work_ready, idle;
     std::deque<Run> queue;         // published runs, oldest first
     std::atomic<int> queued{0};    // its length, for a look without the lock
-    // The pixels named in this batch, in order. Sized once for the image (a pass names a pixel
-    // at most once), so that it never moves while the workers read it.
-    std::vector<Point> points;
+    // The pixels named in this batch, in order. Sized once for the image with the slots (a pass
+    // names a pixel at most once), so that it never moves while the workers read it.
+    Point* points = nullptr;
     size_t named = 0, run_first = 0;  // points named, the first of the run being named
+    size_t taken_hint = 0, peek_hint = 0;  // slot_of's hints for pixels taken and looked at
     int busy = 0;                  // workers inside a run
-    int waiting = 0;               // workers asleep on work_ready (a run wakes one only then)
+    int waiting = 0;               // workers asleep on work_ready
+    int spinning = 0;              // workers awake and looking for a run
     bool quit = false;
     std::atomic<bool> stop{false};
     uint32_t batch = 0;            // of the current speculation (30 bits)
@@ -96,8 +100,11 @@ struct Pool {
     bool lanes = false;            // the fast routine's runs computed in batches on vector lanes
     int lane_chunk = 64;           // pixels a worker claims and computes at once on them
     Calc snapshot;                 // the main thread's calc when the batch began
+    // The results by naming index (points[i]'s in slots[i]), and for the main thread alone, by
+    // pixel, the index it was last named at: valid when points[index] is that pixel.
     Slot* slots = nullptr;
     Periodicity* periodicity = nullptr;  // beside the slots, for the standard loop
+    uint32_t* index_of = nullptr;
     size_t slot_count = 0, periodicity_count = 0;
     int width = 0;
     long taken = 0;                // results the main thread used
@@ -114,7 +121,26 @@ thread_local int worker_polls = 0;
 
 uint32_t tag(uint32_t batch, uint32_t s) { return batch << 2 | s; }
 
-Slot& slot_at(int col, int row) { return pool.slots[(size_t)row * pool.width + col]; }
+// The slot of a pixel named in this batch, or nullptr. A mode mostly asks for its pixels in
+// the order it named them: the few points after `hint` (the one after the last found) are
+// looked at first, the index by pixel (a read far away) only when they are not it.
+Slot* slot_of(int col, int row, size_t& hint) {
+    constexpr size_t LOOK = 4;
+    const size_t named = pool.named;
+    for (size_t i = hint, end = std::min(hint + LOOK, named); i < end; i++) {
+        const Point& p = pool.points[i];
+        if (p.col == col && p.row == row) {
+            hint = i + 1;
+            return &pool.slots[i];
+        }
+    }
+    const uint32_t i = pool.index_of[(size_t)row * pool.width + col];
+    if (i >= named) return nullptr;
+    const Point& p = pool.points[i];
+    if (p.col != col || p.row != row) return nullptr;
+    hint = i + 1;
+    return &pool.slots[i];
+}
 
 // A run of the fast routine on vector lanes: a few pixels claimed at a time, computed in one
 // batch, then published. Without part-way polls (the batches run only then) a result holds
@@ -131,7 +157,7 @@ void compute_run_lanes(const Run& run, uint32_t batch) {
         int n = 0;
         for (; i < end && n < chunk; i++) {
             const Point& p = pool.points[i];
-            Slot& s = slot_at(p.col, p.row);
+            Slot& s = pool.slots[i];
             uint32_t st = load_state(s);
             if ((st >> 2) == batch && (st & 3) != SLOT_FREE) continue;
             if (!claim(s, st, tag(batch, SLOT_CLAIMED))) continue;
@@ -167,7 +193,7 @@ void compute_run(const Run& run, uint32_t batch) {
     for (size_t i = run.first; i < run.first + run.count; i++) {
         const Point& p = pool.points[i];
         if (pool.stop.load(std::memory_order_relaxed)) return;
-        Slot& s = slot_at(p.col, p.row);
+        Slot& s = pool.slots[i];
         uint32_t st = load_state(s);
         const bool taken = (st >> 2) == batch && (st & 3) != SLOT_FREE;
         if (taken || !claim(s, st, tag(batch, SLOT_CLAIMED))) {
@@ -180,7 +206,7 @@ void compute_run(const Run& run, uint32_t batch) {
         c.cur_row = p.row;
         c.poll_countdown = INT_MAX / 2;  // the main thread counts down
         c.fast_calls = INT_MIN / 2;  // and polls every 1000th call
-        Periodicity* per = standard ? &pool.periodicity[&s - pool.slots] : nullptr;
+        Periodicity* per = standard ? &pool.periodicity[i] : nullptr;
         if (per) {
             per->reset_in = c.periodicity_reset;
             per->in = c.periodicity_start;
@@ -211,9 +237,11 @@ void worker_main() {
     for (;;) {
         // A short while awake first: the main thread names runs one after another.
         if (!has_work()) {
+            pool.spinning++;
             l.unlock();
             for (int i = 0; i < 200 && pool.queued.load(std::memory_order_relaxed) == 0; i++) std::this_thread::yield();
             l.lock();
+            pool.spinning--;
         }
         pool.waiting++;
         pool.work_ready.wait(l, has_work);
@@ -222,6 +250,10 @@ void worker_main() {
         const Run run = pool.queue.front();
         pool.queue.pop_front();
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
+        // The main thread wakes one worker for a queue it found without takers; the workers
+        // wake each other while runs are left, so that the system calls are not the main
+        // thread's.
+        const bool wake = !pool.queue.empty() && pool.waiting > 0 && pool.spinning == 0;
         const uint32_t batch = pool.batch;
         if (copied != batch) {
             calc = pool.snapshot;
@@ -231,6 +263,7 @@ void worker_main() {
         }
         pool.busy++;
         l.unlock();
+        if (wake) pool.work_ready.notify_one();
         compute_run(run, batch);
         l.lock();
         if (--pool.busy == 0) pool.idle.notify_all();
@@ -405,16 +438,18 @@ bool speculation_start() {
     if (pool.slot_count < pixels || pool.width != image.width) {
         std::free(pool.slots);
         std::free(pool.periodicity);
+        std::free(pool.index_of);
+        std::free(pool.points);
         pool.periodicity = nullptr;
         pool.periodicity_count = 0;
+        // Slots are made free as their pixels are named; the index starts at zeros (an index
+        // is checked against the point it names before use).
         pool.slots = static_cast<Slot*>(std::malloc(pixels * sizeof(Slot)));
-        pool.slot_count = pool.slots ? pixels : 0;
+        pool.points = static_cast<Point*>(std::malloc(pixels * sizeof(Point)));
+        pool.index_of = static_cast<uint32_t*>(std::calloc(pixels, sizeof(uint32_t)));
+        pool.slot_count = pool.slots && pool.points && pool.index_of ? pixels : 0;
         pool.width = image.width;
-        if (!pool.slots) return false;
-        // Written here, on one thread, slot by slot (a plain clearing would become a calloc
-        // that leaves the pages untouched): pages first read and then written by several
-        // threads cost a flush of every thread's address cache each.
-        for (size_t i = 0; i < pixels; i++) store_state(pool.slots[i], 0);
+        if (pool.slot_count == 0) return false;
     }
     if (kind == Kind::STANDARD && pool.periodicity_count < pixels) {
         std::free(pool.periodicity);
@@ -429,12 +464,9 @@ bool speculation_start() {
         std::unique_lock<std::mutex> g(pool.lock);
         pool.stop.store(true);
         pool.idle.wait(g, [] { return pool.busy == 0; });
+        // Batch 0 is never used: a slot made free is of the batch that names it.
         pool.batch = (pool.batch + 1) & 0x3FFFFFFF;
-        if (pool.batch == 0) {
-            // The batch numbers went round: old states could pass for new ones.
-            for (size_t i = 0; i < pool.slot_count; i++) store_state(pool.slots[i], 0);
-            pool.batch = 1;
-        }
+        if (pool.batch == 0) pool.batch = 1;
         pool.kind = kind;
         pool.lanes = lanes;
         // About 20 microseconds of a worker's lanes a claim, so that the main thread reaching
@@ -442,8 +474,7 @@ bool speculation_start() {
         const long mean = pool.iterations / std::max(pool.measured, 1L);
         pool.lane_chunk = (int)std::clamp(100000 / std::max(mean, 1L), 4L, 256L);
         pool.snapshot = c;
-        if (pool.points.size() < pixels) pool.points.resize(pixels);
-        pool.named = pool.run_first = 0;
+        pool.named = pool.run_first = pool.taken_hint = pool.peek_hint = 0;
         pool.stop.store(false);
     }
     c.speculating = true;
@@ -451,8 +482,14 @@ bool speculation_start() {
 }
 
 void speculate(int col, int row) {
-    if (col < 0 || row < 0 || col >= image.width || row >= image.height) return;
-    if (pool.named < pool.points.size()) pool.points[pool.named++] = {col, row};
+    if (!speculation_active() || col < 0 || row < 0 || col >= image.width || row >= image.height) return;
+    const size_t i = pool.named;
+    if (i >= pool.slot_count) return;
+    // No worker reads this slot before its run is published (under the lock).
+    pool.points[i] = {col, row};
+    pool.slots[i].state = tag(pool.batch, SLOT_FREE);
+    pool.index_of[(size_t)row * pool.width + col] = (uint32_t)i;
+    pool.named = i + 1;
 }
 
 void speculate_end_run(bool reset_each) {
@@ -463,9 +500,10 @@ void speculate_end_run(bool reset_each) {
         pool.queue.push_back(Run{pool.run_first, pool.named - pool.run_first, reset_each});
         pool.run_first = pool.named;
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
-        // A worker still awake looks at the queue before it sleeps (under the lock): waking
-        // only sleeping ones saves the main thread a system call per run.
-        wake = pool.waiting > 0;
+        // A worker still awake looks at the queue before it sleeps (under the lock), and a
+        // worker that takes a run with more queued wakes the next: the main thread wakes one
+        // only when the queue had no takers.
+        wake = pool.waiting > 0 && pool.spinning == 0 && pool.queue.size() == 1;
     }
     if (wake) pool.work_ready.notify_one();
 }
@@ -499,13 +537,21 @@ void speculation_finish() {
 
 bool speculated_ready(int col, int row) {
     if (!speculation_active()) return false;
-    const uint32_t st = load_state(slot_at(col, row));
-    return st == tag(pool.batch, SLOT_READY);
+    Slot* s = slot_of(col, row, pool.peek_hint);
+    return s && load_state(*s) == tag(pool.batch, SLOT_READY);
+}
+
+int speculated_result(int col, int row) {
+    if (!speculation_active()) return -1;
+    Slot* s = slot_of(col, row, pool.peek_hint);
+    return s && load_state(*s) == tag(pool.batch, SLOT_READY) ? s->colour : -1;
 }
 
 int speculated_colour(int col, int row) {
     if (!speculation_active()) return -1;
-    Slot& s = slot_at(col, row);
+    Slot* named = slot_of(col, row, pool.peek_hint);
+    if (!named) return -1;
+    Slot& s = *named;
     const uint32_t claimed = tag(pool.batch, SLOT_CLAIMED);
     uint32_t st = load_state(s);
     if (st == claimed) st = wait_for(s, claimed);
@@ -530,7 +576,15 @@ int speculated_pixel() {
         pool.iterations += std::labs(c.raw_iter);
         return colour;
     }
-    Slot& s = slot_at(c.cur_col, c.cur_row);
+    Slot* named = slot_of(c.cur_col, c.cur_row, pool.taken_hint);
+    if (!named) {
+        // Not named: no worker computes it.
+        const int colour = c.pixel_routine();
+        pool.measured++;
+        pool.iterations += std::labs(c.raw_iter);
+        return colour;
+    }
+    Slot& s = *named;
     const uint32_t b = pool.batch;
     for (;;) {
         uint32_t st = load_state(s);
