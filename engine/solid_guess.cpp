@@ -379,8 +379,15 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want) {
                               y + side <= g.ylast;
     const uint16_t* row = &g.plane[(size_t)(y - g.y0) * g.width];
     const ptrdiff_t down = (ptrdiff_t)s * g.width;
+    const int per_mark = g.block / side;  // blocks of this row to a mark
     for (int x = g.x0, k = 0; x <= g.xlast; x += side, k++) {
-        if (later && !marks[(x - g.x0) / g.block]) continue;
+        if (later && !marks[k / per_mark]) {
+            // The rest of the unmarked block at once.
+            const int skip = per_mark - 1 - k % per_mark;
+            x += skip * side;
+            k += skip;
+            continue;
+        }
         if (row_interior && x - side >= g.x0 && x + side <= g.xlast) {
             const uint16_t* p = row + (x - g.x0);
             const unsigned tl = p[0];

@@ -89,7 +89,14 @@ struct Pool {
     // names a pixel at most once), so that it never moves while the workers read it.
     Point* points = nullptr;
     size_t named = 0, run_first = 0;  // points named, the first of the run being named
-    size_t taken_hint = 0, peek_hint = 0;  // slot_of's hints for pixels taken and looked at
+    // slot_of's hints: for the pixels taken (in much the order named), and by row for those
+    // looked at (a mode looks at a few rows at once, each in the order named).
+    size_t taken_hint = 0;
+    struct RowHint {
+        int row = -1;
+        size_t hint = 0;
+    } row_hints[8];
+    unsigned row_next = 0;
     int busy = 0;                  // workers inside a run
     int waiting = 0;               // workers asleep on work_ready
     int spinning = 0;              // workers awake and looking for a run
@@ -121,18 +128,25 @@ thread_local int worker_polls = 0;
 
 uint32_t tag(uint32_t batch, uint32_t s) { return batch << 2 | s; }
 
+
 // The slot of a pixel named in this batch, or nullptr. A mode mostly asks for its pixels in
-// the order it named them: the few points after `hint` (the one after the last found) are
-// looked at first, the index by pixel (a read far away) only when they are not it.
+// the order it named them, now and then for one a little before: the points around `hint` (the
+// one after the last found ahead) are looked at first, the index by pixel (a read far away,
+// slow on the main thread whose data is spread wide) only when they are not it.
 Slot* slot_of(int col, int row, size_t& hint) {
-    constexpr size_t LOOK = 4;
+    constexpr size_t AHEAD = 64, BEHIND = 16;
     const size_t named = pool.named;
-    for (size_t i = hint, end = std::min(hint + LOOK, named); i < end; i++) {
+    for (size_t i = hint, end = std::min(hint + AHEAD, named); i < end; i++) {
         const Point& p = pool.points[i];
         if (p.col == col && p.row == row) {
             hint = i + 1;
             return &pool.slots[i];
         }
+    }
+    // Behind: the hint stays where the mode goes on.
+    for (size_t i = std::min(hint, named), end = i > BEHIND ? i - BEHIND : 0; i > end; i--) {
+        const Point& p = pool.points[i - 1];
+        if (p.col == col && p.row == row) return &pool.slots[i - 1];
     }
     const uint32_t i = pool.index_of[(size_t)row * pool.width + col];
     if (i >= named) return nullptr;
@@ -437,13 +451,15 @@ bool speculation_start() {
     }
     if (pool.slot_count < pixels || pool.width != image.width) {
         std::free(pool.slots);
-        std::free(pool.periodicity);
-        std::free(pool.index_of);
         std::free(pool.points);
+        std::free(pool.index_of);
+        std::free(pool.periodicity);
         pool.periodicity = nullptr;
         pool.periodicity_count = 0;
-        // Slots are made free as their pixels are named; the index starts at zeros (an index
-        // is checked against the point it names before use).
+        // Slots are made free as their pixels are named, on the main thread (pages first read
+        // and then written by several threads cost a flush of every thread's address cache
+        // each); an index is checked against the point it names before use. Only the pages of
+        // named pixels are touched (the kernel clears each on its first touch).
         pool.slots = static_cast<Slot*>(std::malloc(pixels * sizeof(Slot)));
         pool.points = static_cast<Point*>(std::malloc(pixels * sizeof(Point)));
         pool.index_of = static_cast<uint32_t*>(std::calloc(pixels, sizeof(uint32_t)));
@@ -453,10 +469,9 @@ bool speculation_start() {
     }
     if (kind == Kind::STANDARD && pool.periodicity_count < pixels) {
         std::free(pool.periodicity);
-        pool.periodicity_count = 0;
         pool.periodicity = static_cast<Periodicity*>(std::malloc(pixels * sizeof(Periodicity)));
+        pool.periodicity_count = pool.periodicity ? pixels : 0;
         if (!pool.periodicity) return false;
-        pool.periodicity_count = pixels;
     }
     start_threads(threads);
     {
@@ -474,7 +489,8 @@ bool speculation_start() {
         const long mean = pool.iterations / std::max(pool.measured, 1L);
         pool.lane_chunk = (int)std::clamp(100000 / std::max(mean, 1L), 4L, 256L);
         pool.snapshot = c;
-        pool.named = pool.run_first = pool.taken_hint = pool.peek_hint = 0;
+        pool.named = pool.run_first = pool.taken_hint = 0;
+        for (auto& h : pool.row_hints) h = {};
         pool.stop.store(false);
     }
     c.speculating = true;
@@ -535,21 +551,30 @@ void speculation_finish() {
     stop_workers();
 }
 
+// The hint for a pixel of a row: the row's own, or the oldest given to it.
+static size_t& row_hint(int row) {
+    for (auto& h : pool.row_hints)
+        if (h.row == row) return h.hint;
+    auto& h = pool.row_hints[pool.row_next++ % std::size(pool.row_hints)];
+    h = {row, 0};
+    return h.hint;
+}
+
 bool speculated_ready(int col, int row) {
     if (!speculation_active()) return false;
-    Slot* s = slot_of(col, row, pool.peek_hint);
+    Slot* s = slot_of(col, row, row_hint(row));
     return s && load_state(*s) == tag(pool.batch, SLOT_READY);
 }
 
 int speculated_result(int col, int row) {
     if (!speculation_active()) return -1;
-    Slot* s = slot_of(col, row, pool.peek_hint);
+    Slot* s = slot_of(col, row, row_hint(row));
     return s && load_state(*s) == tag(pool.batch, SLOT_READY) ? s->colour : -1;
 }
 
 int speculated_colour(int col, int row) {
     if (!speculation_active()) return -1;
-    Slot* named = slot_of(col, row, pool.peek_hint);
+    Slot* named = slot_of(col, row, row_hint(row));
     if (!named) return -1;
     Slot& s = *named;
     const uint32_t claimed = tag(pool.batch, SLOT_CLAIMED);
