@@ -35,8 +35,9 @@ namespace engine {
 
 namespace {
 
-// Slot states, below the batch number in the state word.
-constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
+// Slot states. A slot is made free when its pixel is named, and no worker of an earlier batch
+// runs by then (speculation_start waits for them), so a state needs no batch number.
+constexpr uint8_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
 // Above this many pixels the store would be too large: such images are drawn on one thread.
 constexpr size_t MAX_STORE_PIXELS = (size_t)8 << 20;
 // Handing a pixel over costs the main thread about as much as 150 iterations: an image whose
@@ -47,13 +48,12 @@ constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decide
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
 
-// Plain data, so that a store of zeros is a store of free slots. Twelve bytes: five results to
-// a cache line.
+// Plain data, eight bytes: eight results to a cache line.
 struct Slot {
-    uint32_t state;                // batch << 2 | SLOT_*, accessed atomically
     int raw_iter;
     uint16_t polls;                // polls made inside the pixel routine
     uint8_t colour;
+    uint8_t state;                 // SLOT_*, accessed atomically
 };
 // What the standard loop's results need besides: where periodicity checking began and what
 // the pixel left for the next one.
@@ -62,10 +62,10 @@ struct Periodicity {
     bool reset_in;
 };
 
-uint32_t load_state(Slot& s) { return std::atomic_ref<uint32_t>(s.state).load(std::memory_order_acquire); }
-void store_state(Slot& s, uint32_t v) { std::atomic_ref<uint32_t>(s.state).store(v, std::memory_order_release); }
-bool claim(Slot& s, uint32_t& expected, uint32_t v) {
-    return std::atomic_ref<uint32_t>(s.state).compare_exchange_strong(expected, v, std::memory_order_acq_rel);
+uint8_t load_state(Slot& s) { return std::atomic_ref<uint8_t>(s.state).load(std::memory_order_acquire); }
+void store_state(Slot& s, uint8_t v) { std::atomic_ref<uint8_t>(s.state).store(v, std::memory_order_release); }
+bool claim(Slot& s, uint8_t& expected, uint8_t v) {
+    return std::atomic_ref<uint8_t>(s.state).compare_exchange_strong(expected, v, std::memory_order_acq_rel);
 }
 
 struct Point {
@@ -126,7 +126,6 @@ Pool pool;
 thread_local bool is_worker = false;
 thread_local int worker_polls = 0;
 
-uint32_t tag(uint32_t batch, uint32_t s) { return batch << 2 | s; }
 
 
 // The slot of a pixel named in this batch, or nullptr. A mode mostly asks for its pixels in
@@ -159,7 +158,7 @@ Slot* slot_of(int col, int row, size_t& hint) {
 // A run of the fast routine on vector lanes: a few pixels claimed at a time, computed in one
 // batch, then published. Without part-way polls (the batches run only then) a result holds
 // whenever it is taken: the fast routine keeps nothing from pixel to pixel.
-void compute_run_lanes(const Run& run, uint32_t batch) {
+void compute_run_lanes(const Run& run) {
     constexpr int MAX_CHUNK = 256;
     int cols[MAX_CHUNK], rows[MAX_CHUNK], colours[MAX_CHUNK], iters[MAX_CHUNK];
     Slot* claimed[MAX_CHUNK];
@@ -172,9 +171,8 @@ void compute_run_lanes(const Run& run, uint32_t batch) {
         for (; i < end && n < chunk; i++) {
             const Point& p = pool.points[i];
             Slot& s = pool.slots[i];
-            uint32_t st = load_state(s);
-            if ((st >> 2) == batch && (st & 3) != SLOT_FREE) continue;
-            if (!claim(s, st, tag(batch, SLOT_CLAIMED))) continue;
+            uint8_t st = load_state(s);
+            if (st != SLOT_FREE || !claim(s, st, SLOT_CLAIMED)) continue;
             cols[n] = p.col;
             rows[n] = p.row;
             claimed[n++] = &s;
@@ -185,20 +183,20 @@ void compute_run_lanes(const Run& run, uint32_t batch) {
         for (int k = 0; k < n; k++) {
             Slot& s = *claimed[k];
             if (colours[k] < 0 || colours[k] > UINT8_MAX) {
-                store_state(s, tag(batch, SLOT_FREE));
+                store_state(s, SLOT_FREE);
                 continue;
             }
             s.colour = (uint8_t)colours[k];
             s.polls = 0;
             s.raw_iter = iters[k];
-            store_state(s, tag(batch, SLOT_READY));
+            store_state(s, SLOT_READY);
         }
     }
 }
 
-void compute_run(const Run& run, uint32_t batch) {
+void compute_run(const Run& run) {
     if (pool.lanes) {
-        compute_run_lanes(run, batch);
+        compute_run_lanes(run);
         return;
     }
     Calc& c = calc;
@@ -208,9 +206,8 @@ void compute_run(const Run& run, uint32_t batch) {
         const Point& p = pool.points[i];
         if (pool.stop.load(std::memory_order_relaxed)) return;
         Slot& s = pool.slots[i];
-        uint32_t st = load_state(s);
-        const bool taken = (st >> 2) == batch && (st & 3) != SLOT_FREE;
-        if (taken || !claim(s, st, tag(batch, SLOT_CLAIMED))) {
+        uint8_t st = load_state(s);
+        if (st != SLOT_FREE || !claim(s, st, SLOT_CLAIMED)) {
             // The main thread has it: the periodicity start that follows it is unknown here.
             if (!run.reset_each && standard) return;
             continue;
@@ -228,14 +225,14 @@ void compute_run(const Run& run, uint32_t batch) {
         worker_polls = 0;
         const int colour = c.pixel_routine();
         if (colour < 0 || colour > UINT8_MAX || worker_polls > UINT16_MAX) {
-            store_state(s, tag(batch, SLOT_FREE));
+            store_state(s, SLOT_FREE);
             return;
         }
         s.colour = (uint8_t)colour;
         s.polls = (uint16_t)worker_polls;
         s.raw_iter = (int)c.raw_iter;
         if (per) per->out = c.periodicity_start;
-        store_state(s, tag(batch, SLOT_READY));
+        store_state(s, SLOT_READY);
         c.periodicity_reset = false;
     }
 }
@@ -278,7 +275,7 @@ void worker_main() {
         pool.busy++;
         l.unlock();
         if (wake) pool.work_ready.notify_one();
-        compute_run(run, batch);
+        compute_run(run);
         l.lock();
         if (--pool.busy == 0) pool.idle.notify_all();
     }
@@ -342,11 +339,11 @@ inline void cpu_relax() {
 }
 
 // It spins: giving the processor up on a busy machine can cost a whole time slice.
-uint32_t wait_for(Slot& s, uint32_t claimed) {
+uint8_t wait_for(Slot& s) {
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + std::chrono::microseconds(WAIT_US);
-    uint32_t st;
-    for (int i = 0; (st = load_state(s)) == claimed; i++) {
+    uint8_t st;
+    for (int i = 0; (st = load_state(s)) == SLOT_CLAIMED; i++) {
         cpu_relax();
         if ((i & 63) == 63 && clock::now() >= until) break;
     }
@@ -479,7 +476,7 @@ bool speculation_start() {
         std::unique_lock<std::mutex> g(pool.lock);
         pool.stop.store(true);
         pool.idle.wait(g, [] { return pool.busy == 0; });
-        // Batch 0 is never used: a slot made free is of the batch that names it.
+        // A worker copies the main thread's calc once a batch; 0 is the number of no batch.
         pool.batch = (pool.batch + 1) & 0x3FFFFFFF;
         if (pool.batch == 0) pool.batch = 1;
         pool.kind = kind;
@@ -503,7 +500,7 @@ void speculate(int col, int row) {
     if (i >= pool.slot_count) return;
     // No worker reads this slot before its run is published (under the lock).
     pool.points[i] = {col, row};
-    pool.slots[i].state = tag(pool.batch, SLOT_FREE);
+    pool.slots[i].state = SLOT_FREE;
     pool.index_of[(size_t)row * pool.width + col] = (uint32_t)i;
     pool.named = i + 1;
 }
@@ -563,13 +560,13 @@ static size_t& row_hint(int row) {
 bool speculated_ready(int col, int row) {
     if (!speculation_active()) return false;
     Slot* s = slot_of(col, row, row_hint(row));
-    return s && load_state(*s) == tag(pool.batch, SLOT_READY);
+    return s && load_state(*s) == SLOT_READY;
 }
 
 int speculated_result(int col, int row) {
     if (!speculation_active()) return -1;
     Slot* s = slot_of(col, row, row_hint(row));
-    return s && load_state(*s) == tag(pool.batch, SLOT_READY) ? s->colour : -1;
+    return s && load_state(*s) == SLOT_READY ? s->colour : -1;
 }
 
 int speculated_colour(int col, int row) {
@@ -577,10 +574,9 @@ int speculated_colour(int col, int row) {
     Slot* named = slot_of(col, row, row_hint(row));
     if (!named) return -1;
     Slot& s = *named;
-    const uint32_t claimed = tag(pool.batch, SLOT_CLAIMED);
-    uint32_t st = load_state(s);
-    if (st == claimed) st = wait_for(s, claimed);
-    return st == tag(pool.batch, SLOT_READY) ? s.colour : -1;
+    uint8_t st = load_state(s);
+    if (st == SLOT_CLAIMED) st = wait_for(s);
+    return st == SLOT_READY ? s.colour : -1;
 }
 
 void speculation_measure(long pixels, long iterations) {
@@ -610,17 +606,16 @@ int speculated_pixel() {
         return colour;
     }
     Slot& s = *named;
-    const uint32_t b = pool.batch;
     for (;;) {
-        uint32_t st = load_state(s);
-        if (st == tag(b, SLOT_CLAIMED)) st = wait_for(s, st);
-        if (st == tag(b, SLOT_READY)) {
+        uint8_t st = load_state(s);
+        if (st == SLOT_CLAIMED) st = wait_for(s);
+        if (st == SLOT_READY) {
             if (holds(s)) return finish_stored(s);
             break;
         }
-        if (st == tag(b, SLOT_MAIN) || st == tag(b, SLOT_CLAIMED)) break;
-        // Free, or of an older batch: taken here so that no worker starts it.
-        if (claim(s, st, tag(b, SLOT_MAIN))) break;
+        if (st == SLOT_MAIN || st == SLOT_CLAIMED) break;
+        // Free: taken here so that no worker starts it.
+        if (claim(s, st, SLOT_MAIN)) break;
     }
     const int colour = c.pixel_routine();
     pool.measured++;
