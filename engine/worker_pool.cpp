@@ -126,16 +126,14 @@ Pool pool;
 thread_local bool is_worker = false;
 thread_local int worker_polls = 0;
 
-
-
 // The slot of a pixel named in this batch, or nullptr. A mode mostly asks for its pixels in
 // the order it named them, now and then for one a little before: the points around `hint` (the
 // one after the last found ahead) are looked at first, the index by pixel (a read far away,
 // slow on the main thread whose data is spread wide) only when they are not it.
-Slot* slot_of(int col, int row, size_t& hint) {
+Slot* slot_looked_for(int col, int row, size_t& hint) {
     constexpr size_t AHEAD = 64, BEHIND = 16;
     const size_t named = pool.named;
-    for (size_t i = hint, end = std::min(hint + AHEAD, named); i < end; i++) {
+    for (size_t i = hint + 1, end = std::min(hint + AHEAD, named); i < end; i++) {
         const Point& p = pool.points[i];
         if (p.col == col && p.row == row) {
             hint = i + 1;
@@ -153,6 +151,15 @@ Slot* slot_of(int col, int row, size_t& hint) {
     if (p.col != col || p.row != row) return nullptr;
     hint = i + 1;
     return &pool.slots[i];
+}
+// Mostly the point at the hint itself: looked at first, inline.
+inline Slot* slot_of(int col, int row, size_t& hint) {
+    const size_t i = hint;
+    if (i < pool.named && pool.points[i].col == col && pool.points[i].row == row) {
+        hint = i + 1;
+        return &pool.slots[i];
+    }
+    return slot_looked_for(col, row, hint);
 }
 
 // A run of the fast routine on vector lanes: a few pixels claimed at a time, computed in one
