@@ -388,27 +388,29 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want) {
             k += skip;
             continue;
         }
+        bool picked;
         if (row_interior && x - side >= g.x0 && x + side <= g.xlast) {
+            // The corners, the grid points above and to the left, the half-step points around.
             const uint16_t* p = row + (x - g.x0);
             const unsigned tl = p[0];
             auto differs = [tl](uint16_t v) { return (v ^ tl) & COLOUR; };
-            if (uniform_at(p, down, s) &&
-                (differs(p[-2 * down]) | differs(p[side - 2 * down]) | differs(p[-side]) | differs(p[2 * down - side])) == 0)
-                continue;
+            picked = !uniform_at(p, down, s) ||
+                     (differs(p[-2 * down]) | differs(p[side - 2 * down]) | differs(p[-side]) | differs(p[2 * down - side])) != 0;
+        } else {
+            const int tl = colour(x, y);
+            picked = !same(tl, colour(x + side, y)) || !same(tl, colour(x, y + side)) ||
+                     !same(tl, colour(x + side, y + side));
+            if (generous) {
+                picked = picked ||
+                         (y - side >= g.y0 && (colour(x, y - side) != tl || colour(x + side, y - side) != tl)) ||
+                         (x - side >= g.x0 && (colour(x - side, y) != tl || colour(x - side, y + side) != tl));
+                if (later)
+                    picked = picked || !same(tl, colour_at(x, y - s)) || !same(tl, colour_at(x + s, y - s)) ||
+                             !same(tl, colour_at(x + side, y - s)) || !same(tl, colour_at(x - s, y)) ||
+                             !same(tl, colour_at(x - s, y + s));
+            }
         }
-        const int tl = colour(x, y);
-        const bool corners = !same(tl, colour(x + side, y)) || !same(tl, colour(x, y + side)) ||
-                             !same(tl, colour(x + side, y + side));
-        bool near = false;
-        if (generous) {
-            near = (y - side >= g.y0 && (colour(x, y - side) != tl || colour(x + side, y - side) != tl)) ||
-                   (x - side >= g.x0 && (colour(x - side, y) != tl || colour(x - side, y + side) != tl));
-            if (later)
-                near = near || !same(tl, colour_at(x, y - s)) || !same(tl, colour_at(x + s, y - s)) ||
-                       !same(tl, colour_at(x + side, y - s)) || !same(tl, colour_at(x - s, y)) ||
-                       !same(tl, colour_at(x - s, y + s));
-        }
-        if (!corners && !near) continue;
+        if (!picked) continue;
         uint8_t& given = generous ? picker.here[k] : none;
         if (!generous) given = 0;
         give(given, PICK_M3, x + s, y + s);
