@@ -68,9 +68,9 @@ bool claim(Slot& s, uint8_t& expected, uint8_t v) {
     return std::atomic_ref<uint8_t>(s.state).compare_exchange_strong(expected, v, std::memory_order_acq_rel);
 }
 
-struct Point {
-    int col, row;
-};
+// A named pixel: row * width + col (a store holds at most MAX_STORE_PIXELS), four bytes, so that
+// naming touches few pages and a look compares one word.
+using Point = uint32_t;
 // A run: points[first .. first + count) of the batch's point list.
 struct Run {
     size_t first = 0, count = 0;
@@ -86,7 +86,8 @@ struct Pool {
     std::deque<Run> queue;         // published runs, oldest first
     std::atomic<int> queued{0};    // its length, for a look without the lock
     // The pixels named in this batch, in order. Sized once for the image with the slots (a pass
-    // names a pixel at most once), so that it never moves while the workers read it.
+    // names a pixel at most once), so that it never moves while the workers read it. The
+    // width is the image's while the store is in use.
     Point* points = nullptr;
     size_t named = 0, run_first = 0;  // points named, the first of the run being named
     // slot_of's hints: for the pixels taken (in much the order named), and by row for those
@@ -130,36 +131,32 @@ thread_local int worker_polls = 0;
 // the order it named them, now and then for one a little before: the points around `hint` (the
 // one after the last found ahead) are looked at first, the index by pixel (a read far away,
 // slow on the main thread whose data is spread wide) only when they are not it.
-Slot* slot_looked_for(int col, int row, size_t& hint) {
+Slot* slot_looked_for(Point point, size_t& hint) {
     constexpr size_t AHEAD = 64, BEHIND = 16;
     const size_t named = pool.named;
     for (size_t i = hint + 1, end = std::min(hint + AHEAD, named); i < end; i++) {
-        const Point& p = pool.points[i];
-        if (p.col == col && p.row == row) {
+        if (pool.points[i] == point) {
             hint = i + 1;
             return &pool.slots[i];
         }
     }
     // Behind: the hint stays where the mode goes on.
-    for (size_t i = std::min(hint, named), end = i > BEHIND ? i - BEHIND : 0; i > end; i--) {
-        const Point& p = pool.points[i - 1];
-        if (p.col == col && p.row == row) return &pool.slots[i - 1];
-    }
-    const uint32_t i = pool.index_of[(size_t)row * pool.width + col];
-    if (i >= named) return nullptr;
-    const Point& p = pool.points[i];
-    if (p.col != col || p.row != row) return nullptr;
+    for (size_t i = std::min(hint, named), end = i > BEHIND ? i - BEHIND : 0; i > end; i--)
+        if (pool.points[i - 1] == point) return &pool.slots[i - 1];
+    const uint32_t i = pool.index_of[point];
+    if (i >= named || pool.points[i] != point) return nullptr;
     hint = i + 1;
     return &pool.slots[i];
 }
 // Mostly the point at the hint itself: looked at first, inline.
 inline Slot* slot_of(int col, int row, size_t& hint) {
+    const Point point = (Point)((size_t)row * pool.width + col);
     const size_t i = hint;
-    if (i < pool.named && pool.points[i].col == col && pool.points[i].row == row) {
+    if (i < pool.named && pool.points[i] == point) {
         hint = i + 1;
         return &pool.slots[i];
     }
-    return slot_looked_for(col, row, hint);
+    return slot_looked_for(point, hint);
 }
 
 // A run of the fast routine on vector lanes: a few pixels claimed at a time, computed in one
@@ -176,12 +173,11 @@ void compute_run_lanes(const Run& run) {
         if (pool.stop.load(std::memory_order_relaxed)) return;
         int n = 0;
         for (; i < end && n < chunk; i++) {
-            const Point& p = pool.points[i];
             Slot& s = pool.slots[i];
             uint8_t st = load_state(s);
             if (st != SLOT_FREE || !claim(s, st, SLOT_CLAIMED)) continue;
-            cols[n] = p.col;
-            rows[n] = p.row;
+            cols[n] = (int)(pool.points[i] % (unsigned)pool.width);
+            rows[n] = (int)(pool.points[i] / (unsigned)pool.width);
             claimed[n++] = &s;
         }
         if (n == 0) continue;
@@ -210,7 +206,6 @@ void compute_run(const Run& run) {
     const bool standard = pool.kind == Kind::STANDARD;
     c.periodicity_reset = true;
     for (size_t i = run.first; i < run.first + run.count; i++) {
-        const Point& p = pool.points[i];
         if (pool.stop.load(std::memory_order_relaxed)) return;
         Slot& s = pool.slots[i];
         uint8_t st = load_state(s);
@@ -220,8 +215,8 @@ void compute_run(const Run& run) {
             continue;
         }
         if (run.reset_each) c.periodicity_reset = true;
-        c.cur_col = p.col;
-        c.cur_row = p.row;
+        c.cur_col = (int)(pool.points[i] % (unsigned)pool.width);
+        c.cur_row = (int)(pool.points[i] / (unsigned)pool.width);
         c.poll_countdown = INT_MAX / 2;  // the main thread counts down
         c.fast_calls = INT_MIN / 2;  // and polls every 1000th call
         Periodicity* per = standard ? &pool.periodicity[i] : nullptr;
@@ -454,6 +449,7 @@ bool speculation_start() {
         return false;
     }
     if (pool.slot_count < pixels || pool.width != image.width) {
+        stop_workers();  // none may still read the store being replaced
         std::free(pool.slots);
         std::free(pool.points);
         std::free(pool.index_of);
@@ -472,6 +468,7 @@ bool speculation_start() {
         if (pool.slot_count == 0) return false;
     }
     if (kind == Kind::STANDARD && pool.periodicity_count < pixels) {
+        stop_workers();
         std::free(pool.periodicity);
         pool.periodicity = static_cast<Periodicity*>(std::malloc(pixels * sizeof(Periodicity)));
         pool.periodicity_count = pool.periodicity ? pixels : 0;
@@ -506,9 +503,10 @@ void speculate(int col, int row) {
     const size_t i = pool.named;
     if (i >= pool.slot_count) return;
     // No worker reads this slot before its run is published (under the lock).
-    pool.points[i] = {col, row};
+    const Point point = (Point)((size_t)row * pool.width + col);
+    pool.points[i] = point;
     pool.slots[i].state = SLOT_FREE;
-    pool.index_of[(size_t)row * pool.width + col] = (uint32_t)i;
+    pool.index_of[point] = (uint32_t)i;
     pool.named = i + 1;
 }
 
