@@ -90,9 +90,9 @@ struct Pool {
     // width is the image's while the store is in use.
     Point* points = nullptr;
     size_t named = 0, run_first = 0;  // points named, the first of the run being named
-    // slot_of's hints: for the pixels taken (in much the order named), and by row for those
-    // looked at (a mode looks at a few rows at once, each in the order named).
-    size_t taken_hint = 0;
+    // slot_of's hints: for the pixels taken, two streams (the last used first), and by row for
+    // those looked at (a mode looks at a few rows at once, each in the order named).
+    size_t taken_hints[2] = {0, 0};
     struct RowHint {
         int row = -1;
         size_t hint = 0;
@@ -127,14 +127,16 @@ Pool pool;
 thread_local bool is_worker = false;
 thread_local int worker_polls = 0;
 
-// The slot of a pixel named in this batch, or nullptr. A mode mostly asks for its pixels in
-// the order it named them, now and then for one a little before: the points around `hint` (the
-// one after the last found ahead) are looked at first, the index by pixel (a read far away,
-// slow on the main thread whose data is spread wide) only when they are not it.
-Slot* slot_looked_for(Point point, size_t& hint) {
+// Finding the slot of a pixel named in this batch. A mode mostly asks for its pixels in the
+// order it named them, now and then for one a little before: the points around a hint (the one
+// after the last found ahead) are looked at first, the index by pixel (a read far away, slow
+// on the main thread whose data is spread wide) only when they are not it.
+Point point_of(int col, int row) { return (Point)((size_t)row * pool.width + col); }
+
+Slot* slot_near(Point point, size_t& hint) {
     constexpr size_t AHEAD = 64, BEHIND = 16;
     const size_t named = pool.named;
-    for (size_t i = hint + 1, end = std::min(hint + AHEAD, named); i < end; i++) {
+    for (size_t i = hint, end = std::min(hint + AHEAD, named); i < end; i++) {
         if (pool.points[i] == point) {
             hint = i + 1;
             return &pool.slots[i];
@@ -143,20 +145,48 @@ Slot* slot_looked_for(Point point, size_t& hint) {
     // Behind: the hint stays where the mode goes on.
     for (size_t i = std::min(hint, named), end = i > BEHIND ? i - BEHIND : 0; i > end; i--)
         if (pool.points[i - 1] == point) return &pool.slots[i - 1];
+    return nullptr;
+}
+
+// The index; a pixel found there moves the hint to it. Nullptr: not named.
+Slot* slot_indexed(Point point, size_t& hint) {
     const uint32_t i = pool.index_of[point];
-    if (i >= named || pool.points[i] != point) return nullptr;
+    if (i >= pool.named || pool.points[i] != point) return nullptr;
     hint = i + 1;
     return &pool.slots[i];
 }
-// Mostly the point at the hint itself: looked at first, inline.
-inline Slot* slot_of(int col, int row, size_t& hint) {
-    const Point point = (Point)((size_t)row * pool.width + col);
-    const size_t i = hint;
-    if (i < pool.named && pool.points[i] == point) {
-        hint = i + 1;
-        return &pool.slots[i];
+
+// A pixel looked at, with the hint of its row.
+Slot* slot_of(int col, int row, size_t& hint) {
+    const Point point = point_of(col, row);
+    if (Slot* s = slot_near(point, hint)) return s;
+    return slot_indexed(point, hint);
+}
+
+// A pixel taken. A mode takes from two streams of names at once at most (solid guessing's first
+// pass: its grid rows, named well ahead, and the M points of the row of blocks it guesses), each
+// followed by a hint; the hint that found the last pixel is looked at first, and the index
+// moves the other.
+Slot* slot_taken(int col, int row) {
+    const Point point = point_of(col, row);
+    size_t* hints = pool.taken_hints;
+    for (int k = 0; k < 2; k++) {
+        const size_t i = hints[k];
+        if (i < pool.named && pool.points[i] == point) {
+            hints[k] = i + 1;
+            if (k) std::swap(hints[0], hints[1]);
+            return &pool.slots[i];
+        }
     }
-    return slot_looked_for(point, hint);
+    for (int k = 0; k < 2; k++) {
+        if (Slot* s = slot_near(point, hints[k])) {
+            if (k) std::swap(hints[0], hints[1]);
+            return s;
+        }
+    }
+    Slot* s = slot_indexed(point, hints[1]);
+    if (s) std::swap(hints[0], hints[1]);
+    return s;
 }
 
 // A run of the fast routine on vector lanes: a few pixels claimed at a time, computed in one
@@ -490,7 +520,7 @@ bool speculation_start() {
         const long mean = pool.iterations / std::max(pool.measured, 1L);
         pool.lane_chunk = (int)std::clamp(100000 / std::max(mean, 1L), 4L, 256L);
         pool.snapshot = c;
-        pool.named = pool.run_first = pool.taken_hint = 0;
+        pool.named = pool.run_first = pool.taken_hints[0] = pool.taken_hints[1] = 0;
         for (auto& h : pool.row_hints) h = {};
         pool.stop.store(false);
     }
@@ -602,7 +632,7 @@ int speculated_pixel() {
         pool.iterations += std::labs(c.raw_iter);
         return colour;
     }
-    Slot* named = slot_of(c.cur_col, c.cur_row, pool.taken_hint);
+    Slot* named = slot_taken(c.cur_col, c.cur_row);
     if (!named) {
         // Not named: no worker computes it.
         const int colour = c.pixel_routine();
