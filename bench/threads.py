@@ -57,7 +57,8 @@ def timed(cmd):
         for key in ("calculation time:", "main loop time:"):
             if line.startswith(key):
                 found[key] = int(line[len(key):].split()[0]) / 1e6
-    return whole, found["calculation time:"], found["main loop time:"]
+    # An older morvalen reports no main loop time: its rest is all counted as start and end.
+    return whole, found["calculation time:"], found.get("main loop time:", found["calculation time:"])
 
 
 def med(values):
