@@ -2,9 +2,10 @@
 // program and runs the same main loop, always as in batch mode: it renders, saves the image
 // and ends. Exit codes: 0 done, 1 interrupted (the image saved resumable), 2 an error.
 // Standard output gets one line naming the saved file; messages and progress go to standard
-// error. With MORVALEN_PIXEL_COUNT in the environment it also reports the pixels computed
-// and the calculation time on stderr.
+// error. With MORVALEN_PIXEL_COUNT in the environment it also reports the pixels computed,
+// the calculation time and the main loop's time (set-up, calculation and save) on stderr.
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "control/main_loop.h"
 #include "engine/palette.h"
 #include "engine/perturbation.h"
+#include "engine/worker_pool.h"
 #include "files/gif_writer.h"
 
 namespace {
@@ -55,6 +57,7 @@ void report_saved_file() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto entered = std::chrono::steady_clock::now();
     if (app::answer_info_word(argc, argv, stdout)) return 0;
     // The generated help pages (data/help/make_pages.sh keeps the committed copies fresh).
     if (argc == 3 && !std::strcmp(argv[1], "--help-pages")) {
@@ -72,14 +75,19 @@ int main(int argc, char** argv) {
     const std::vector<const char*> words = batch_command_line(argc, argv);
     engine::set_command_line((int)words.size(), words.data());
     engine::run_main_loop();
+    const long main_loop_us =
+        (long)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - entered).count();
     app::clear_progress_line();
     report_saved_file();
-    // Diagnostics: MORVALEN_PIXEL_COUNT set prints how many pixels the drawing mode computed
-    // and how long drawing the work list took.
+    // Diagnostics: MORVALEN_PIXEL_COUNT set prints how many pixels the drawing mode computed,
+    // how long drawing the work list took, and the time from entering main to the end of the
+    // main loop (the rest of a run's time is the process start and end).
     if (std::getenv("MORVALEN_PIXEL_COUNT"))
     {
-        std::fprintf(stderr, "pixels computed: %ld\ncalculation time: %ld us\n", engine::calc.pixels_computed,
-                     engine::calc.calc_microseconds);
+        std::fprintf(stderr,
+                     "pixels computed: %ld\npixels from workers: %ld\ncalculation time: %ld us\nmain loop time: %ld us\n",
+                     engine::calc.pixels_computed, engine::pixels_from_workers(), engine::calc.calc_microseconds,
+                     main_loop_us);
         const engine::Perturbation& p = engine::perturbation;
         if (p.references_made > 0)
             std::fprintf(stderr,

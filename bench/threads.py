@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-# The threads benchmark: whole-process wall time of morvalen in mode g with threads=1, 2, 4, 8
-# and 0 (every core) on the fixed 800 x 600 scenes, next to the AVX2 every-pixel loop on the same
-# thread counts (its loop time, without start-up). Runs go round the commands in turns, so a
-# load that comes and goes touches them all alike; the table gives medians and ratios.
+# The threads benchmark: morvalen in mode g with threads=1, 2, 4, 8 and 0 (every processor the
+# run may use) on the fixed 800 x 600 scenes, next to the AVX2 every-pixel loop on 8 threads and
+# on every processor (its loop time, without start-up). Runs go round the commands in turns, so
+# a load that comes and goes touches them all alike; the tables give medians and ratios.
+# Two figures per run: the whole process, and the calculation alone (MORVALEN_PIXEL_COUNT);
+# the calculation is the like-for-like figure against the loop. A third table splits the rest
+# of the 8-thread run into the process start and end, and the main loop's set-up and save.
 # Checks that every thread count saves the image of one thread (calculation time aside).
+# BENCH_CPUS (a list such as 1-8 or 1,3,5) keeps every run on those processors.
 # Usage: threads.py MORVALEN AVX2_ALL_CORES RUNS WORKDIR
 import os
 import statistics
@@ -14,18 +18,24 @@ import time
 from scenes import scenes
 
 morvalen, avx2, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
-cores = os.cpu_count() or 1
+
+
+def processor_list(text):
+    """The processors of a list such as "1-8" or "0,11-14"."""
+    cpus = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        cpus.update(range(int(first), int(last or first) + 1))
+    return cpus
+
+
+if os.environ.get("BENCH_CPUS") and hasattr(os, "sched_setaffinity"):
+    os.sched_setaffinity(0, processor_list(os.environ["BENCH_CPUS"]))
+cpus = sorted(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else list(range(os.cpu_count() or 1))
+cores = len(cpus)
 
 SCENES = scenes("A", "B", "C", "E", "F")
 THREADS = [1, 2, 4, 8, 0]
-
-
-def picture(path):
-    """The saved file without the calculation time, which differs from run to run."""
-    with open(path, "rb") as f:
-        data = bytearray(f.read())
-    at = data.find(b"FRACTINFO") if b"FRACTINFO" in data else -1
-    return bytes(data), at
 
 
 def morvalen_cmd(options, threads, name):
@@ -46,20 +56,40 @@ def same_image(path, other):
     return len(one) == len(two) and sum(a != b for a, b in zip(one, two)) <= 4
 
 
-print("threads benchmark: %d runs each, %d cores; wall times in ms (median)" % (runs, cores))
-print("%-5s %8s %8s %8s %8s %8s | %8s %8s %8s | %s" % ("scene", "t=1", "t=2", "t=4", "t=8", "t=all",
-                                                     "loop 8", "loop all", "g8/loop8", "speed-up 8 / all"))
+def timed_parts(cmd):
+    """Whole-process seconds, calculation seconds, main-loop seconds."""
+    whole, p = timed(cmd, dict(os.environ, MORVALEN_PIXEL_COUNT="1"))
+    if p.returncode != 0:
+        print("morvalen failed: %s: %s" % (" ".join(cmd[1:]), p.stderr[:200]))
+        sys.exit(1)
+    found = {}
+    for line in p.stderr.splitlines():
+        for key in ("calculation time:", "main loop time:"):
+            if line.startswith(key):
+                found[key] = int(line[len(key):].split()[0]) / 1e6
+    # An older morvalen reports no main loop time: its rest is all counted as start and end.
+    return whole, found["calculation time:"], found.get("main loop time:", found["calculation time:"])
+
+
+def med(values):
+    return statistics.median(values) * 1000
+
+
+print("threads benchmark: %d runs each, on %d processors (%s); times in ms (median)" % (
+    runs, cores, ",".join(map(str, cpus))))
+rows = []
 failed = False
 for name, options, loop in SCENES:
-    times = {t: [] for t in THREADS}
-    loop_times = {8: [], 0: []}
+    whole = {t: [] for t in THREADS}
+    calc = {t: [] for t in THREADS}
+    main_loop = {t: [] for t in THREADS}
+    loop_times = {8: [], cores: []}
     for _ in range(runs):
         for t in THREADS:
-            dt, p = timed(morvalen_cmd(options, t, "t%d.gif" % t))
-            if p.returncode != 0:
-                print("morvalen failed on %s threads=%d: %s" % (name, t, p.stderr[:200]))
-                sys.exit(1)
-            times[t].append(dt)
+            w, c, m = timed_parts(morvalen_cmd(options, t, "t%d.gif" % t))
+            whole[t].append(w)
+            calc[t].append(c)
+            main_loop[t].append(m)
         for t in loop_times:
             p = subprocess.run([avx2, str(t)] + loop.split(), capture_output=True, text=True)
             if p.returncode != 0:
@@ -70,9 +100,29 @@ for name, options, loop in SCENES:
         if not same_image(os.path.join(work, "t1.gif"), os.path.join(work, "t%d.gif" % t)):
             print("scene %s: threads=%d saved another image" % (name, t))
             failed = True
-    med = {t: statistics.median(v) * 1000 for t, v in times.items()}
-    lmed = {t: statistics.median(v) * 1000 for t, v in loop_times.items()}
-    print("%-5s %8.1f %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f %8.2f | %.2f / %.2f" % (
-        name, med[1], med[2], med[4], med[8], med[0], lmed[8], lmed[0], med[8] / lmed[8],
-        med[1] / med[8], med[1] / med[0]))
+    rows.append((name, {t: med(v) for t, v in whole.items()}, {t: med(v) for t, v in calc.items()},
+                 {t: med(v) for t, v in main_loop.items()}, {t: med(v) for t, v in loop_times.items()}))
+
+
+def table(title, key):
+    print()
+    print(title)
+    print("%-5s %7s %7s %7s %7s %7s | %7s %7s | %8s %8s | %s" % (
+        "scene", "t=1", "t=2", "t=4", "t=8", "t=all", "loop 8", "loop all", "g8/loop8", "gA/loopA",
+        "speed-up 8 / all"))
+    for name, w, c, m, lm in rows:
+        v = w if key == "whole" else c
+        print("%-5s %7.1f %7.1f %7.1f %7.1f %7.1f | %7.1f %7.1f | %8.2f %8.2f | %.2f / %.2f" % (
+            name, v[1], v[2], v[4], v[8], v[0], lm[8], lm[cores], v[8] / lm[8], v[0] / lm[cores],
+            v[1] / v[8], v[1] / v[0]))
+
+
+table("whole process", "whole")
+table("calculation only (MORVALEN_PIXEL_COUNT)", "calc")
+print()
+print("the rest of the whole process at t=8: start and end of the process (whole - main loop),")
+print("the main loop's set-up and save (main loop - calculation)")
+print("%-5s %8s %8s %8s %8s" % ("scene", "whole", "calc", "start+end", "setup+save"))
+for name, w, c, m, lm in rows:
+    print("%-5s %8.1f %8.1f %8.1f %8.1f" % (name, w[8], c[8], w[8] - m[8], m[8] - c[8]))
 sys.exit(1 if failed else 0)

@@ -342,6 +342,98 @@ void drop_ahead() {
     g.ahead = false;
 }
 
+// The M points guessing is likely to compute, picked a row of blocks at a time for the points
+// computed ahead (the main thread's vector batches and the workers). A block's points are
+// picked when its corners differ. With `generous` (the workers, whose spare time a wrong pick
+// costs, while a point missed costs the main thread a whole orbit) also when the grid points
+// above or to the left differ from its corner, or, in a later pass, the half-step points around
+// it that guessing reads (drawn by the pass before); and with a block picked, the points of the
+// blocks above and to its left that guessing computes again when this block changes.
+// Points go to `want` in the order guessing computes them (M3, M1, M2), each once.
+struct Picker {
+    int s = 0, y_next = -1;       // the rows of blocks picked one after another
+    std::vector<uint8_t> above, here;  // per block of the row above and of this one: points given
+};
+Picker picker;
+constexpr uint8_t PICK_M3 = 1, PICK_M1 = 2, PICK_M2 = 4, PICK_ALL = 7;
+
+template <class Colour, class Want>
+void pick_block_row(int y, int s, bool generous, Colour colour, Want want) {
+    const int side = 2 * s;
+    const bool later = !g.first_pass;
+    const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
+    const size_t cols = (size_t)((g.xlast - g.x0) / side + 1);
+    if (generous) {
+        if (picker.s != s || picker.y_next != y || picker.above.size() != cols) picker.above.assign(cols, PICK_ALL);
+        picker.here.assign(cols, 0);
+    }
+    auto give = [&want](uint8_t& given, uint8_t bit, int px, int py) {
+        if (given & bit) return;
+        given |= bit;
+        want(px, py);
+    };
+    uint8_t none = 0;
+    // A later pass's interior blocks read every point from the plane: the common uniform one is
+    // passed over without the tests one by one.
+    const bool row_interior = later && generous && !g.edge_bottom && !g.edge_right && y - side >= g.y0 &&
+                              y + side <= g.ylast;
+    const uint16_t* row = &g.plane[(size_t)(y - g.y0) * g.width];
+    const ptrdiff_t down = (ptrdiff_t)s * g.width;
+    const int per_mark = g.block / side;  // blocks of this row to a mark
+    for (int x = g.x0, k = 0; x <= g.xlast; x += side, k++) {
+        if (later && !marks[k / per_mark]) {
+            // The rest of the unmarked block at once.
+            const int skip = per_mark - 1 - k % per_mark;
+            x += skip * side;
+            k += skip;
+            continue;
+        }
+        bool picked;
+        if (row_interior && x - side >= g.x0 && x + side <= g.xlast) {
+            // The corners, the grid points above and to the left, the half-step points around.
+            const uint16_t* p = row + (x - g.x0);
+            const unsigned tl = p[0];
+            auto differs = [tl](uint16_t v) { return (v ^ tl) & COLOUR; };
+            picked = !uniform_at(p, down, s) ||
+                     (differs(p[-2 * down]) | differs(p[side - 2 * down]) | differs(p[-side]) | differs(p[2 * down - side])) != 0;
+        } else {
+            const int tl = colour(x, y);
+            picked = !same(tl, colour(x + side, y)) || !same(tl, colour(x, y + side)) ||
+                     !same(tl, colour(x + side, y + side));
+            if (generous) {
+                picked = picked ||
+                         (y - side >= g.y0 && (colour(x, y - side) != tl || colour(x + side, y - side) != tl)) ||
+                         (x - side >= g.x0 && (colour(x - side, y) != tl || colour(x - side, y + side) != tl));
+                if (later)
+                    picked = picked || !same(tl, colour_at(x, y - s)) || !same(tl, colour_at(x + s, y - s)) ||
+                             !same(tl, colour_at(x + side, y - s)) || !same(tl, colour_at(x - s, y)) ||
+                             !same(tl, colour_at(x - s, y + s));
+            }
+        }
+        if (!picked) continue;
+        uint8_t& given = generous ? picker.here[k] : none;
+        if (!generous) given = 0;
+        give(given, PICK_M3, x + s, y + s);
+        give(given, PICK_M1, x + s, y);
+        give(given, PICK_M2, x, y + s);
+        if (!generous) continue;
+        // Above: its M2 and M3; to the left: its M1 and M3.
+        if (y - side >= g.y0) {
+            give(picker.above[k], PICK_M2, x, y - s);
+            give(picker.above[k], PICK_M3, x + s, y - s);
+        }
+        if (k > 0) {
+            give(picker.here[k - 1], PICK_M1, x - s, y);
+            give(picker.here[k - 1], PICK_M3, x - s, y + s);
+        }
+    }
+    if (generous) {
+        picker.above.swap(picker.here);
+        picker.s = s;
+        picker.y_next = y + side;
+    }
+}
+
 // Before rows of blocks are guessed: the M points of their blocks whose corners differ (those
 // that guessing will mostly compute) in one batch. The ones guessing does not ask for are
 // dropped unseen; the others are polled for and plotted when it asks, in its order.
@@ -350,36 +442,16 @@ void compute_ahead_of_rows(int y, int s) {
     if (!fast_batch_ready() || speculation_active()) return;
     g.ahead_cols.clear();
     g.ahead_rows.clear();
-    auto consider = [s](int x, int y) {
-        const int tl = colour_at(x, y);
-        const bool tr = same(tl, colour_at(x + 2 * s, y)), bl = same(tl, colour_at(x, y + 2 * s));
-        const bool br = same(tl, colour_at(x + 2 * s, y + 2 * s));
-        if (tr && bl && br) return;
-        // Then M3 is computed, and M1 and M2 mostly too.
-        auto want = [](int px, int py) {
-            if (!inside(px, py) || !own(px, py) || (cell(px, py) & COMPUTED)) return;
-            g.ahead_cols.push_back(px);
-            g.ahead_rows.push_back(py);
-        };
-        want(x + s, y);
-        want(x, y + s);
-        want(x + s, y + s);
+    auto want = [](int px, int py) {
+        if (!inside(px, py) || !own(px, py) || (cell(px, py) & COMPUTED)) return;
+        g.ahead_cols.push_back(px);
+        g.ahead_rows.push_back(py);
     };
     int end = y;
     for (int j = 0; j < (g.first_pass ? 1 : AHEAD_BLOCK_ROWS) && y + 2 * s * j <= g.ylast; j++) {
         const int row = y + 2 * s * j;
         end = row + 2 * s;
-        // The blocks guess_row visits: all in the first pass, the marked ones later.
-        if (g.first_pass) {
-            for (int x = g.x0; x <= g.xlast; x += 2 * s) consider(x, row);
-            continue;
-        }
-        const uint8_t* marks = &g.marks[(size_t)((row - g.y0) / g.block) * g.map_cols];
-        for (int k = 0, xb = g.x0; xb <= g.xlast; k++, xb += g.block) {
-            if (!marks[k]) continue;
-            const int last = std::min(xb + g.block - 1, g.xlast);
-            for (int x = xb; x <= last; x += 2 * s) consider(x, row);
-        }
+        pick_block_row(row, s, false, [](int px, int py) { return colour_at(px, py); }, want);
     }
     const size_t n = g.ahead_cols.size();
     if (g.ahead_colours.size() < n) g.ahead_colours.resize(n);
@@ -434,9 +506,9 @@ bool compute_grid_row(int y) {
 }
 
 // Computing ahead on the worker threads. The first pass names its grid rows a little ahead of
-// itself, and the M points of each block row whose corners differ (or whose grid neighbours
-// above or left differ from its corner) once those corners are computed; a later pass names
-// the M points of its marked blocks the same way from the corners the earlier passes drew.
+// itself, and the M points pick_block_row picks of each block row once its corners are
+// computed; a later pass names the points of its marked blocks from what the earlier passes
+// drew.
 // A wrong guess costs time only: the main thread takes what the workers computed and
 // computes the rest itself.
 struct Naming {
@@ -450,14 +522,14 @@ constexpr int NOT_READY = -2;
 int known_colour(int x, int y) {
     if (!inside(x, y)) return UNKNOWN;
     if (!own(x, y) || computed_at(x, y) || !g.first_pass) return cell(x, y) & COLOUR;
-    return speculated_ready(x, y) ? speculated_colour(x, y) : NOT_READY;
+    const int colour = speculated_result(x, y);
+    return colour >= 0 ? colour : NOT_READY;
 }
 
 // Name the M points of the block row at y (half size s) that are likely to be computed;
 // false when a corner is not known yet (nothing is named then).
 bool name_block_row(int y, int s) {
     const int side = 2 * s;
-    const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
     if (g.first_pass) {
         // A worker computes a grid row in order: its last point comes last.
         const int below = y + side <= g.ylast ? y + side : y;
@@ -466,20 +538,14 @@ bool name_block_row(int y, int s) {
             for (int dy = -side; dy <= side; dy += side)
                 if (known_colour(x, y + dy) == NOT_READY) return false;
     }
-    for (int x = g.x0; x <= g.xlast; x += side) {
-        if (!g.first_pass && !marks[(x - g.x0) / g.block]) continue;
-        const int tl = known_colour(x, y);
-        const bool corners = x + side > g.xlast || y + side > g.ylast || known_colour(x + side, y) != tl ||
-                             known_colour(x, y + side) != tl || known_colour(x + side, y + side) != tl;
-        const bool up = y - side >= g.y0 && (known_colour(x, y - side) != tl || known_colour(x + side, y - side) != tl);
-        const bool left = x - side >= g.x0 && (known_colour(x - side, y) != tl || known_colour(x - side, y + side) != tl);
-        auto name = [](int px, int py) {
-            if (inside(px, py) && own(px, py)) speculate(px, py);
-        };
-        if (corners || up) name(x + s, y);
-        if (corners || left) name(x, y + s);
-        if (corners) name(x + s, y + s);
-    }
+    auto name = [](int px, int py) {
+        if (inside(px, py) && own(px, py)) speculate(px, py);
+    };
+    // A later pass's corners were drawn by the passes before.
+    if (g.first_pass)
+        pick_block_row(y, s, true, known_colour, name);
+    else
+        pick_block_row(y, s, true, [](int px, int py) { return colour_at(px, py); }, name);
     speculate_end_run(true);
     return true;
 }

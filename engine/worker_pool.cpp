@@ -1,6 +1,8 @@
 // The worker threads and the store of pixels they compute ahead of the main thread. Each result
 // keeps what the main thread needs to finish the pixel as the pixel routine would: its colour,
 // the polls made on the way, its iteration count and the periodicity start it used and left.
+// Results lie in the order the pixels were named, so that the main thread, which takes them in
+// much the same order, reads a few cache lines a worker filled rather than one per pixel.
 #include "engine/worker_pool.h"
 
 #include <algorithm>
@@ -33,8 +35,9 @@ namespace engine {
 
 namespace {
 
-// Slot states, below the batch number in the state word.
-constexpr uint32_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
+// Slot states. A slot is made free when its pixel is named, and no worker of an earlier batch
+// runs by then (speculation_start waits for them), so a state needs no batch number.
+constexpr uint8_t SLOT_FREE = 0, SLOT_CLAIMED = 1, SLOT_READY = 2, SLOT_MAIN = 3;
 // Above this many pixels the store would be too large: such images are drawn on one thread.
 constexpr size_t MAX_STORE_PIXELS = (size_t)8 << 20;
 // Handing a pixel over costs the main thread about as much as 150 iterations: an image whose
@@ -45,13 +48,12 @@ constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decide
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
 
-// Plain data, so that a store of zeros is a store of free slots. Twelve bytes: the store of a
-// large image is written through once before use, and its pages cost time.
+// Plain data, eight bytes: eight results to a cache line.
 struct Slot {
-    uint32_t state;                // batch << 2 | SLOT_*, accessed atomically
     int raw_iter;
     uint16_t polls;                // polls made inside the pixel routine
     uint8_t colour;
+    uint8_t state;                 // SLOT_*, accessed atomically
 };
 // What the standard loop's results need besides: where periodicity checking began and what
 // the pixel left for the next one.
@@ -60,15 +62,15 @@ struct Periodicity {
     bool reset_in;
 };
 
-uint32_t load_state(Slot& s) { return std::atomic_ref<uint32_t>(s.state).load(std::memory_order_acquire); }
-void store_state(Slot& s, uint32_t v) { std::atomic_ref<uint32_t>(s.state).store(v, std::memory_order_release); }
-bool claim(Slot& s, uint32_t& expected, uint32_t v) {
-    return std::atomic_ref<uint32_t>(s.state).compare_exchange_strong(expected, v, std::memory_order_acq_rel);
+uint8_t load_state(Slot& s) { return std::atomic_ref<uint8_t>(s.state).load(std::memory_order_acquire); }
+void store_state(Slot& s, uint8_t v) { std::atomic_ref<uint8_t>(s.state).store(v, std::memory_order_release); }
+bool claim(Slot& s, uint8_t& expected, uint8_t v) {
+    return std::atomic_ref<uint8_t>(s.state).compare_exchange_strong(expected, v, std::memory_order_acq_rel);
 }
 
-struct Point {
-    int col, row;
-};
+// A named pixel: row * width + col (a store holds at most MAX_STORE_PIXELS), four bytes, so that
+// naming touches few pages and a look compares one word.
+using Point = uint32_t;
 // A run: points[first .. first + count) of the batch's point list.
 struct Run {
     size_t first = 0, count = 0;
@@ -83,12 +85,22 @@ struct Pool {
     std::condition_variable work_ready, idle;
     std::deque<Run> queue;         // published runs, oldest first
     std::atomic<int> queued{0};    // its length, for a look without the lock
-    // The pixels named in this batch, in order. Sized once for the image (a pass names a pixel
-    // at most once), so that it never moves while the workers read it.
-    std::vector<Point> points;
+    // The pixels named in this batch, in order. Sized once for the image with the slots (a pass
+    // names a pixel at most once), so that it never moves while the workers read it. The
+    // width is the image's while the store is in use.
+    Point* points = nullptr;
     size_t named = 0, run_first = 0;  // points named, the first of the run being named
+    // slot_of's hints: for the pixels taken, two streams (the last used first), and by row for
+    // those looked at (a mode looks at a few rows at once, each in the order named).
+    size_t taken_hints[2] = {0, 0};
+    struct RowHint {
+        int row = -1;
+        size_t hint = 0;
+    } row_hints[8];
+    unsigned row_next = 0;
     int busy = 0;                  // workers inside a run
-    int waiting = 0;               // workers asleep on work_ready (a run wakes one only then)
+    int waiting = 0;               // workers asleep on work_ready
+    int spinning = 0;              // workers awake and looking for a run
     bool quit = false;
     std::atomic<bool> stop{false};
     uint32_t batch = 0;            // of the current speculation (30 bits)
@@ -96,8 +108,11 @@ struct Pool {
     bool lanes = false;            // the fast routine's runs computed in batches on vector lanes
     int lane_chunk = 64;           // pixels a worker claims and computes at once on them
     Calc snapshot;                 // the main thread's calc when the batch began
+    // The results by naming index (points[i]'s in slots[i]), and for the main thread alone, by
+    // pixel, the index it was last named at: valid when points[index] is that pixel.
     Slot* slots = nullptr;
     Periodicity* periodicity = nullptr;  // beside the slots, for the standard loop
+    uint32_t* index_of = nullptr;
     size_t slot_count = 0, periodicity_count = 0;
     int width = 0;
     long taken = 0;                // results the main thread used
@@ -112,14 +127,72 @@ Pool pool;
 thread_local bool is_worker = false;
 thread_local int worker_polls = 0;
 
-uint32_t tag(uint32_t batch, uint32_t s) { return batch << 2 | s; }
+// Finding the slot of a pixel named in this batch. A mode mostly asks for its pixels in the
+// order it named them, now and then for one a little before: the points around a hint (the one
+// after the last found ahead) are looked at first, the index by pixel (a read far away, slow
+// on the main thread whose data is spread wide) only when they are not it.
+Point point_of(int col, int row) { return (Point)((size_t)row * pool.width + col); }
 
-Slot& slot_at(int col, int row) { return pool.slots[(size_t)row * pool.width + col]; }
+Slot* slot_near(Point point, size_t& hint) {
+    constexpr size_t AHEAD = 64, BEHIND = 16;
+    const size_t named = pool.named;
+    for (size_t i = hint, end = std::min(hint + AHEAD, named); i < end; i++) {
+        if (pool.points[i] == point) {
+            hint = i + 1;
+            return &pool.slots[i];
+        }
+    }
+    // Behind: the hint stays where the mode goes on.
+    for (size_t i = std::min(hint, named), end = i > BEHIND ? i - BEHIND : 0; i > end; i--)
+        if (pool.points[i - 1] == point) return &pool.slots[i - 1];
+    return nullptr;
+}
+
+// The index; a pixel found there moves the hint to it. Nullptr: not named.
+Slot* slot_indexed(Point point, size_t& hint) {
+    const uint32_t i = pool.index_of[point];
+    if (i >= pool.named || pool.points[i] != point) return nullptr;
+    hint = i + 1;
+    return &pool.slots[i];
+}
+
+// A pixel looked at, with the hint of its row.
+Slot* slot_of(int col, int row, size_t& hint) {
+    const Point point = point_of(col, row);
+    if (Slot* s = slot_near(point, hint)) return s;
+    return slot_indexed(point, hint);
+}
+
+// A pixel taken. A mode takes from two streams of names at once at most (solid guessing's first
+// pass: its grid rows, named well ahead, and the M points of the row of blocks it guesses), each
+// followed by a hint; the hint that found the last pixel is looked at first, and the index
+// moves the other.
+Slot* slot_taken(int col, int row) {
+    const Point point = point_of(col, row);
+    size_t* hints = pool.taken_hints;
+    for (int k = 0; k < 2; k++) {
+        const size_t i = hints[k];
+        if (i < pool.named && pool.points[i] == point) {
+            hints[k] = i + 1;
+            if (k) std::swap(hints[0], hints[1]);
+            return &pool.slots[i];
+        }
+    }
+    for (int k = 0; k < 2; k++) {
+        if (Slot* s = slot_near(point, hints[k])) {
+            if (k) std::swap(hints[0], hints[1]);
+            return s;
+        }
+    }
+    Slot* s = slot_indexed(point, hints[1]);
+    if (s) std::swap(hints[0], hints[1]);
+    return s;
+}
 
 // A run of the fast routine on vector lanes: a few pixels claimed at a time, computed in one
 // batch, then published. Without part-way polls (the batches run only then) a result holds
 // whenever it is taken: the fast routine keeps nothing from pixel to pixel.
-void compute_run_lanes(const Run& run, uint32_t batch) {
+void compute_run_lanes(const Run& run) {
     constexpr int MAX_CHUNK = 256;
     int cols[MAX_CHUNK], rows[MAX_CHUNK], colours[MAX_CHUNK], iters[MAX_CHUNK];
     Slot* claimed[MAX_CHUNK];
@@ -130,13 +203,11 @@ void compute_run_lanes(const Run& run, uint32_t batch) {
         if (pool.stop.load(std::memory_order_relaxed)) return;
         int n = 0;
         for (; i < end && n < chunk; i++) {
-            const Point& p = pool.points[i];
-            Slot& s = slot_at(p.col, p.row);
-            uint32_t st = load_state(s);
-            if ((st >> 2) == batch && (st & 3) != SLOT_FREE) continue;
-            if (!claim(s, st, tag(batch, SLOT_CLAIMED))) continue;
-            cols[n] = p.col;
-            rows[n] = p.row;
+            Slot& s = pool.slots[i];
+            uint8_t st = load_state(s);
+            if (st != SLOT_FREE || !claim(s, st, SLOT_CLAIMED)) continue;
+            cols[n] = (int)(pool.points[i] % (unsigned)pool.width);
+            rows[n] = (int)(pool.points[i] / (unsigned)pool.width);
             claimed[n++] = &s;
         }
         if (n == 0) continue;
@@ -145,42 +216,40 @@ void compute_run_lanes(const Run& run, uint32_t batch) {
         for (int k = 0; k < n; k++) {
             Slot& s = *claimed[k];
             if (colours[k] < 0 || colours[k] > UINT8_MAX) {
-                store_state(s, tag(batch, SLOT_FREE));
+                store_state(s, SLOT_FREE);
                 continue;
             }
             s.colour = (uint8_t)colours[k];
             s.polls = 0;
             s.raw_iter = iters[k];
-            store_state(s, tag(batch, SLOT_READY));
+            store_state(s, SLOT_READY);
         }
     }
 }
 
-void compute_run(const Run& run, uint32_t batch) {
+void compute_run(const Run& run) {
     if (pool.lanes) {
-        compute_run_lanes(run, batch);
+        compute_run_lanes(run);
         return;
     }
     Calc& c = calc;
     const bool standard = pool.kind == Kind::STANDARD;
     c.periodicity_reset = true;
     for (size_t i = run.first; i < run.first + run.count; i++) {
-        const Point& p = pool.points[i];
         if (pool.stop.load(std::memory_order_relaxed)) return;
-        Slot& s = slot_at(p.col, p.row);
-        uint32_t st = load_state(s);
-        const bool taken = (st >> 2) == batch && (st & 3) != SLOT_FREE;
-        if (taken || !claim(s, st, tag(batch, SLOT_CLAIMED))) {
+        Slot& s = pool.slots[i];
+        uint8_t st = load_state(s);
+        if (st != SLOT_FREE || !claim(s, st, SLOT_CLAIMED)) {
             // The main thread has it: the periodicity start that follows it is unknown here.
             if (!run.reset_each && standard) return;
             continue;
         }
         if (run.reset_each) c.periodicity_reset = true;
-        c.cur_col = p.col;
-        c.cur_row = p.row;
+        c.cur_col = (int)(pool.points[i] % (unsigned)pool.width);
+        c.cur_row = (int)(pool.points[i] / (unsigned)pool.width);
         c.poll_countdown = INT_MAX / 2;  // the main thread counts down
         c.fast_calls = INT_MIN / 2;  // and polls every 1000th call
-        Periodicity* per = standard ? &pool.periodicity[&s - pool.slots] : nullptr;
+        Periodicity* per = standard ? &pool.periodicity[i] : nullptr;
         if (per) {
             per->reset_in = c.periodicity_reset;
             per->in = c.periodicity_start;
@@ -188,14 +257,14 @@ void compute_run(const Run& run, uint32_t batch) {
         worker_polls = 0;
         const int colour = c.pixel_routine();
         if (colour < 0 || colour > UINT8_MAX || worker_polls > UINT16_MAX) {
-            store_state(s, tag(batch, SLOT_FREE));
+            store_state(s, SLOT_FREE);
             return;
         }
         s.colour = (uint8_t)colour;
         s.polls = (uint16_t)worker_polls;
         s.raw_iter = (int)c.raw_iter;
         if (per) per->out = c.periodicity_start;
-        store_state(s, tag(batch, SLOT_READY));
+        store_state(s, SLOT_READY);
         c.periodicity_reset = false;
     }
 }
@@ -211,9 +280,11 @@ void worker_main() {
     for (;;) {
         // A short while awake first: the main thread names runs one after another.
         if (!has_work()) {
+            pool.spinning++;
             l.unlock();
             for (int i = 0; i < 200 && pool.queued.load(std::memory_order_relaxed) == 0; i++) std::this_thread::yield();
             l.lock();
+            pool.spinning--;
         }
         pool.waiting++;
         pool.work_ready.wait(l, has_work);
@@ -222,6 +293,10 @@ void worker_main() {
         const Run run = pool.queue.front();
         pool.queue.pop_front();
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
+        // The main thread wakes one worker for a queue it found without takers; the workers
+        // wake each other while runs are left, so that the system calls are not the main
+        // thread's.
+        const bool wake = !pool.queue.empty() && pool.waiting > 0 && pool.spinning == 0;
         const uint32_t batch = pool.batch;
         if (copied != batch) {
             calc = pool.snapshot;
@@ -231,7 +306,8 @@ void worker_main() {
         }
         pool.busy++;
         l.unlock();
-        compute_run(run, batch);
+        if (wake) pool.work_ready.notify_one();
+        compute_run(run);
         l.lock();
         if (--pool.busy == 0) pool.idle.notify_all();
     }
@@ -295,11 +371,11 @@ inline void cpu_relax() {
 }
 
 // It spins: giving the processor up on a busy machine can cost a whole time slice.
-uint32_t wait_for(Slot& s, uint32_t claimed) {
+uint8_t wait_for(Slot& s) {
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + std::chrono::microseconds(WAIT_US);
-    uint32_t st;
-    for (int i = 0; (st = load_state(s)) == claimed; i++) {
+    uint8_t st;
+    for (int i = 0; (st = load_state(s)) == SLOT_CLAIMED; i++) {
         cpu_relax();
         if ((i & 63) == 63 && clock::now() >= until) break;
     }
@@ -403,25 +479,30 @@ bool speculation_start() {
         return false;
     }
     if (pool.slot_count < pixels || pool.width != image.width) {
+        stop_workers();  // none may still read the store being replaced
         std::free(pool.slots);
+        std::free(pool.points);
+        std::free(pool.index_of);
         std::free(pool.periodicity);
         pool.periodicity = nullptr;
         pool.periodicity_count = 0;
+        // Slots are made free as their pixels are named, on the main thread (pages first read
+        // and then written by several threads cost a flush of every thread's address cache
+        // each); an index is checked against the point it names before use. Only the pages of
+        // named pixels are touched (the kernel clears each on its first touch).
         pool.slots = static_cast<Slot*>(std::malloc(pixels * sizeof(Slot)));
-        pool.slot_count = pool.slots ? pixels : 0;
+        pool.points = static_cast<Point*>(std::malloc(pixels * sizeof(Point)));
+        pool.index_of = static_cast<uint32_t*>(std::calloc(pixels, sizeof(uint32_t)));
+        pool.slot_count = pool.slots && pool.points && pool.index_of ? pixels : 0;
         pool.width = image.width;
-        if (!pool.slots) return false;
-        // Written here, on one thread, slot by slot (a plain clearing would become a calloc
-        // that leaves the pages untouched): pages first read and then written by several
-        // threads cost a flush of every thread's address cache each.
-        for (size_t i = 0; i < pixels; i++) store_state(pool.slots[i], 0);
+        if (pool.slot_count == 0) return false;
     }
     if (kind == Kind::STANDARD && pool.periodicity_count < pixels) {
+        stop_workers();
         std::free(pool.periodicity);
-        pool.periodicity_count = 0;
         pool.periodicity = static_cast<Periodicity*>(std::malloc(pixels * sizeof(Periodicity)));
+        pool.periodicity_count = pool.periodicity ? pixels : 0;
         if (!pool.periodicity) return false;
-        pool.periodicity_count = pixels;
     }
     start_threads(threads);
     {
@@ -429,12 +510,9 @@ bool speculation_start() {
         std::unique_lock<std::mutex> g(pool.lock);
         pool.stop.store(true);
         pool.idle.wait(g, [] { return pool.busy == 0; });
+        // A worker copies the main thread's calc once a batch; 0 is the number of no batch.
         pool.batch = (pool.batch + 1) & 0x3FFFFFFF;
-        if (pool.batch == 0) {
-            // The batch numbers went round: old states could pass for new ones.
-            for (size_t i = 0; i < pool.slot_count; i++) store_state(pool.slots[i], 0);
-            pool.batch = 1;
-        }
+        if (pool.batch == 0) pool.batch = 1;
         pool.kind = kind;
         pool.lanes = lanes;
         // About 20 microseconds of a worker's lanes a claim, so that the main thread reaching
@@ -442,8 +520,8 @@ bool speculation_start() {
         const long mean = pool.iterations / std::max(pool.measured, 1L);
         pool.lane_chunk = (int)std::clamp(100000 / std::max(mean, 1L), 4L, 256L);
         pool.snapshot = c;
-        if (pool.points.size() < pixels) pool.points.resize(pixels);
-        pool.named = pool.run_first = 0;
+        pool.named = pool.run_first = pool.taken_hints[0] = pool.taken_hints[1] = 0;
+        for (auto& h : pool.row_hints) h = {};
         pool.stop.store(false);
     }
     c.speculating = true;
@@ -451,8 +529,15 @@ bool speculation_start() {
 }
 
 void speculate(int col, int row) {
-    if (col < 0 || row < 0 || col >= image.width || row >= image.height) return;
-    if (pool.named < pool.points.size()) pool.points[pool.named++] = {col, row};
+    if (!speculation_active() || col < 0 || row < 0 || col >= image.width || row >= image.height) return;
+    const size_t i = pool.named;
+    if (i >= pool.slot_count) return;
+    // No worker reads this slot before its run is published (under the lock).
+    const Point point = (Point)((size_t)row * pool.width + col);
+    pool.points[i] = point;
+    pool.slots[i].state = SLOT_FREE;
+    pool.index_of[point] = (uint32_t)i;
+    pool.named = i + 1;
 }
 
 void speculate_end_run(bool reset_each) {
@@ -463,9 +548,10 @@ void speculate_end_run(bool reset_each) {
         pool.queue.push_back(Run{pool.run_first, pool.named - pool.run_first, reset_each});
         pool.run_first = pool.named;
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
-        // A worker still awake looks at the queue before it sleeps (under the lock): waking
-        // only sleeping ones saves the main thread a system call per run.
-        wake = pool.waiting > 0;
+        // A worker still awake looks at the queue before it sleeps (under the lock), and a
+        // worker that takes a run with more queued wakes the next: the main thread wakes one
+        // only when the queue had no takers.
+        wake = pool.waiting > 0 && pool.spinning == 0 && pool.queue.size() == 1;
     }
     if (wake) pool.work_ready.notify_one();
 }
@@ -497,19 +583,35 @@ void speculation_finish() {
     stop_workers();
 }
 
+// The hint for a pixel of a row: the row's own, or the oldest given to it.
+static size_t& row_hint(int row) {
+    for (auto& h : pool.row_hints)
+        if (h.row == row) return h.hint;
+    auto& h = pool.row_hints[pool.row_next++ % std::size(pool.row_hints)];
+    h = {row, 0};
+    return h.hint;
+}
+
 bool speculated_ready(int col, int row) {
     if (!speculation_active()) return false;
-    const uint32_t st = load_state(slot_at(col, row));
-    return st == tag(pool.batch, SLOT_READY);
+    Slot* s = slot_of(col, row, row_hint(row));
+    return s && load_state(*s) == SLOT_READY;
+}
+
+int speculated_result(int col, int row) {
+    if (!speculation_active()) return -1;
+    Slot* s = slot_of(col, row, row_hint(row));
+    return s && load_state(*s) == SLOT_READY ? s->colour : -1;
 }
 
 int speculated_colour(int col, int row) {
     if (!speculation_active()) return -1;
-    Slot& s = slot_at(col, row);
-    const uint32_t claimed = tag(pool.batch, SLOT_CLAIMED);
-    uint32_t st = load_state(s);
-    if (st == claimed) st = wait_for(s, claimed);
-    return st == tag(pool.batch, SLOT_READY) ? s.colour : -1;
+    Slot* named = slot_of(col, row, row_hint(row));
+    if (!named) return -1;
+    Slot& s = *named;
+    uint8_t st = load_state(s);
+    if (st == SLOT_CLAIMED) st = wait_for(s);
+    return st == SLOT_READY ? s.colour : -1;
 }
 
 void speculation_measure(long pixels, long iterations) {
@@ -530,18 +632,25 @@ int speculated_pixel() {
         pool.iterations += std::labs(c.raw_iter);
         return colour;
     }
-    Slot& s = slot_at(c.cur_col, c.cur_row);
-    const uint32_t b = pool.batch;
+    Slot* named = slot_taken(c.cur_col, c.cur_row);
+    if (!named) {
+        // Not named: no worker computes it.
+        const int colour = c.pixel_routine();
+        pool.measured++;
+        pool.iterations += std::labs(c.raw_iter);
+        return colour;
+    }
+    Slot& s = *named;
     for (;;) {
-        uint32_t st = load_state(s);
-        if (st == tag(b, SLOT_CLAIMED)) st = wait_for(s, st);
-        if (st == tag(b, SLOT_READY)) {
+        uint8_t st = load_state(s);
+        if (st == SLOT_CLAIMED) st = wait_for(s);
+        if (st == SLOT_READY) {
             if (holds(s)) return finish_stored(s);
             break;
         }
-        if (st == tag(b, SLOT_MAIN) || st == tag(b, SLOT_CLAIMED)) break;
-        // Free, or of an older batch: taken here so that no worker starts it.
-        if (claim(s, st, tag(b, SLOT_MAIN))) break;
+        if (st == SLOT_MAIN || st == SLOT_CLAIMED) break;
+        // Free: taken here so that no worker starts it.
+        if (claim(s, st, SLOT_MAIN)) break;
     }
     const int colour = c.pixel_routine();
     pool.measured++;

@@ -45,6 +45,8 @@ void stop_workers();
 int speculated_colour(int col, int row);
 // Whether a named pixel's result is ready (without waiting).
 bool speculated_ready(int col, int row);
+// Its colour when it is ready, else -1 (without waiting).
+int speculated_result(int col, int row);
 
 // Pixels the main thread computed in a batch of its own while speculation measures (they
 // count towards the mean that decides).
