@@ -307,14 +307,18 @@ print()
 print("### Mode g on %d processors: wall ms (calculation ms), against the AVX2 all-cores loop" % all_threads)
 print()
 header(["scene"] + [thread_label(t) for t in THREADS] +
-       ["AVX2 loop, 8", "AVX2 loop, %s" % thread_label(0), "t=8 / AVX2 loop 8 ≤ 2", "same picture"])
+       ["AVX2 loop, 8", "AVX2 loop, %s" % thread_label(0), "t=8 / AVX2 loop 8 ≤ 2",
+        "t=8 calculation / AVX2 loop 8 ≤ 2", "same picture"])
 for name in THREAD_SCENES:
     cells = ["%.1f (%.1f)" % (median(("threads", name, t), "wall") * 1e3, median(("threads", name, t), "calc") * 1e3)
              for t in THREADS]
     loops = [median(("loop", name, t), "wall") * 1e3 for t in (8, 0)]
     bad = [t for n, t in mismatches if n == name]
     row([name] + cells + ["%.1f" % l for l in loops] +
-        [judge("mode g on 8 threads ≤ 2 × AVX2 loop", name, median(("threads", name, 8), "wall") * 1e3 / loops[0], 2),
+        [judge("mode g on 8 threads ≤ 2 × AVX2 loop, whole process", name,
+               median(("threads", name, 8), "wall") * 1e3 / loops[0], 2),
+         judge("mode g on 8 threads ≤ 2 × AVX2 loop, calculation against the loop", name,
+               median(("threads", name, 8), "calc") * 1e3 / loops[0], 2),
          "yes" if not bad else "**no**: " + ", ".join(thread_label(t) for t in bad)])
 
 print()
