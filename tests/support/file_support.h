@@ -69,6 +69,10 @@ inline int stop_slow_render(const std::string& dir, const std::string& name) {
         kill(pid, SIGTERM);
         int status = 0;
         if (waitpid(pid, &status, 0) != pid) return -1;
+        // A signal that came before morvalen set its handler (a slow start on a busy machine)
+        // ends the process outright: try again with a longer wait, as for a stop too early to
+        // have saved anything.
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) continue;
         code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (code != 1 || std::ifstream(dir + "/" + name).good()) break;
     }
