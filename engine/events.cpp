@@ -1,11 +1,15 @@
 // The event poll: the flag sum the engine acts on, and the front-end hooks behind it.
-// The poll is called very often, so it reads the clock and the flags but enters the front
-// end only every few milliseconds.
+// The poll is called very often, so it reads the flags and one mark set by the pump clock,
+// and enters the front end only every few milliseconds.
 #include "engine/events.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/calc.h"
 #include "engine/front_end.h"
@@ -16,13 +20,62 @@
 namespace engine {
 
 DeferredFlags flags;
-static long pump_interval_us = 5000;
+static std::atomic<long> pump_interval_us{5000};
 
-void set_pump_interval(long microseconds) { pump_interval_us = microseconds; }
+void set_pump_interval(long microseconds) { pump_interval_us.store(microseconds, std::memory_order_relaxed); }
 
-static long now_us() {
-    using namespace std::chrono;
-    return (long)duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+// The pump clock: reading the clock costs more than a whole poll of the calculation, so a
+// thread of its own marks the front end due once the pump interval has passed since the
+// poll last entered it. It times an interval only when the poll has taken the last mark, so
+// it sleeps while nothing polls. An event is seen as before: at the first poll after the
+// interval.
+static std::atomic<bool> pump_due{true};
+
+struct PumpClock {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool armed = false;            // the poll took the mark: time the next interval
+};
+
+static void run_pump_clock(PumpClock& clock) {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(clock.lock);
+            clock.wake.wait(hold, [&clock] { return clock.armed; });
+            clock.armed = false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(pump_interval_us.load(std::memory_order_relaxed)));
+        pump_due.store(true, std::memory_order_relaxed);
+    }
+}
+
+// The poll took the mark: the clock times the next interval (started on first use; never
+// ended, it waits for the next turn until the process ends).
+static void arm_pump_clock() {
+    static PumpClock* const clock = [] {
+        auto* made = new PumpClock;
+        std::thread(run_pump_clock, std::ref(*made)).detach();
+        return made;
+    }();
+    {
+        std::lock_guard<std::mutex> hold(clock->lock);
+        clock->armed = true;
+    }
+    clock->wake.notify_one();
+}
+
+// Whether the front end is due; with an interval of 0, at every poll.
+static bool pump_turn_waiting() {
+    return pump_interval_us.load(std::memory_order_relaxed) <= 0 || pump_due.load(std::memory_order_relaxed);
+}
+
+// Takes the turn to enter the front end when it is due.
+static bool take_pump_turn() {
+    if (pump_interval_us.load(std::memory_order_relaxed) <= 0) return true;
+    if (!pump_due.load(std::memory_order_relaxed)) return false;
+    pump_due.store(false, std::memory_order_relaxed);
+    arm_pump_clock();
+    return true;
 }
 
 long clock_ticks() {
@@ -46,11 +99,7 @@ static int flag_sum(bool include_resume) {
 
 // Handle at most one queued event; true when one was handled.
 static bool pump_once() {
-    static long last_pump = 0;
-    if (!front_end.pump_one) return false;
-    long now = now_us();
-    if (now - last_pump < pump_interval_us) return false;
-    last_pump = now;
+    if (!front_end.pump_one || !take_pump_turn()) return false;
     int r = front_end.pump_one();
     if (r < 0) flags.quit_requested = 1;
     return r > 0;
@@ -116,7 +165,8 @@ void drop_waiting_keys() {
     }
 }
 
-// The automatic save interrupts the calculation like a save command.
+// The automatic save interrupts the calculation like a save command. Its clock is read only
+// when the front end is due: intervals are of minutes.
 static void check_autosave() {
     if (loop.autosave_interval > 0 && clock_ticks() - loop.autosave_start >= loop.autosave_interval) {
         loop.autosave_start = clock_ticks();
@@ -127,7 +177,7 @@ static void check_autosave() {
 
 int check_interrupt() {
     if (on_worker_thread()) return worker_poll();  // the main thread makes the real poll
-    check_autosave();
+    if (loop.autosave_interval > 0 && pump_turn_waiting()) check_autosave();
     int code = poll_events(false);
     if (code == 0) return 0;
     if (orbit_display_on) erase_orbit();

@@ -1,0 +1,29 @@
+// The pixel writer's body, inline for the pixel routines that write one pixel at a time on
+// their hot paths; put_pixel is the same, out of line, for every other writer.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/image.h"
+#include "engine/palette.h"
+#include "engine/settings.h"
+
+namespace engine {
+
+// The display refresh that every 61st written pixel tests for (every pixel with
+// image.pixel_by_pixel): about every two seconds.
+void refresh_after_puts();
+
+inline void write_pixel(int x, int y, int colour) {
+    ImageBuffer& im = image;
+    if (x < 0 || y < 0 || x >= im.width || y >= im.height) return;
+    const int maxit = fractal_opts.maxit;
+    if (colour > maxit) colour = palette.true_colour ? maxit : colour > 254 ? 255 : colour;
+    im.store[(size_t)y * im.stride + x] = (uint16_t)colour;
+    im.stale_rows[y] = 1;
+    im.any_stale = true;
+    im.fresh = false;
+    if (++im.put_count >= 61 || im.pixel_by_pixel) refresh_after_puts();
+}
+
+}  // namespace engine
