@@ -177,8 +177,13 @@ static void check_autosave() {
 
 int check_interrupt() {
     if (on_worker_thread()) return worker_poll();  // the main thread makes the real poll
-    if (loop.autosave_interval > 0 && pump_turn_waiting()) check_autosave();
-    int code = poll_events(false);
+    int code;
+    if (!pump_turn_waiting() && !image.zoom_dragging) {
+        code = flag_sum(true);  // what poll_events(false) gives when the front end is not due
+    } else {
+        if (loop.autosave_interval > 0) check_autosave();
+        code = poll_events(false);
+    }
     if (code == 0) return 0;
     if (orbit_display_on) erase_orbit();
     if (code == ORBIT_TOGGLE_CODE || code == 79) {

@@ -109,6 +109,13 @@ template <bool Shown>
     return iter;
 }
 
+// Whether fast_colour gives the count itself: an escape below the limit and the colours,
+// counted without a table, without potential, in floating point.
+static inline bool counted_colour(const Calc& c, int iter) {
+    return iter >= 1 && iter < c.maxit && iter < image.colours && !c.potential_on && geom.floating &&
+           fractal_opts.outside == OUTSIDE_ITER && colouring.table == nullptr && !colouring.log_on_the_fly;
+}
+
 // The colour of an orbit other than an escape counted as it is: out of line.
 [[gnu::noinline]] static int other_colour(Calc& c, int iter) {
     if (c.potential_on || !geom.floating) {
@@ -121,11 +128,9 @@ template <bool Shown>
 
 // Not packed into vector registers either: the column and row were just stored one by one,
 // and reading them back as one value (or parts of a value just stored whole) stalls. Built
-// once for each set, so that a pixel chooses nothing between them but this; the common path
-// (an orbit neither shown nor polled, an escape counted as it is, the plain plotter) calls
-// nothing.
+// once for each set (mandel, julia). Any orbit, colour and plotter.
 template <bool Julia>
-[[gnu::optimize("no-tree-slp-vectorize"), gnu::always_inline]] static inline int unpolled_pixel(Calc& c) {
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] static int any_pixel(Calc& c) {
     const int col = c.cur_col, row = c.cur_row;
     Complex p = geom.use_grid ? Complex{geom.x_by_col[col] + geom.x_by_row[row], geom.y_by_row[row] + geom.y_by_col[col]}
                               : Complex{pixel_x(col, row), pixel_y(col, row)};
@@ -134,7 +139,7 @@ template <bool Julia>
     const Complex z = Julia ? p : p + c.c_param, k = Julia ? c.c_param : p;
     constexpr int first = Julia ? -1 : 0;
     int iter;
-    if (!orbit_display_on && c.maxit <= ORBIT_POLL_STEP) [[likely]] {
+    if (!orbit_display_on && c.maxit <= ORBIT_POLL_STEP) {
         iter = short_orbit(z, k, first);
         c.pixel_c = p;
         c.iter = iter;
@@ -143,20 +148,57 @@ template <bool Julia>
         if (iter == ORBIT_INTERRUPTED) return -1;
     }
     c.raw_iter = iter;
-
-    // What fast_colour gives a count below the limit and the colours, without a table.
-    const bool as_counted = iter >= 1 && iter < c.maxit && iter < image.colours && !c.potential_on && geom.floating &&
-                            fractal_opts.outside == OUTSIDE_ITER && colouring.table == nullptr &&
-                            !colouring.log_on_the_fly;
-    const int colour = __builtin_expect(as_counted, 1) ? iter : other_colour(c, iter);
+    const int colour = counted_colour(c, iter) ? iter : other_colour(c, iter);
     c.color_out = colour;
     plot_fast(col, row, colour);
     return colour;
 }
 
+// The ends of a common pixel that call something, out of line: the common pixel leaves by
+// them (a jump, not a call), so that its own path keeps nothing over a call.
+[[gnu::noinline]] static int plot_other_colour(Calc& c, int col, int row, int iter) {
+    const int colour = other_colour(c, iter);
+    c.color_out = colour;
+    plot_fast(col, row, colour);
+    return colour;
+}
+
+[[gnu::noinline]] static int plot_through_symmetry(int col, int row, int colour) {
+    calc.symmetry_plot(col, row, colour);
+    return colour;
+}
+
+[[gnu::noinline]] static int refreshed(int colour) {
+    refresh_after_puts();
+    return colour;
+}
+
+// The common pixel, what any_pixel does when the point is not inverted, the orbit neither
+// shown nor polled part-way, the escape coloured by its count as it is and plotted by the
+// plain plotter: it calls nothing.
+template <bool Julia>
+[[gnu::optimize("no-tree-slp-vectorize"), gnu::always_inline]] static inline int common_pixel(Calc& c) {
+    if (colouring.invert || orbit_display_on || c.maxit > ORBIT_POLL_STEP || !geom.use_grid) [[unlikely]]
+        return any_pixel<Julia>(c);
+    const int col = c.cur_col, row = c.cur_row;
+    const Complex p = {geom.x_by_col[col] + geom.x_by_row[row], geom.y_by_row[row] + geom.y_by_col[col]};
+    const int iter = Julia ? short_orbit(p, c.c_param, -1) : short_orbit(p + c.c_param, p, 0);
+    c.pixel_c = p;
+    c.iter = iter;
+    c.raw_iter = iter;
+    if (!counted_colour(c, iter)) [[unlikely]]
+        return plot_other_colour(c, col, row, iter);
+    c.color_out = iter;
+    if (calc.symmetry_plot != plot_plain || calc.plot != put_pixel) [[unlikely]]
+        return plot_through_symmetry(col, row, iter);
+    if (store_pixel(col, row, iter)) [[unlikely]]
+        return refreshed(iter);
+    return iter;
+}
+
 [[gnu::optimize("no-tree-slp-vectorize")]] static inline int unpolled_pixel() {
     Calc& c = calc;
-    return current_type == T_JULIA || current_type == T_JULIA_FP ? unpolled_pixel<true>(c) : unpolled_pixel<false>(c);
+    return current_type == T_JULIA || current_type == T_JULIA_FP ? common_pixel<true>(c) : common_pixel<false>(c);
 }
 
 int fast_pixel_unpolled() { return unpolled_pixel(); }

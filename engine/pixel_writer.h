@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "engine/calc.h"
 #include "engine/image.h"
 #include "engine/palette.h"
 #include "engine/settings.h"
+#include "engine/symmetry.h"
 
 namespace engine {
 
@@ -14,16 +16,30 @@ namespace engine {
 // image.pixel_by_pixel): about every two seconds.
 void refresh_after_puts();
 
-inline void write_pixel(int x, int y, int colour) {
+// The store of write_pixel: true when the refresh test is due (the caller makes it).
+inline bool store_pixel(int x, int y, int colour) {
     ImageBuffer& im = image;
-    if (x < 0 || y < 0 || x >= im.width || y >= im.height) return;
+    if (x < 0 || y < 0 || x >= im.width || y >= im.height) return false;
     const int maxit = fractal_opts.maxit;
     if (colour > maxit) colour = palette.true_colour ? maxit : colour > 254 ? 255 : colour;
     im.store[(size_t)y * im.stride + x] = (uint16_t)colour;
     im.stale_rows[y] = 1;
     im.any_stale = true;
     im.fresh = false;
-    if (++im.put_count >= 61 || im.pixel_by_pixel) refresh_after_puts();
+    return ++im.put_count >= 61 || im.pixel_by_pixel;
+}
+
+inline void write_pixel(int x, int y, int colour) {
+    if (store_pixel(x, y, colour)) refresh_after_puts();
+}
+
+// Plots a pixel a pixel routine computed: the common plotter pair (no symmetry, the plain
+// writer) built in, any other through the symmetry plotter.
+inline void plot_computed(int col, int row, int colour) {
+    if (calc.symmetry_plot == plot_plain && calc.plot == put_pixel) [[likely]]
+        write_pixel(col, row, colour);
+    else
+        calc.symmetry_plot(col, row, colour);
 }
 
 }  // namespace engine
