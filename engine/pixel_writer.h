@@ -23,9 +23,13 @@ inline bool store_pixel(int x, int y, int colour) {
     const int maxit = fractal_opts.maxit;
     if (colour > maxit) colour = palette.true_colour ? maxit : colour > 254 ? 255 : colour;
     im.store[(size_t)y * im.stride + x] = (uint16_t)colour;
-    im.stale_rows[y] = 1;
-    im.any_stale = true;
-    im.fresh = false;
+    // A stale row was marked with the image (any_stale set, fresh cleared) when it became so.
+    uint8_t& stale = im.stale_rows[y];
+    if (!stale) [[unlikely]] {
+        stale = 1;
+        im.any_stale = true;
+        im.fresh = false;
+    }
     return ++im.put_count >= 61 || im.pixel_by_pixel;
 }
 
