@@ -109,11 +109,17 @@ template <bool Shown>
     return iter;
 }
 
-// Whether fast_colour gives the count itself: an escape below the limit and the colours,
-// counted without a table, without potential, in floating point.
-static inline bool counted_colour(const Calc& c, int iter) {
-    return iter >= 1 && iter < c.maxit && iter < image.colours && !c.potential_on && geom.floating &&
-           fractal_opts.outside == OUTSIDE_ITER && colouring.table == nullptr && !colouring.log_on_the_fly;
+// The colour fast_colour gives an escape below the limit counted without a table, without
+// potential, in floating point: the count, reduced onto the colours beyond them (with the
+// usual 256 colours by a constant divisor); 0 for every other orbit.
+static inline int counted_colour(const Calc& c, int iter) {
+    if (iter == 0) iter = 1;  // a julia orbit that escapes at its start is coloured as a count of 1
+    if (!(iter >= 1 && iter < c.maxit && !c.potential_on && geom.floating && fractal_opts.outside == OUTSIDE_ITER &&
+          colouring.table == nullptr && !colouring.log_on_the_fly))
+        return 0;
+    const int colours = image.colours;
+    if (iter < colours) return iter;
+    return colours == 256 ? (iter - 1) % 255 + 1 : 0;
 }
 
 // The colour of an orbit other than an escape counted as it is: out of line.
@@ -148,7 +154,8 @@ template <bool Julia>
         if (iter == ORBIT_INTERRUPTED) return -1;
     }
     c.raw_iter = iter;
-    const int colour = counted_colour(c, iter) ? iter : other_colour(c, iter);
+    const int counted = counted_colour(c, iter);
+    const int colour = counted != 0 ? counted : other_colour(c, iter);
     c.color_out = colour;
     plot_fast(col, row, colour);
     return colour;
@@ -186,14 +193,15 @@ template <bool Julia>
     c.pixel_c = p;
     c.iter = iter;
     c.raw_iter = iter;
-    if (!counted_colour(c, iter)) [[unlikely]]
+    const int colour = counted_colour(c, iter);
+    if (colour == 0) [[unlikely]]
         return plot_other_colour(c, col, row, iter);
-    c.color_out = iter;
+    c.color_out = colour;
     if (calc.symmetry_plot != plot_plain || calc.plot != put_pixel) [[unlikely]]
-        return plot_through_symmetry(col, row, iter);
-    if (store_pixel(col, row, iter)) [[unlikely]]
-        return refreshed(iter);
-    return iter;
+        return plot_through_symmetry(col, row, colour);
+    if (store_pixel(col, row, colour)) [[unlikely]]
+        return refreshed(colour);
+    return colour;
 }
 
 [[gnu::optimize("no-tree-slp-vectorize")]] static inline int unpolled_pixel() {

@@ -137,9 +137,10 @@ int standard_pixel() {
         c.periodicity_start = 0;
     }
 
-    // An escape that pixel_colour and plotted_colour give as its count: without the calls.
-    if (c.iter < c.maxit && c.iter < image.colours && escape_colour_is_count()) [[likely]] {
-        c.color_out = c.iter;
+    // An escape that pixel_colour gives as its count, and plotted_colour as it is or reduced
+    // onto the usual 256 colours: without the calls.
+    if (c.iter < c.maxit && (c.iter < image.colours || image.colours == 256) && escape_colour_is_count()) [[likely]] {
+        c.color_out = c.iter < image.colours ? c.iter : (c.iter - 1) % 255 + 1;
     } else {
         c.iter = pixel_colour(caught);
         c.color_out = plotted_colour(c.iter);
