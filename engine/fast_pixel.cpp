@@ -109,16 +109,25 @@ template <bool Shown>
     return iter;
 }
 
-// The colour fast_colour gives an escape below the limit counted without a table, without
-// potential, in floating point: the count, reduced onto the colours beyond them (with the
-// usual 256 colours by a constant divisor); 0 for every other orbit.
+// The colour fast_colour gives an escape below the limit (or an orbit that reaches it, with
+// inside a colour or the limit) counted without a table, without potential, in floating point:
+// the count, reduced onto the colours beyond them (with the usual 256 colours by a constant
+// divisor); 0 for every other orbit.
 static inline int counted_colour(const Calc& c, int iter) {
     if (iter == 0) iter = 1;  // a julia orbit that escapes at its start is coloured as a count of 1
-    if (!(iter >= 1 && iter < c.maxit && !c.potential_on && geom.floating && fractal_opts.outside == OUTSIDE_ITER &&
-          colouring.table == nullptr && !colouring.log_on_the_fly))
+    if (!(!c.potential_on && geom.floating && fractal_opts.outside == OUTSIDE_ITER && colouring.table == nullptr &&
+          !colouring.log_on_the_fly)) [[unlikely]]
         return 0;
+    if (iter >= c.maxit) [[unlikely]] {
+        // Inside: a colour of its own, or the limit as a count (0, boundary tracing's
+        // exception, by fast_colour).
+        const int inside = fractal_opts.inside == INSIDE_MAXITER ? c.maxit : fractal_opts.inside;
+        if (inside < 1) return 0;
+        iter = inside;
+    }
     const int colours = image.colours;
-    if (iter < colours) return iter;
+    if (iter < colours) [[likely]]
+        return iter;
     return colours == 256 ? (iter - 1) % 255 + 1 : 0;
 }
 
@@ -170,19 +179,19 @@ template <bool Julia>
     return colour;
 }
 
-[[gnu::noinline]] static int plot_through_symmetry(int col, int row, int colour) {
-    calc.symmetry_plot(col, row, colour);
-    return colour;
-}
-
 [[gnu::noinline]] static int refreshed(int colour) {
     refresh_after_puts();
     return colour;
 }
 
+[[gnu::noinline]] static int plot_through_symmetry(int col, int row, int colour) {
+    calc.symmetry_plot(col, row, colour);
+    return colour;
+}
+
 // The common pixel, what any_pixel does when the point is not inverted, the orbit neither
-// shown nor polled part-way, the escape coloured by its count as it is and plotted by the
-// plain plotter: it calls nothing.
+// shown nor polled part-way, the orbit coloured by its count (as counted_colour gives it) and
+// plotted by the plain plotter: it calls nothing.
 template <bool Julia>
 [[gnu::optimize("no-tree-slp-vectorize"), gnu::always_inline]] static inline int common_pixel(Calc& c) {
     if (colouring.invert || orbit_display_on || c.maxit > ORBIT_POLL_STEP || !geom.use_grid) [[unlikely]]

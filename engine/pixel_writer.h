@@ -19,9 +19,11 @@ void refresh_after_puts();
 // The store of write_pixel: true when the refresh test is due (the caller makes it).
 inline bool store_pixel(int x, int y, int colour) {
     ImageBuffer& im = image;
-    if (x < 0 || y < 0 || x >= im.width || y >= im.height) return false;
+    if (x < 0 || y < 0 || x >= im.width || y >= im.height) [[unlikely]]
+        return false;
     const int maxit = fractal_opts.maxit;
-    if (colour > maxit) colour = palette.true_colour ? maxit : colour > 254 ? 255 : colour;
+    if (colour > maxit) [[unlikely]]
+        colour = palette.true_colour ? maxit : colour > 254 ? 255 : colour;
     im.store[(size_t)y * im.stride + x] = (uint16_t)colour;
     // A stale row was marked with the image (any_stale set, fresh cleared) when it became so.
     uint8_t& stale = im.stale_rows[y];
