@@ -22,8 +22,6 @@ namespace engine {
 DeferredFlags flags;
 static std::atomic<long> pump_interval_us{5000};
 
-void set_pump_interval(long microseconds) { pump_interval_us.store(microseconds, std::memory_order_relaxed); }
-
 // The pump clock: reading the clock costs more than a whole poll of the calculation, so a
 // thread of its own marks the front end due once the pump interval has passed since the
 // poll last entered it. It times an interval only when the poll has taken the last mark, so
@@ -35,33 +33,50 @@ struct PumpClock {
     std::mutex lock;
     std::condition_variable wake;
     bool armed = false;            // the poll took the mark: time the next interval
+    long generation = 0;           // a new interval: the one being timed is dropped
 };
+static std::atomic<PumpClock*> pump_clock{nullptr};
 
 static void run_pump_clock(PumpClock& clock) {
+    std::unique_lock<std::mutex> hold(clock.lock);
     for (;;) {
-        {
-            std::unique_lock<std::mutex> hold(clock.lock);
-            clock.wake.wait(hold, [&clock] { return clock.armed; });
-            clock.armed = false;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(pump_interval_us.load(std::memory_order_relaxed)));
-        pump_due.store(true, std::memory_order_relaxed);
+        clock.wake.wait(hold, [&clock] { return clock.armed; });
+        clock.armed = false;
+        const long generation = clock.generation;
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::microseconds(pump_interval_us.load(std::memory_order_relaxed));
+        clock.wake.wait_until(hold, until, [&clock, generation] { return clock.generation != generation; });
+        if (clock.generation == generation) pump_due.store(true, std::memory_order_relaxed);
     }
 }
 
 // The poll took the mark: the clock times the next interval (started on first use; never
 // ended, it waits for the next turn until the process ends).
 static void arm_pump_clock() {
-    static PumpClock* const clock = [] {
-        auto* made = new PumpClock;
-        std::thread(run_pump_clock, std::ref(*made)).detach();
-        return made;
-    }();
+    PumpClock* clock = pump_clock.load(std::memory_order_acquire);
+    if (clock == nullptr) {
+        clock = new PumpClock;
+        std::thread(run_pump_clock, std::ref(*clock)).detach();
+        pump_clock.store(clock, std::memory_order_release);
+    }
     {
         std::lock_guard<std::mutex> hold(clock->lock);
         clock->armed = true;
     }
     clock->wake.notify_one();
+}
+
+void set_pump_interval(long microseconds) {
+    pump_interval_us.store(microseconds, std::memory_order_relaxed);
+    // The next poll enters the front end and times the new interval from there.
+    pump_due.store(true, std::memory_order_relaxed);
+    if (PumpClock* clock = pump_clock.load(std::memory_order_acquire)) {
+        {
+            std::lock_guard<std::mutex> hold(clock->lock);
+            clock->generation++;
+        }
+        clock->wake.notify_one();
+    }
 }
 
 // Whether the front end is due; with an interval of 0, at every poll.

@@ -33,7 +33,8 @@ constexpr int ORBIT_INTERRUPTED = -2;
 // The loop runs in stretches between the polls (every count that is a multiple of
 // ORBIT_POLL_STEP), so that its own test is the only one per step.
 template <bool Shown>
-[[gnu::optimize("no-tree-slp-vectorize")]] static inline int orbit_loop(Complex z, Complex c, int first_iter) {
+[[gnu::optimize("no-tree-slp-vectorize"), gnu::always_inline]] static inline int orbit_loop(Complex z, Complex c,
+                                                                                          int first_iter) {
     const double limit = calc.escape_limit;
     const int maxit = calc.maxit;
     const double cx = c.x, cy = c.y;
@@ -198,7 +199,9 @@ template <bool Julia>
         return any_pixel<Julia>(c);
     const int col = c.cur_col, row = c.cur_row;
     const Complex p = {geom.x_by_col[col] + geom.x_by_row[row], geom.y_by_row[row] + geom.y_by_col[col]};
-    const int iter = Julia ? short_orbit(p, c.c_param, -1) : short_orbit(p + c.c_param, p, 0);
+    // The mandel orbit by orbit_loop (one stretch here): the short loop, built in beside it,
+    // got copies on the chain from one step to the next.
+    const int iter = Julia ? short_orbit(p, c.c_param, -1) : orbit_loop<false>(p + c.c_param, p, 0);
     c.pixel_c = p;
     c.iter = iter;
     c.raw_iter = iter;
