@@ -96,7 +96,9 @@ TEST_P(EventPollFlags, ArePolledBetweenTheFrontEndsTurns) {
     EXPECT_EQ(check_interrupt(), f.code);
     EXPECT_EQ(CountingFrontEnd::pumps, pumps);
     EXPECT_EQ(orbit_display_on, f.toggles_orbit);
-    if (f.toggles_orbit) EXPECT_EQ(flags.orbit_toggle_pending, 0);  // taken, and the calculation goes on
+    if (f.toggles_orbit) {
+        EXPECT_EQ(flags.orbit_toggle_pending, 0);  // taken, and the calculation goes on
+    }
     flags = DeferredFlags{};
 }
 
