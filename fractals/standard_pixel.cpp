@@ -138,8 +138,10 @@ int standard_pixel() {
     }
 
     // An escape that pixel_colour gives as its count, and plotted_colour as it is or reduced
-    // onto the usual 256 colours: without the calls.
-    if (c.iter < c.maxit && (c.iter < image.colours || image.colours == 256) && escape_colour_is_count()) [[likely]] {
+    // onto the usual 256 colours: without the calls. (A type may leave a count below 0, which
+    // plotted_colour makes positive: not here.)
+    if (c.iter >= 1 && c.iter < c.maxit && (c.iter < image.colours || image.colours == 256) &&
+        escape_colour_is_count()) [[likely]] {
         c.color_out = c.iter < image.colours ? c.iter : (c.iter - 1) % 255 + 1;
     } else {
         c.iter = pixel_colour(caught);
