@@ -9,7 +9,8 @@
 # load meets all of them; medians and ratios of medians are printed, with the minimum ratios.
 # A second table gives the calculation time of solid guessing (mode g, the scene's own
 # symmetry) pixel by pixel and with batches, where guessing's own work counts as well.
-# Usage: vector.py MORVALEN PLAIN_LOOP ROUNDS WORKDIR
+# Given an older morvalen, its pixel-by-pixel and AVX2 runs join the same rounds (old columns).
+# Usage: vector.py MORVALEN PLAIN_LOOP ROUNDS WORKDIR [OLD_MORVALEN]
 import os
 import statistics
 import subprocess
@@ -19,6 +20,7 @@ from scenes import pin_to_one_processor, scenes
 
 
 morvalen, plain_loop, rounds, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+old = sys.argv[5] if len(sys.argv) > 5 else None
 
 pin_to_one_processor()
 
@@ -31,6 +33,8 @@ KINDS = [
     ("sse2", "morvalen", ["debugflag=8002"]),
     ("vector", "morvalen", []),
 ]
+if old:
+    KINDS += [("old_scalar", "old", ["debugflag=8000"]), ("old_vector", "old", [])]
 
 
 def run(kind, extra, options, plain):
@@ -39,7 +43,8 @@ def run(kind, extra, options, plain):
         p = subprocess.run([plain_loop] + extra + plain.split(), cwd=work, capture_output=True, text=True)
         key = "loop time:"
     else:
-        cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=vector.gif", "passes=1", "symmetry=none"]
+        cmd = [old if kind == "old" else morvalen, "batch=yes", "overwrite=yes", "savename=vector.gif", "passes=1",
+               "symmetry=none"]
         p = subprocess.run(cmd + options.split() + extra, cwd=work, capture_output=True, text=True,
                            env=dict(os.environ, MORVALEN_PIXEL_COUNT="1"))
         key = "calculation time:"
@@ -50,8 +55,9 @@ def run(kind, extra, options, plain):
     return us, total
 
 
-print("%-6s %12s %8s %8s %8s %8s %8s   %-14s %-14s" %
-      ("scene", "iterations", "plain", "avx2", "scalar", "sse2", "vector", "scalar/plain", "vector/avx2"))
+OLD_HEAD = "   old scalar/plain  old vector/avx2" if old else ""
+print("%-6s %12s %8s %8s %8s %8s %8s   %-14s %-14s%s" %
+      ("scene", "iterations", "plain", "avx2", "scalar", "sse2", "vector", "scalar/plain", "vector/avx2", OLD_HEAD))
 print("%-6s %12s %8s %8s %8s %8s %8s   %-14s %-14s" % ("", "", "ns/it", "ns/it", "ns/it", "ns/it", "ns/it",
                                                          "median (min)", "median (min)"))
 for name, options, plain in SCENES:
@@ -64,14 +70,18 @@ for name, options, plain in SCENES:
             total = t or total
     ns = {k: statistics.median(v) * 1000.0 / total for k, v in times.items()}
     low = {k: min(v) * 1000.0 / total for k, v in times.items()}
-    print("%-6s %12d %8.3f %8.3f %8.3f %8.3f %8.3f   %5.2f (%5.2f)  %5.2f (%5.2f)" %
-          (name, total, ns["plain"], ns["avx2_loop"], ns["scalar"], ns["sse2"], ns["vector"],
-           ns["scalar"] / ns["plain"], low["scalar"] / low["plain"],
-           ns["vector"] / ns["avx2_loop"], low["vector"] / low["avx2_loop"]))
+    line = "%-6s %12d %8.3f %8.3f %8.3f %8.3f %8.3f   %5.2f (%5.2f)  %5.2f (%5.2f)" % (
+        name, total, ns["plain"], ns["avx2_loop"], ns["scalar"], ns["sse2"], ns["vector"],
+        ns["scalar"] / ns["plain"], low["scalar"] / low["plain"],
+        ns["vector"] / ns["avx2_loop"], low["vector"] / low["avx2_loop"])
+    if old:
+        line += "   %5.2f (%5.2f)     %5.2f (%5.2f)" % (
+            ns["old_scalar"] / ns["plain"], low["old_scalar"] / low["plain"],
+            ns["old_vector"] / ns["avx2_loop"], low["old_vector"] / low["avx2_loop"])
+    print(line)
 
-
-def guess_ms(options, extra):
-    cmd = [morvalen, "batch=yes", "overwrite=yes", "savename=vector.gif", "passes=g"]
+def guess_ms(options, extra, binary=None):
+    cmd = [binary or morvalen, "batch=yes", "overwrite=yes", "savename=vector.gif", "passes=g"]
     p = subprocess.run(cmd + options.split() + extra, cwd=work, capture_output=True, text=True,
                        env=dict(os.environ, MORVALEN_PIXEL_COUNT="1"))
     if p.returncode != 0:
@@ -81,12 +91,19 @@ def guess_ms(options, extra):
 
 
 print()
-print("%-6s %10s %10s %10s %14s" % ("mode g", "scalar_ms", "sse2_ms", "vector_ms", "vector/scalar"))
+print("%-6s %10s %10s %10s %14s%s" % ("mode g", "scalar_ms", "sse2_ms", "vector_ms", "vector/scalar",
+                                      "  old_scalar_ms  old_vector_ms" if old else ""))
 for name, options, _ in SCENES:
-    times = {"scalar": [], "sse2": [], "vector": []}
+    times = {"scalar": [], "sse2": [], "vector": [], "old_scalar": [], "old_vector": []}
     for _ in range(rounds):
         times["scalar"].append(guess_ms(options, ["debugflag=8000"]))
         times["sse2"].append(guess_ms(options, ["debugflag=8002"]))
         times["vector"].append(guess_ms(options, []))
-    m = {k: statistics.median(v) for k, v in times.items()}
-    print("%-6s %10.2f %10.2f %10.2f %14.2f" % (name, m["scalar"], m["sse2"], m["vector"], m["vector"] / m["scalar"]))
+        if old:
+            times["old_scalar"].append(guess_ms(options, ["debugflag=8000"], old))
+            times["old_vector"].append(guess_ms(options, [], old))
+    m = {k: statistics.median(v) for k, v in times.items() if v}
+    line = "%-6s %10.2f %10.2f %10.2f %14.2f" % (name, m["scalar"], m["sse2"], m["vector"], m["vector"] / m["scalar"])
+    if old:
+        line += "  %13.2f  %13.2f" % (m["old_scalar"], m["old_vector"])
+    print(line)

@@ -1,11 +1,15 @@
 // The event poll: the flag sum the engine acts on, and the front-end hooks behind it.
-// The poll is called very often, so it reads the clock and the flags but enters the front
-// end only every few milliseconds.
+// The poll is called very often, so it reads the flags and one mark set by the pump clock,
+// and enters the front end only every few milliseconds.
 #include "engine/events.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/calc.h"
 #include "engine/front_end.h"
@@ -16,13 +20,77 @@
 namespace engine {
 
 DeferredFlags flags;
-static long pump_interval_us = 5000;
+static std::atomic<long> pump_interval_us{5000};
 
-void set_pump_interval(long microseconds) { pump_interval_us = microseconds; }
+// The pump clock: reading the clock costs more than a whole poll of the calculation, so a
+// thread of its own marks the front end due once the pump interval has passed since the
+// poll last entered it. It times an interval only when the poll has taken the last mark, so
+// it sleeps while nothing polls. An event is seen as before: at the first poll after the
+// interval.
+static std::atomic<bool> pump_due{true};
 
-static long now_us() {
-    using namespace std::chrono;
-    return (long)duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+struct PumpClock {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool armed = false;            // the poll took the mark: time the next interval
+    long generation = 0;           // a new interval: the one being timed is dropped
+};
+static std::atomic<PumpClock*> pump_clock{nullptr};
+
+static void run_pump_clock(PumpClock& clock) {
+    std::unique_lock<std::mutex> hold(clock.lock);
+    for (;;) {
+        clock.wake.wait(hold, [&clock] { return clock.armed; });
+        clock.armed = false;
+        const long generation = clock.generation;
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::microseconds(pump_interval_us.load(std::memory_order_relaxed));
+        clock.wake.wait_until(hold, until, [&clock, generation] { return clock.generation != generation; });
+        if (clock.generation == generation) pump_due.store(true, std::memory_order_relaxed);
+    }
+}
+
+// The poll took the mark: the clock times the next interval (started on first use; never
+// ended, it waits for the next turn until the process ends).
+static void arm_pump_clock() {
+    PumpClock* clock = pump_clock.load(std::memory_order_acquire);
+    if (clock == nullptr) {
+        clock = new PumpClock;
+        std::thread(run_pump_clock, std::ref(*clock)).detach();
+        pump_clock.store(clock, std::memory_order_release);
+    }
+    {
+        std::lock_guard<std::mutex> hold(clock->lock);
+        clock->armed = true;
+    }
+    clock->wake.notify_one();
+}
+
+void set_pump_interval(long microseconds) {
+    pump_interval_us.store(microseconds, std::memory_order_relaxed);
+    // The next poll enters the front end and times the new interval from there.
+    pump_due.store(true, std::memory_order_relaxed);
+    if (PumpClock* clock = pump_clock.load(std::memory_order_acquire)) {
+        {
+            std::lock_guard<std::mutex> hold(clock->lock);
+            clock->generation++;
+        }
+        clock->wake.notify_one();
+    }
+}
+
+// Whether the front end is due; with an interval of 0, at every poll.
+static bool pump_turn_waiting() {
+    return pump_interval_us.load(std::memory_order_relaxed) <= 0 || pump_due.load(std::memory_order_relaxed);
+}
+
+// Takes the turn to enter the front end when it is due.
+static bool take_pump_turn() {
+    if (pump_interval_us.load(std::memory_order_relaxed) <= 0) return true;
+    if (!pump_due.load(std::memory_order_relaxed)) return false;
+    pump_due.store(false, std::memory_order_relaxed);
+    arm_pump_clock();
+    return true;
 }
 
 long clock_ticks() {
@@ -46,11 +114,7 @@ static int flag_sum(bool include_resume) {
 
 // Handle at most one queued event; true when one was handled.
 static bool pump_once() {
-    static long last_pump = 0;
-    if (!front_end.pump_one) return false;
-    long now = now_us();
-    if (now - last_pump < pump_interval_us) return false;
-    last_pump = now;
+    if (!front_end.pump_one || !take_pump_turn()) return false;
     int r = front_end.pump_one();
     if (r < 0) flags.quit_requested = 1;
     return r > 0;
@@ -116,7 +180,8 @@ void drop_waiting_keys() {
     }
 }
 
-// The automatic save interrupts the calculation like a save command.
+// The automatic save interrupts the calculation like a save command. Its clock is read only
+// when the front end is due: intervals are of minutes.
 static void check_autosave() {
     if (loop.autosave_interval > 0 && clock_ticks() - loop.autosave_start >= loop.autosave_interval) {
         loop.autosave_start = clock_ticks();
@@ -127,8 +192,13 @@ static void check_autosave() {
 
 int check_interrupt() {
     if (on_worker_thread()) return worker_poll();  // the main thread makes the real poll
-    check_autosave();
-    int code = poll_events(false);
+    int code;
+    if (!pump_turn_waiting() && !image.zoom_dragging) {
+        code = flag_sum(true);  // what poll_events(false) gives when the front end is not due
+    } else {
+        if (loop.autosave_interval > 0) check_autosave();
+        code = poll_events(false);
+    }
     if (code == 0) return 0;
     if (orbit_display_on) erase_orbit();
     if (code == ORBIT_TOGGLE_CODE || code == 79) {

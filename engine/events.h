@@ -35,7 +35,8 @@ constexpr int ORBIT_TOGGLE_CODE = 111;
 // until the sum is non-zero. Either way, while a zoom box is being dragged
 // (image.zoom_dragging) it goes on handling events until the drag ends.
 int poll_events(bool wait);
-// How often the poll enters the front end (default 5 ms; tests use 0 for every call).
+// How often the poll enters the front end (default 5 ms; tests use 0 for every call); the
+// next poll enters it, and the interval runs from there.
 void set_pump_interval(long microseconds);
 int wait_for_event();
 // The poll of a routine that takes keys besides commands (the ants): the flag sum as

@@ -96,10 +96,13 @@ static long colours_of(int count, Column col_of, Row row_of, int* colours, int* 
         for (int k = 0; k < n; k++) {
             const int it = iters[k];
             total += it;
-            if (it >= c.maxit) {
+            const int counted = it == 0 ? 1 : it;  // fast_colour colours a count of 0 as 1
+            if (counted >= c.maxit) {
                 out[k] = inside;
-            } else if (plain_count && it >= 1 && it < colours_n) {
-                out[k] = it;  // what fast_colour gives such a count
+            } else if (plain_count && counted < colours_n) {
+                out[k] = counted;  // what fast_colour gives such a count
+            } else if (plain_count && colours_n == 256) {
+                out[k] = (counted - 1) % 255 + 1;  // and its reduction onto the usual colours
             } else {
                 out[k] = fast_colour(it, {fx[k], fy[k]});
             }

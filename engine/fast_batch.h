@@ -6,6 +6,7 @@
 #include "engine/drawing_modes.h"
 #include "engine/events.h"
 #include "engine/image.h"
+#include "engine/pixel_writer.h"
 #include "engine/symmetry.h"
 
 namespace engine {
@@ -39,14 +40,8 @@ int fast_colour(int iter, Complex z);
 // The fast routine after its poll: computes, colours and plots (cur_col, cur_row).
 int fast_pixel_unpolled();
 
-// Plots a pixel of the fast routine: the common plotter pair called directly (two indirect
-// calls fewer per pixel), any other through the symmetry plotter.
-inline void plot_fast(int col, int row, int colour) {
-    if (calc.symmetry_plot == plot_plain && calc.plot == put_pixel)
-        put_pixel(col, row, colour);
-    else
-        calc.symmetry_plot(col, row, colour);
-}
+// Plots a pixel of the fast routine.
+inline void plot_fast(int col, int row, int colour) { plot_computed(col, row, colour); }
 
 // A pixel whose colour was computed ahead: the poll the fast routine makes before a pixel,
 // then the plot. The colour, or -1 when interrupted (the pixel is not plotted).

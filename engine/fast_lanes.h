@@ -48,15 +48,22 @@ struct OneLane {
 // the escape test x2 + y2 > limit, in that order and without fused operations. An orbit whose
 // next count would reach maxit ends after its step with the count maxit, as `while (++iter <
 // maxit)` leaves it. Streams registers run side by side to hide the latencies.
+// The counts are not kept in the lanes: a lane's count after step t is base + t, and the loop
+// stops stepping at the step where the first lane reaches the last count (or when one
+// escapes), so that a step does nothing but the orbit arithmetic and the escape test.
 template <class V, int Streams>
 inline void lane_loop(const LaneRun& r) {
     using R = typename V::Reg;
     constexpr int W = V::width;
     constexpr int L = W * Streams;
-    alignas(32) double x[L], y[L], cx[L], cy[L], it[L];
+    constexpr long long NEVER = 1LL << 60;  // an empty lane's base is -NEVER: it never reaches the last count
+    alignas(32) double x[L], y[L], cx[L], cy[L];
+    long long base[L];
     int who[L];
     int next = 0, busy = 0;
-    // An empty lane sits at 0 + 0i with a count that never ends it.
+    long long t = 0;                 // steps made
+    const int last = r.maxit - 1;    // the count whose step ends an orbit that has not escaped
+    // An empty lane sits at 0 + 0i and never reaches the last count.
     auto fill = [&](int l) {
         // An orbit that ends before its first step (maxit too low for one) needs no lane.
         while (next < r.count && r.first_iter + 1 >= r.maxit) {
@@ -66,60 +73,62 @@ inline void lane_loop(const LaneRun& r) {
         }
         if (next < r.count) {
             x[l] = r.zx[next], y[l] = r.zy[next], cx[l] = r.cx[next], cy[l] = r.cy[next];
-            it[l] = r.first_iter;
+            base[l] = r.first_iter - t;
             who[l] = next++;
             busy++;
         } else {
             x[l] = y[l] = cx[l] = cy[l] = 0;
-            it[l] = -1e300;
+            base[l] = -NEVER;
             who[l] = -1;
         }
     };
+    // The step at which the next lane reaches the last count.
+    auto first_last = [&] {
+        long long at = NEVER;
+        for (int l = 0; l < L; l++) at = last - base[l] < at ? last - base[l] : at;
+        return at;
+    };
     for (int l = 0; l < L; l++) fill(l);
-    const R two = V::set(2.0), one = V::set(1.0), limit = V::set(r.limit);
-    const R last = V::set((double)r.maxit - 1);
-    R X[Streams], Y[Streams], X2[Streams], Y2[Streams], CX[Streams], CY[Streams], IT[Streams];
-    bool reload = true;
+    long long last_at = first_last();
+    const R limit = V::set(r.limit);
+    R X[Streams], Y[Streams], X2[Streams], Y2[Streams], CX[Streams], CY[Streams];
     while (busy > 0) {
-        if (reload) {
+        for (int s = 0; s < Streams; s++) {
+            X[s] = V::load(x + s * W), Y[s] = V::load(y + s * W);
+            CX[s] = V::load(cx + s * W), CY[s] = V::load(cy + s * W);
+            X2[s] = V::mul(X[s], X[s]), Y2[s] = V::mul(Y[s], Y[s]);
+        }
+        int escaped;
+        do {
+            ++t;
+            escaped = 0;
             for (int s = 0; s < Streams; s++) {
-                X[s] = V::load(x + s * W), Y[s] = V::load(y + s * W);
-                CX[s] = V::load(cx + s * W), CY[s] = V::load(cy + s * W), IT[s] = V::load(it + s * W);
-                X2[s] = V::mul(X[s], X[s]), Y2[s] = V::mul(Y[s], Y[s]);
+                Y[s] = V::add(V::mul(V::add(X[s], X[s]), Y[s]), CY[s]);
+                X[s] = V::add(V::sub(X2[s], Y2[s]), CX[s]);
+                X2[s] = V::mul(X[s], X[s]);
+                Y2[s] = V::mul(Y[s], Y[s]);
+                escaped |= V::mask(V::gt(V::add(X2[s], Y2[s]), limit)) << (s * W);
             }
-            reload = false;
-        }
-        int ended = 0, escaped = 0;
-        for (int s = 0; s < Streams; s++) {
-            IT[s] = V::add(IT[s], one);
-            Y[s] = V::add(V::mul(V::mul(two, X[s]), Y[s]), CY[s]);
-            X[s] = V::add(V::sub(X2[s], Y2[s]), CX[s]);
-            X2[s] = V::mul(X[s], X[s]);
-            Y2[s] = V::mul(Y[s], Y[s]);
-            const R esc = V::gt(V::add(X2[s], Y2[s]), limit);
-            const int m = V::mask(V::bit_or(esc, V::ge(IT[s], last)));
-            ended |= m << (s * W);
-            if (m) escaped |= V::mask(esc) << (s * W);
-        }
-        if (ended == 0) continue;
+        } while (escaped == 0 && t < last_at);
         // Some orbit ended: record it and give its lane the next pixel.
-        for (int s = 0; s < Streams; s++) {
-            V::store(x + s * W, X[s]), V::store(y + s * W, Y[s]);
-            V::store(it + s * W, IT[s]);
-        }
-        for (int l = 0; l < L; l++) {
-            if (!(ended & (1 << l))) continue;
+        for (int s = 0; s < Streams; s++) V::store(x + s * W, X[s]), V::store(y + s * W, Y[s]);
+        int ended = escaped;
+        if (t >= last_at)
+            for (int l = 0; l < L; l++) ended |= (base[l] + t >= last ? 1 : 0) << l;
+        // Only the lanes that ended, lowest first: a test of every lane would mispredict.
+        for (int rest = ended; rest != 0; rest &= rest - 1) {
+            const int l = __builtin_ctz((unsigned)rest);
             // An empty lane can end too, when the limit is not positive: it stays empty.
             const int p = who[l];
             if (p >= 0) {
-                r.iters[p] = (escaped & (1 << l)) ? (int)it[l] : r.maxit;
+                r.iters[p] = (escaped >> l) & 1 ? (int)(base[l] + t) : r.maxit;
                 r.fx[p] = x[l];
                 r.fy[p] = y[l];
                 busy--;
             }
             fill(l);
         }
-        reload = true;
+        last_at = first_last();
     }
 }
 

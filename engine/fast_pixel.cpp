@@ -32,9 +32,9 @@ constexpr int ORBIT_INTERRUPTED = -2;
 // the loop has no test for it (an orbit switched on part-way is shown from the next pixel).
 // The loop runs in stretches between the polls (every count that is a multiple of
 // ORBIT_POLL_STEP), so that its own test is the only one per step.
-
 template <bool Shown>
-[[gnu::optimize("no-tree-slp-vectorize")]] static int orbit_loop(Complex z, Complex c, int first_iter) {
+[[gnu::optimize("no-tree-slp-vectorize"), gnu::always_inline]] static inline int orbit_loop(Complex z, Complex c,
+                                                                                          int first_iter) {
     const double limit = calc.escape_limit;
     const int maxit = calc.maxit;
     const double cx = c.x, cy = c.y;
@@ -75,45 +75,150 @@ template <bool Shown>
     return iter;
 }
 
-// The loop that shows the orbit stays out of line, the plain one is built into the pixel.
-[[gnu::noinline]] static int shown_orbit(Complex z, Complex c, int first_iter) {
-    return orbit_loop<true>(z, c, first_iter);
+// An orbit that is shown or may poll part-way (the limit is above ORBIT_POLL_STEP), out of
+// line; with the pixel's values set as the short orbit's caller sets them.
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] static int polled_orbit(Calc& c, Complex p, Complex z,
+                                                                                    Complex k, int first_iter) {
+    const int iter = orbit_display_on ? orbit_loop<true>(z, k, first_iter) : orbit_loop<false>(z, k, first_iter);
+    c.pixel_c = p;
+    c.iter = iter;
+    if (orbit_display_on) erase_orbit();
+    return iter;
 }
 
-[[gnu::optimize("no-tree-slp-vectorize")]] static inline int fast_orbit(Complex z, Complex c, int first_iter) {
-    return orbit_display_on ? shown_orbit(z, c, first_iter) : orbit_loop<false>(z, c, first_iter);
+// Every other orbit: the loop of orbit_loop without polls, built into the pixel (a limit of
+// at most ORBIT_POLL_STEP gives orbit_loop one stretch).
+[[gnu::optimize("no-tree-slp-vectorize"), gnu::always_inline]] static inline int short_orbit(Complex z, Complex c,
+                                                                                           int first_iter) {
+    const double limit = calc.escape_limit;
+    const int maxit = calc.maxit;
+    const double cx = c.x, cy = c.y;
+    double x = z.x, y = z.y, x2 = x * x, y2 = y * y;
+    int iter = first_iter;
+    while (++iter < maxit) {
+        y = 2.0 * x * y + cy;
+        x = x2 - y2 + cx;
+        x2 = x * x;
+        y2 = y * y;
+        if (x2 + y2 > limit) break;
+    }
+    calc.z_new.x = x;
+    calc.z_new.y = y;
+    calc.z_re_sq = x2;
+    calc.z_im_sq = y2;
+    calc.z_magnitude = x2 + y2;
+    return iter;
+}
+
+// The colour fast_colour gives an escape below the limit (or an orbit that reaches it, with
+// inside a colour or the limit) counted without a table, without potential, in floating point:
+// the count, reduced onto the colours beyond them (with the usual 256 colours by a constant
+// divisor); 0 for every other orbit.
+static inline int counted_colour(const Calc& c, int iter) {
+    if (iter == 0) iter = 1;  // a julia orbit that escapes at its start is coloured as a count of 1
+    if (!(!c.potential_on && geom.floating && fractal_opts.outside == OUTSIDE_ITER && colouring.table == nullptr &&
+          !colouring.log_on_the_fly)) [[unlikely]]
+        return 0;
+    if (iter >= c.maxit) [[unlikely]] {
+        // Inside: a colour of its own, or the limit as a count (0, boundary tracing's
+        // exception, by fast_colour).
+        const int inside = fractal_opts.inside == INSIDE_MAXITER ? c.maxit : fractal_opts.inside;
+        if (inside < 1) return 0;
+        iter = inside;
+    }
+    const int colours = image.colours;
+    if (iter < colours) [[likely]]
+        return iter;
+    return colours == 256 ? (iter - 1) % 255 + 1 : 0;
+}
+
+// The colour of an orbit other than an escape counted as it is: out of line.
+[[gnu::noinline]] static int other_colour(Calc& c, int iter) {
+    if (c.potential_on || !geom.floating) {
+        c.iter = iter == 0 ? 1 : iter;
+        c.iter = pixel_colour(false);
+        return plotted_colour(c.iter);
+    }
+    return fast_colour(iter, c.z_new);
 }
 
 // Not packed into vector registers either: the column and row were just stored one by one,
-// and reading them back as one value (or parts of a value just stored whole) stalls.
-[[gnu::optimize("no-tree-slp-vectorize")]] static inline int unpolled_pixel() {
-    Calc& c = calc;
+// and reading them back as one value (or parts of a value just stored whole) stalls. Built
+// once for each set (mandel, julia). Any orbit, colour and plotter.
+template <bool Julia>
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] static int any_pixel(Calc& c) {
     const int col = c.cur_col, row = c.cur_row;
     Complex p = geom.use_grid ? Complex{geom.x_by_col[col] + geom.x_by_row[row], geom.y_by_row[row] + geom.y_by_col[col]}
                               : Complex{pixel_x(col, row), pixel_y(col, row)};
     if (colouring.invert) p = invert_point(p);
-    const bool julia = current_type == T_JULIA || current_type == T_JULIA_FP;
-    const int iter = julia ? fast_orbit(p, c.c_param, -1) : fast_orbit(p + c.c_param, p, 0);
-    c.pixel_c = p;
-    c.iter = iter;
-    if (orbit_display_on) erase_orbit();
-    if (iter == ORBIT_INTERRUPTED) return -1;
-    c.raw_iter = iter;
-
-    int colour;
-    if (c.potential_on || !geom.floating) {
-        c.iter = iter == 0 ? 1 : iter;
-        c.iter = pixel_colour(false);
-        colour = plotted_colour(c.iter);
-    } else if (iter >= 1 && iter < c.maxit && iter < image.colours && fractal_opts.outside == OUTSIDE_ITER &&
-               colouring.table == nullptr && !colouring.log_on_the_fly) {
-        colour = iter;  // what fast_colour gives such a count
+    // mandel: c is the pixel, the orbit starts at the pixel plus the perturbation.
+    const Complex z = Julia ? p : p + c.c_param, k = Julia ? c.c_param : p;
+    constexpr int first = Julia ? -1 : 0;
+    int iter;
+    if (!orbit_display_on && c.maxit <= ORBIT_POLL_STEP) {
+        iter = short_orbit(z, k, first);
+        c.pixel_c = p;
+        c.iter = iter;
     } else {
-        colour = fast_colour(iter, c.z_new);
+        iter = polled_orbit(c, p, z, k, first);
+        if (iter == ORBIT_INTERRUPTED) return -1;
     }
+    c.raw_iter = iter;
+    const int counted = counted_colour(c, iter);
+    const int colour = counted != 0 ? counted : other_colour(c, iter);
     c.color_out = colour;
     plot_fast(col, row, colour);
     return colour;
+}
+
+// The ends of a common pixel that call something, out of line: the common pixel leaves by
+// them (a jump, not a call), so that its own path keeps nothing over a call.
+[[gnu::noinline]] static int plot_other_colour(Calc& c, int col, int row, int iter) {
+    const int colour = other_colour(c, iter);
+    c.color_out = colour;
+    plot_fast(col, row, colour);
+    return colour;
+}
+
+[[gnu::noinline]] static int refreshed(int colour) {
+    refresh_after_puts();
+    return colour;
+}
+
+[[gnu::noinline]] static int plot_through_symmetry(int col, int row, int colour) {
+    calc.symmetry_plot(col, row, colour);
+    return colour;
+}
+
+// The common pixel, what any_pixel does when the point is not inverted, the orbit neither
+// shown nor polled part-way, the orbit coloured by its count (as counted_colour gives it) and
+// plotted by the plain plotter: it calls nothing.
+template <bool Julia>
+[[gnu::optimize("no-tree-slp-vectorize"), gnu::always_inline]] static inline int common_pixel(Calc& c) {
+    if (colouring.invert || orbit_display_on || c.maxit > ORBIT_POLL_STEP || !geom.use_grid) [[unlikely]]
+        return any_pixel<Julia>(c);
+    const int col = c.cur_col, row = c.cur_row;
+    const Complex p = {geom.x_by_col[col] + geom.x_by_row[row], geom.y_by_row[row] + geom.y_by_col[col]};
+    // The mandel orbit by orbit_loop (one stretch here): the short loop, built in beside it,
+    // got copies on the chain from one step to the next.
+    const int iter = Julia ? short_orbit(p, c.c_param, -1) : orbit_loop<false>(p + c.c_param, p, 0);
+    c.pixel_c = p;
+    c.iter = iter;
+    c.raw_iter = iter;
+    const int colour = counted_colour(c, iter);
+    if (colour == 0) [[unlikely]]
+        return plot_other_colour(c, col, row, iter);
+    c.color_out = colour;
+    if (calc.symmetry_plot != plot_plain || calc.plot != put_pixel) [[unlikely]]
+        return plot_through_symmetry(col, row, colour);
+    if (store_pixel(col, row, colour)) [[unlikely]]
+        return refreshed(colour);
+    return colour;
+}
+
+[[gnu::optimize("no-tree-slp-vectorize")]] static inline int unpolled_pixel() {
+    Calc& c = calc;
+    return current_type == T_JULIA || current_type == T_JULIA_FP ? common_pixel<true>(c) : common_pixel<false>(c);
 }
 
 int fast_pixel_unpolled() { return unpolled_pixel(); }

@@ -15,6 +15,7 @@
 #include "engine/geometry.h"
 #include "engine/messages.h"
 #include "engine/palette.h"
+#include "engine/pixel_writer.h"
 #include "engine/settings.h"
 
 namespace engine {
@@ -106,26 +107,17 @@ static inline void mark_stale(int row) {
     image.fresh = false;
 }
 
-static inline void store_cell(int x, int y, int colour) {
-    image.store[(size_t)y * image.stride + x] = (uint16_t)colour;
-    mark_stale(y);
-}
-
-void put_pixel(int x, int y, int colour) {
-    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
-    int maxit = fractal_opts.maxit;
-    if (colour > maxit) colour = palette.true_colour ? maxit : colour > 254 ? 255 : colour;
-    store_cell(x, y, colour);
-    // Refresh about every two seconds, testing the clock only every 61st pixel.
-    if (++image.put_count >= 61 || image.pixel_by_pixel) {
-        image.put_count = 0;
-        long now = (long)std::time(nullptr);
-        if ((now > image.last_refresh + 2 || image.pixel_by_pixel) && !image.zoom_dragging) {
-            if (front_end.repaint) show_changed_rows();
-            image.last_refresh = now;
-        }
+// The clock is tested only here: every 61st pixel written.
+void refresh_after_puts() {
+    image.put_count = 0;
+    long now = (long)std::time(nullptr);
+    if ((now > image.last_refresh + 2 || image.pixel_by_pixel) && !image.zoom_dragging) {
+        if (front_end.repaint) show_changed_rows();
+        image.last_refresh = now;
     }
 }
+
+void put_pixel(int x, int y, int colour) { write_pixel(x, y, colour); }
 
 int get_pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;

@@ -82,6 +82,9 @@ template <class Orbit, class Test> struct LocalStep {
 // polling, the orbit display and the finite-attractor test act as the loop has always had
 // them. The distance estimator and the inside and outside bookkeeping read the orbit from
 // calc: only the table-driven loop runs them (the specialised loops are not chosen with them).
+// The specialised loops run the iterations between two polls in a loop of their own, with
+// nothing but the step and, past check_from, the periodicity check, while the orbit is not
+// shown and the image has no finite attractor (neither changes between two polls).
 template <class S, class Step>
 [[gnu::always_inline]] inline int orbit_iterations(S& s, PixelLoop& p) {
     using namespace engine;
@@ -93,8 +96,39 @@ template <class S, class Step>
     Complex saved = p.saved;
     int saved_iter = 0;
     int save_countdown = 1;
+    // Past check_from: save the orbit value now and then, else compare with the one saved.
+    auto check_period = [&] {
+        if ((s.iter & check_mask) == 0) {
+            saved = s.z_new;
+            saved_iter = s.iter;
+            if (--save_countdown == 0) {
+                save_countdown = c.period_save_step;
+                check_mask = 2 * check_mask + 1;
+            }
+        } else if (std::fabs(saved.x - s.z_new.x) < tolerance && std::fabs(saved.y - s.z_new.y) < tolerance) {
+            p.caught = true;
+            c.period_found = s.iter - saved_iter;
+            s.iter = maxit - 1;
+        }
+    };
 
     while (++s.iter < maxit) {
+        if constexpr (!table) {
+            if (!orbit_display_on && c.attractor_count == 0) {
+                // s.iter up to the next poll (a multiple of poll_every above 0) or the end.
+                const long long poll = s.iter > 0 && (s.iter & poll_mask) == 0 ? s.iter : ((long long)s.iter | poll_mask) + 1;
+                const int stop = poll < maxit ? (int)poll : maxit;
+                const int plain_stop = check_from < stop ? check_from + 1 : stop;
+                for (; s.iter < plain_stop; ++s.iter)
+                    if (Step::run(s, p) != 0 || c.overflow) return 0;
+                for (; s.iter < stop; ++s.iter) {
+                    if (Step::run(s, p) != 0 || c.overflow) return 0;
+                    check_period();
+                }
+                if (s.iter >= maxit) break;
+                // s.iter is the poll's: run in full below.
+            }
+        }
         if ((s.iter & poll_mask) == 0 && s.iter > 0 && check_interrupt() != 0) return -1;
         if constexpr (table) {
             OrbitRecord& r = orbit_record;
@@ -126,20 +160,7 @@ template <class S, class Step>
             s.iter = iter;
             if (hit) break;
         }
-        if (s.iter > check_from) {
-            if ((s.iter & check_mask) == 0) {
-                saved = s.z_new;
-                saved_iter = s.iter;
-                if (--save_countdown == 0) {
-                    save_countdown = c.period_save_step;
-                    check_mask = 2 * check_mask + 1;
-                }
-            } else if (std::fabs(saved.x - s.z_new.x) < tolerance && std::fabs(saved.y - s.z_new.y) < tolerance) {
-                p.caught = true;
-                c.period_found = s.iter - saved_iter;
-                s.iter = maxit - 1;
-            }
-        }
+        if (s.iter > check_from) check_period();
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/events.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
+#include "engine/pixel_writer.h"
 #include "engine/settings.h"
 #include "engine/type_index.h"
 #include "engine/type_table.h"
@@ -41,6 +42,15 @@ static int periodicity_check_start() {
     else
         start = calc.periodicity_start;
     return start < calc.period_first_mask ? calc.period_first_mask : start;
+}
+
+// Whether pixel_colour colours an escape (a count from 1 below maxit) by its count as it is,
+// and map_colour leaves it: no potential, distance estimator, outside mode, biomorph,
+// decomposition, epsilon cross or colour table.
+static bool escape_colour_is_count() {
+    const FractalOptions& o = fractal_opts;
+    return !calc.potential_on && !calc.distest_on && o.outside == OUTSIDE_ITER && o.biomorph == -1 && o.decomp[0] < 2 &&
+           o.inside != INSIDE_EPSCROSS && colouring.table == nullptr && !colouring.log_on_the_fly;
 }
 
 // The table-driven loop: the orbit in calc, the type's orbit step called through the table.
@@ -127,10 +137,17 @@ int standard_pixel() {
         c.periodicity_start = 0;
     }
 
-    c.iter = pixel_colour(caught);
-
-    c.color_out = plotted_colour(c.iter);
-    c.symmetry_plot(c.cur_col, c.cur_row, c.color_out);
+    // An escape that pixel_colour gives as its count, and plotted_colour as it is or reduced
+    // onto the usual 256 colours: without the calls. (A type may leave a count below 0, which
+    // plotted_colour makes positive: not here.)
+    if (c.iter >= 1 && c.iter < c.maxit && (c.iter < image.colours || image.colours == 256) &&
+        escape_colour_is_count()) [[likely]] {
+        c.color_out = c.iter < image.colours ? c.iter : (c.iter - 1) % 255 + 1;
+    } else {
+        c.iter = pixel_colour(caught);
+        c.color_out = plotted_colour(c.iter);
+    }
+    plot_computed(c.cur_col, c.cur_row, c.color_out);
 
     c.maxit = saved_maxit;
     c.poll_countdown -= (int)std::labs(c.raw_iter);

@@ -124,6 +124,20 @@ TEST(StandardLoopScenes, TheAttractorScenesHaveAnAttractor) {
     }
 }
 
+// Complex Newton basins of a huge degree leave counts below 0 (the basin numbers), which the
+// plot makes positive: such a pixel is drawn once, not taken for an interrupted one.
+TEST(StandardLoopScenes, ACountBelowZeroIsPlottedPositiveAndDrawnOnce) {
+    const Words w = {"type=complexbasin", "params=1e10/1e10/0/0"};
+    expect_accepted(w);
+    Scene s{w, '1'};
+    s.width = 24, s.height = 18;
+    const drawing_test::Render r = render(s);
+    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    EXPECT_EQ(r.runs, 1);
+    EXPECT_EQ(r.computed, 24L * 18);
+    for (uint16_t v : r.cells) ASSERT_LT(v, 256) << "a colour below 0 stored";
+}
+
 std::vector<LoopCase> every_test_cases() {
     std::vector<LoopCase> all;
     const std::vector<std::pair<const char*, Words>> types = {
