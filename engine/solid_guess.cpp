@@ -302,16 +302,18 @@ bool guess_block_at(int x, int y, int s) {
 
     // Where a uniform area above meets a change below, the half row above is computed after all.
     if (Interior || y - s >= g.y0) {
+        // The change below is tested first: mostly there is none, and the points two rows up
+        // are then not read at all.
         const int m1 = b.m[0];
-        const bool left_a_ok = !has_left || (same(a1, at(-1, -1)) && same(a1, at(-1, -2)));
-        const bool right_ok = (!Interior && x + s > g.xlast) || same(a1, at(1, -2));
-        if (same(a1, a2) && same(a1, tl) && left_a_ok && same(a1, at(0, -2)) && right_ok &&
-            (m1 != tl || (has_left && left_top != tl))) {
+        auto left_a_ok = [&] { return !has_left || (same(a1, at(-1, -1)) && same(a1, at(-1, -2))); };
+        auto right_ok = [&] { return (!Interior && x + s > g.xlast) || same(a1, at(1, -2)); };
+        if ((m1 != tl || (has_left && left_top != tl)) && same(a1, a2) && same(a1, tl) && left_a_ok() &&
+            same(a1, at(0, -2)) && right_ok()) {
             if (!recompute(x, y - s, s, tl)) return false;
         }
-        const bool far_ok = (!Interior && x + 2 * s > g.xlast) || same(a2, at(2, -2));
-        if (same(tl, a1) && same(tl, a2) && same(tl, tr) && same(tl, a3) && (Interior || x + s <= g.xlast) &&
-            same(a2, at(0, -2)) && same(a2, at(1, -2)) && far_ok && m1 != tl) {
+        auto far_ok = [&] { return (!Interior && x + 2 * s > g.xlast) || same(a2, at(2, -2)); };
+        if (m1 != tl && same(tl, a1) && same(tl, a2) && same(tl, tr) && same(tl, a3) &&
+            (Interior || x + s <= g.xlast) && same(a2, at(0, -2)) && same(a2, at(1, -2)) && far_ok()) {
             if (!recompute(x + s, y - s, s, tl)) return false;
         }
     }
@@ -377,6 +379,9 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want) {
     // passed over without the tests one by one.
     const bool row_interior = later && generous && !g.edge_bottom && !g.edge_right && y - side >= g.y0 &&
                               y + side <= g.ylast;
+    // The main thread's batches test the corners only: inside the entry they are read from the
+    // plane, as colour_at gives them.
+    const bool corners_inside = !generous && y + side <= g.ylast;
     const uint16_t* row = &g.plane[(size_t)(y - g.y0) * g.width];
     const ptrdiff_t down = (ptrdiff_t)s * g.width;
     const int per_mark = g.block / side;  // blocks of this row to a mark
@@ -389,7 +394,11 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want) {
             continue;
         }
         bool picked;
-        if (row_interior && x - side >= g.x0 && x + side <= g.xlast) {
+        if (corners_inside && x + side <= g.xlast) {
+            const uint16_t* p = row + (x - g.x0);
+            const unsigned tl = p[0];
+            picked = ((p[side] ^ tl) | (p[2 * down] ^ tl) | (p[2 * down + side] ^ tl)) & COLOUR;
+        } else if (row_interior && x - side >= g.x0 && x + side <= g.xlast) {
             // The corners, the grid points above and to the left, the half-step points around.
             const uint16_t* p = row + (x - g.x0);
             const unsigned tl = p[0];
