@@ -170,3 +170,9 @@ for name, options, _ in SCENES:
     verdict = "PASS" if time_share <= pixel_share + 0.10 else "FAIL"
     print("guessing overhead %s: calc %.1f ms against %.1f ms, time share %.3f, pixel share %.3f: %s" %
           (name, r["g"][0], r["1"][0], time_share, pixel_share, verdict))
+    # The same pixel by pixel (no vector lanes), for comparison: the lanes speed mode 1's long
+    # rows more than guessing's scattered points.
+    s = calc_times_in_turns(options + " debugflag=8000", ["1", "g"], max(runs, 9))
+    if s is not None and s["1"][1]:
+        print("  pixel by pixel: calc %.1f ms against %.1f ms, time share %.3f" %
+              (s["g"][0], s["1"][0], s["g"][0] / s["1"][0]))

@@ -302,16 +302,18 @@ bool guess_block_at(int x, int y, int s) {
 
     // Where a uniform area above meets a change below, the half row above is computed after all.
     if (Interior || y - s >= g.y0) {
+        // The change below is tested first: mostly there is none, and the points two rows up
+        // are then not read at all.
         const int m1 = b.m[0];
-        const bool left_a_ok = !has_left || (same(a1, at(-1, -1)) && same(a1, at(-1, -2)));
-        const bool right_ok = (!Interior && x + s > g.xlast) || same(a1, at(1, -2));
-        if (same(a1, a2) && same(a1, tl) && left_a_ok && same(a1, at(0, -2)) && right_ok &&
-            (m1 != tl || (has_left && left_top != tl))) {
+        auto left_a_ok = [&] { return !has_left || (same(a1, at(-1, -1)) && same(a1, at(-1, -2))); };
+        auto right_ok = [&] { return (!Interior && x + s > g.xlast) || same(a1, at(1, -2)); };
+        if ((m1 != tl || (has_left && left_top != tl)) && same(a1, a2) && same(a1, tl) && left_a_ok() &&
+            same(a1, at(0, -2)) && right_ok()) {
             if (!recompute(x, y - s, s, tl)) return false;
         }
-        const bool far_ok = (!Interior && x + 2 * s > g.xlast) || same(a2, at(2, -2));
-        if (same(tl, a1) && same(tl, a2) && same(tl, tr) && same(tl, a3) && (Interior || x + s <= g.xlast) &&
-            same(a2, at(0, -2)) && same(a2, at(1, -2)) && far_ok && m1 != tl) {
+        auto far_ok = [&] { return (!Interior && x + 2 * s > g.xlast) || same(a2, at(2, -2)); };
+        if (m1 != tl && same(tl, a1) && same(tl, a2) && same(tl, tr) && same(tl, a3) &&
+            (Interior || x + s <= g.xlast) && same(a2, at(0, -2)) && same(a2, at(1, -2)) && far_ok()) {
             if (!recompute(x + s, y - s, s, tl)) return false;
         }
     }
@@ -344,7 +346,9 @@ void drop_ahead() {
 
 // The M points guessing is likely to compute, picked a row of blocks at a time for the points
 // computed ahead (the main thread's vector batches and the workers). A block's points are
-// picked when its corners differ. With `generous` (the workers, whose spare time a wrong pick
+// picked when its corners differ; with `above_known` (the main thread's first row of blocks of
+// a batch, whose row above is guessed) an interior block with like corners gets its M1 when the
+// points above differ from them. With `generous` (the workers, whose spare time a wrong pick
 // costs, while a point missed costs the main thread a whole orbit) also when the grid points
 // above or to the left differ from its corner, or, in a later pass, the half-step points around
 // it that guessing reads (drawn by the pass before); and with a block picked, the points of the
@@ -358,7 +362,7 @@ Picker picker;
 constexpr uint8_t PICK_M3 = 1, PICK_M1 = 2, PICK_M2 = 4, PICK_ALL = 7;
 
 template <class Colour, class Want>
-void pick_block_row(int y, int s, bool generous, Colour colour, Want want) {
+void pick_block_row(int y, int s, bool generous, Colour colour, Want want, bool above_known = false) {
     const int side = 2 * s;
     const bool later = !g.first_pass;
     const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
@@ -377,19 +381,36 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want) {
     // passed over without the tests one by one.
     const bool row_interior = later && generous && !g.edge_bottom && !g.edge_right && y - side >= g.y0 &&
                               y + side <= g.ylast;
+    // The main thread's batches test the corners only: inside the entry they are read from the
+    // plane, as colour_at gives them.
+    const bool corners_inside = !generous && y + side <= g.ylast;
     const uint16_t* row = &g.plane[(size_t)(y - g.y0) * g.width];
     const ptrdiff_t down = (ptrdiff_t)s * g.width;
-    const int per_mark = g.block / side;  // blocks of this row to a mark
+    // Blocks of this row to a mark: a power of two (the block sizes halve from one), so the
+    // mark of block k is found by a shift, not a division.
+    int mark_shift = 0;
+    while ((side << mark_shift) < g.block) mark_shift++;
+    const int per_mark = 1 << mark_shift;
     for (int x = g.x0, k = 0; x <= g.xlast; x += side, k++) {
-        if (later && !marks[k / per_mark]) {
+        if (later && !marks[k >> mark_shift]) {
             // The rest of the unmarked block at once.
-            const int skip = per_mark - 1 - k % per_mark;
+            const int skip = per_mark - 1 - (k & (per_mark - 1));
             x += skip * side;
             k += skip;
             continue;
         }
         bool picked;
-        if (row_interior && x - side >= g.x0 && x + side <= g.xlast) {
+        if (corners_inside && x + side <= g.xlast) {
+            const uint16_t* p = row + (x - g.x0);
+            const unsigned tl = p[0];
+            picked = ((p[side] ^ tl) | (p[2 * down] ^ tl) | (p[2 * down + side] ^ tl)) & COLOUR;
+            if (!picked && above_known) {
+                // Corners alike: guessing computes M1 when the points above differ from them.
+                auto differs = [tl](uint16_t v) { return (v ^ tl) & COLOUR; };
+                if (differs(p[-down]) | differs(p[s - down]) | differs(p[side - down])) want(x + s, y);
+                continue;
+            }
+        } else if (row_interior && x - side >= g.x0 && x + side <= g.xlast) {
             // The corners, the grid points above and to the left, the half-step points around.
             const uint16_t* p = row + (x - g.x0);
             const unsigned tl = p[0];
@@ -451,7 +472,9 @@ void compute_ahead_of_rows(int y, int s) {
     for (int j = 0; j < (g.first_pass ? 1 : AHEAD_BLOCK_ROWS) && y + 2 * s * j <= g.ylast; j++) {
         const int row = y + 2 * s * j;
         end = row + 2 * s;
-        pick_block_row(row, s, false, [](int px, int py) { return colour_at(px, py); }, want);
+        // The row of blocks above the first one is guessed already: its points are as guessing
+        // will read them (unless this row recomputes one).
+        pick_block_row(row, s, false, [](int px, int py) { return colour_at(px, py); }, want, j == 0 && row - s >= g.y0);
     }
     const size_t n = g.ahead_cols.size();
     if (g.ahead_colours.size() < n) g.ahead_colours.resize(n);
