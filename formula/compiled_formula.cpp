@@ -25,7 +25,7 @@ namespace {
 using engine::Complex;
 
 Program<Complex> float_program;
-JitCode float_jit;
+JitCode float_jit, fixed_jit;
 Program<FixedComplex> fixed_program;
 const void* const* float_labels = nullptr;
 const void* const* fixed_labels = nullptr;
@@ -154,6 +154,44 @@ void run_fixed(const Step<FixedComplex>* s) { run_steps<FixedArith>(s, fixed_lab
 void run_float_step(const Step<Complex>* s) {
     using A = FloatArith;
     using V = Complex;
+    V r;
+    switch (s->code) {
+    case C_COPY: r = *s->a; break;
+    case C_ADD: r = A::add(*s->a, *s->b); break;
+    case C_SUB: r = A::sub(*s->a, *s->b); break;
+    case C_MUL: r = A::mul(*s->a, *s->b); break;
+    case C_DIV: r = A::div(*s->a, *s->b); break;
+    case C_POW: r = A::power(*s->a, *s->b); break;
+    case C_NEG: r = A::neg(*s->a); break;
+    case C_MOD: r = A::modulus(*s->a); break;
+    case C_LT: r = A::truth(s->a->x < s->b->x); break;
+    case C_LE: r = A::truth(s->a->x <= s->b->x); break;
+    case C_GT: r = A::truth(s->a->x > s->b->x); break;
+    case C_GE: r = A::truth(s->a->x >= s->b->x); break;
+    case C_EQ: r = A::truth(s->a->x == s->b->x); break;
+    case C_NE: r = A::truth(s->a->x != s->b->x); break;
+    case C_AND: r = A::truth(s->a->x != 0 && s->b->x != 0); break;
+    case C_OR: r = A::truth(s->a->x != 0 || s->b->x != 0); break;
+    case C_REAL: r = {s->a->x, 0}; break;
+    case C_IMAG: r = {s->a->y, 0}; break;
+    case C_FUNC:
+        *s->d = *s->a;
+        (*s->fn)(*s->d);
+        r = *s->d;
+        break;
+    case C_SRAND:
+        *s->d = *s->a;
+        A::seed(*s->d);
+        r = A::rand_value();
+        break;
+    default: return;  // jumps and the stop are the translation's own
+    }
+    *s->d = r, *s->d2 = r;
+}
+
+void run_fixed_step(const Step<FixedComplex>* s) {
+    using A = FixedArith;
+    using V = FixedComplex;
     V r;
     switch (s->code) {
     case C_COPY: r = *s->a; break;
@@ -538,18 +576,29 @@ FastOrbit fast_orbit;
 bool build_compiled_formula() {
     release_compiled_formula();
     m.compiled = m.fixed ? build_mode<FixedMode>() : build_mode<FloatMode>();
-    if (m.compiled && !m.fixed && engine::run_opts.debugflag != engine::DEBUG_FORMULA_THREADED &&
-        translate_float_section(float_program, float_program.iter_start, float_program.z, m.sd, float_jit)) {
+    if (!m.compiled || engine::run_opts.debugflag == engine::DEBUG_FORMULA_THREADED) return m.compiled;
+    bool seeds = false;
+    if (m.fixed) {
+        const Program<FixedComplex>& p = fixed_program;
+        if (!translate_fixed_section(p, p.iter_start, p.z, m.sl, fixed_jit)) return true;
+        fast_orbit.run = fixed_jit.run;
+        fast_orbit.z_fixed = p.z;
+        for (const Step<FixedComplex>& st : p.steps) seeds = seeds || st.code == C_SRAND;
+    } else {
+        const Program<Complex>& p = float_program;
+        if (!translate_float_section(p, p.iter_start, p.z, m.sd, float_jit)) return true;
         fast_orbit.run = float_jit.run;
-        fast_orbit.top = m.sd + float_program.end_depth;
-        fast_orbit.new_rand = m.uses_rand || m.srand_seeded;
+        for (const Step<Complex>& st : p.steps) seeds = seeds || st.code == C_SRAND;
     }
-    return m.compiled;
+    fast_orbit.fixed = m.fixed;
+    fast_orbit.rand = m.uses_rand || seeds;
+    return true;
 }
 
 void release_compiled_formula() {
     fast_orbit = {};
     release_jit(float_jit);
+    release_jit(fixed_jit);
     float_program = {};
     fixed_program = {};
     m.compiled = false;
@@ -570,7 +619,8 @@ int compiled_orbit() {
     if (m.uses_rand || m.srand_seeded) new_rand_value();
     if (m.fixed) {
         const Program<FixedComplex>& p = fixed_program;
-        run_fixed(p.steps.data() + p.iter_start);
+        if (fast_orbit.run != nullptr) fast_orbit.run(pack_fixed(*p.z));
+        else run_fixed(p.steps.data() + p.iter_start);
         m.tl = m.sl + p.end_depth;
         const FixedComplex z = *p.z;
         c.lz_new_x = c.lz_old_x = z.x;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/complex.h"
+#include "fractals/function_table.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -17,19 +18,32 @@ namespace formula {
 using PackedComplex = __m128d;
 inline PackedComplex pack(engine::Complex z) { return _mm_set_pd(z.y, z.x); }
 inline engine::Complex unpack(PackedComplex v) { return {_mm_cvtsd_f64(v), _mm_cvtsd_f64(_mm_unpackhi_pd(v, v))}; }
+// Fixed point: the two 32-bit parts in the low half.
+inline PackedComplex pack_fixed(fractals::FixedComplex z) {
+    return _mm_castsi128_pd(_mm_set_epi32(0, 0, z.y, z.x));
+}
+inline fractals::FixedComplex unpack_fixed(PackedComplex v) {
+    const __m128i i = _mm_castpd_si128(v);
+    return {_mm_cvtsi128_si32(i), _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 0x55))};
+}
 #else
 using PackedComplex = engine::Complex;
 inline PackedComplex pack(engine::Complex z) { return z; }
 inline engine::Complex unpack(PackedComplex v) { return v; }
+inline PackedComplex pack_fixed(fractals::FixedComplex z) { return {(double)z.x, (double)z.y}; }
+inline fractals::FixedComplex unpack_fixed(PackedComplex v) { return {(int32_t)v.x, (int32_t)v.y}; }
 #endif
 
-// The floating-point iteration in machine code, when it was made (else `run` is nullptr): z
-// in and the new z out, the answer in `top` as the operation list leaves it. A new rand
-// comes first when `new_rand`.
+// The iteration in machine code, when it was made (else `run` is nullptr): z in and the new
+// z out, the answer's real part in the second vector register and in the stack's top as the
+// operation list leaves it. In fixed point z is the variable `z_fixed` (the engine's z is its
+// floating-point value). `rand`: the formula uses rand or calls srand, so that each step may
+// need a new rand first.
 struct FastOrbit {
     PackedComplex (*run)(PackedComplex z) = nullptr;
-    const engine::Complex* top = nullptr;
-    bool new_rand = false;
+    const fractals::FixedComplex* z_fixed = nullptr;
+    bool fixed = false;
+    bool rand = false;
 };
 extern FastOrbit fast_orbit;
 

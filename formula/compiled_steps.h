@@ -42,5 +42,6 @@ struct Program {
 // One step in floating point through the runner's arithmetic, on its operands in memory: what
 // the machine-code translation calls for the steps it does not translate itself.
 void run_float_step(const Step<engine::Complex>* s);
+void run_fixed_step(const Step<fractals::FixedComplex>* s);
 
 }  // namespace formula

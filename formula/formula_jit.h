@@ -1,4 +1,4 @@
-// The floating-point iteration section of a compiled formula translated into x86-64 machine
+// The iteration section of a compiled formula translated into x86-64 machine
 // code: z and the first stack entries live in vector registers for the whole section, the
 // other values are read and written where they live, and the steps it does not translate are
 // called as routines.
@@ -10,6 +10,8 @@
 #include "formula/compiled_steps.h"
 
 namespace formula {
+
+using fractals::FixedComplex;
 
 // The section's code: z on entry, the new z on return (the first vector register), the
 // answer also in the second; the top and the variables left where the steps leave them.
@@ -26,6 +28,10 @@ struct JitCode {
 // run through their runner.
 bool translate_float_section(const Program<engine::Complex>& p, int first, const engine::Complex* z,
                              const engine::Complex* stack_base, JitCode& out);
+// The same in fixed point: z and the values as two 32-bit integers in the low half of a
+// register; a product or modulus that overflows runs as a routine, which sets the flag.
+bool translate_fixed_section(const Program<FixedComplex>& p, int first, const FixedComplex* z,
+                             const FixedComplex* stack_base, JitCode& out);
 void release_jit(JitCode& code);
 
 }  // namespace formula

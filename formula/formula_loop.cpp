@@ -32,17 +32,28 @@ namespace {
     top = top_reg;
     return z_reg;
 #else
-    const PackedComplex r = code(z);
-    top = pack(*fast_orbit.top);
-    return r;
+    // No machine code is made here: never reached.
+    top = z;
+    return code(z);
 #endif
+}
+
+// z as the engine sees it.
+template <bool Fixed> engine::Complex engine_z(PackedComplex z) {
+    if constexpr (Fixed) {
+        const FixedComplex zl = unpack_fixed(z);
+        return {from_fudged(zl.x), from_fudged(zl.y)};
+    } else {
+        return unpack(z);
+    }
 }
 
 // The iterations with the machine code, as the standard loop makes them: polls, periodicity
 // checking, the orbit display and the finite-attractor test at the same places. Between two
-// polls the loop calls nothing but the code, so z stays in registers. z_old is the formula's
-// z: the pixel start set both, and only the steps change them.
-template <bool NewRand> int machine_code_loop(fractals::PixelLoop& p) {
+// polls the loop calls nothing but the code, so z stays in registers. z starts as the
+// formula's z, which the pixel start set (and the engine's z_old from it), and only the steps
+// change it. In fixed point the engine sees its floating-point value.
+template <bool Fixed, bool Rand> int machine_code_loop(fractals::PixelLoop& p) {
     using namespace engine;
     Calc& c = calc;
     const auto code = fast_orbit.run;
@@ -53,7 +64,8 @@ template <bool NewRand> int machine_code_loop(fractals::PixelLoop& p) {
     int saved_iter = 0;
     int save_countdown = 1;
     int iter = c.iter;
-    PackedComplex z = pack(c.z_old);
+    const Machine& m = machine;
+    PackedComplex z = Fixed ? pack_fixed(*fast_orbit.z_fixed) : pack(c.z_old);
     bool stepped = false;
     int result = 0;
     ++iter;
@@ -67,12 +79,17 @@ template <bool NewRand> int machine_code_loop(fractals::PixelLoop& p) {
         const int stop = std::min(maxit, (iter | poll_mask) + 1);
         for (; iter < stop; ++iter) {
             if (c.overflow) goto done;
-            if constexpr (NewRand) new_rand_value();
+            if constexpr (Rand)
+                if (m.uses_rand || m.srand_seeded) new_rand_value();
             PackedComplex top;
             z = run_section(code, z, top);
             stepped = true;
-            if (unpack(top).x == 0 || c.overflow) goto done;
-            const Complex z_new = unpack(z);
+            if constexpr (Fixed) {
+                if (unpack_fixed(top).x == 0 || c.overflow) goto done;
+            } else if (unpack(top).x == 0 || c.overflow) {
+                goto done;
+            }
+            const Complex z_new = engine_z<Fixed>(z);
             if (display) draw_orbit_point(z_new.x, z_new.y, -1);
             if (attractors) {
                 int at = iter;
@@ -98,7 +115,14 @@ template <bool NewRand> int machine_code_loop(fractals::PixelLoop& p) {
     }
 done:
     c.iter = iter;
-    if (stepped) c.z_old = c.z_new = unpack(z);
+    if (stepped) {
+        if constexpr (Fixed) {
+            const FixedComplex zl = unpack_fixed(z);
+            c.lz_new_x = c.lz_old_x = zl.x;
+            c.lz_new_y = c.lz_old_y = zl.y;
+        }
+        c.z_old = c.z_new = engine_z<Fixed>(z);
+    }
     return result;
 }
 
@@ -117,7 +141,8 @@ int formula_loop(fractals::PixelLoop& p) {
     using fractals::local_orbit;
     using fractals::OwnEscapeTest;
     if (fast_orbit.run == nullptr) return local_orbit<FormulaOrbit, OwnEscapeTest>(p);
-    return fast_orbit.new_rand ? machine_code_loop<true>(p) : machine_code_loop<false>(p);
+    if (fast_orbit.fixed) return fast_orbit.rand ? machine_code_loop<true, true>(p) : machine_code_loop<true, false>(p);
+    return fast_orbit.rand ? machine_code_loop<false, true>(p) : machine_code_loop<false, false>(p);
 }
 
 const fractals::LoopRow rows[] = {
