@@ -155,6 +155,19 @@ template <class V> struct Translator {
     std::vector<int> slots;   // the stack entries the section uses
     std::vector<int> kept;    // those read before they are written: loaded on entry, kept on exit
     int top = 0;              // the entry the caller reads the answer from
+    bool framed = false;      // the code keeps a frame: some step calls a routine
+
+    // Whether the step may run as a routine: in fixed point every product and modulus may.
+    static bool calls(int code) {
+        switch (code) {
+        case C_COPY: case C_ADD: case C_SUB: case C_NEG: case C_REAL: case C_IMAG:
+        case C_LT: case C_LE: case C_GT: case C_GE: case C_EQ: case C_NE:
+        case C_JUMP_IF_FALSE: case C_JUMP: case C_STOP:
+            return false;
+        case C_MUL: case C_MOD: return fixed;
+        default: return true;
+        }
+    }
 
     // Values from and to memory: two doubles, or two 32-bit integers.
     void lv(int reg, const void* at) {
@@ -417,7 +430,9 @@ template <class V> struct Translator {
             uses(s.a), uses(s.b), uses(s.d), uses(s.d2);
         }
         // Entry: z in its register, the kept stack entries from memory.
-        e.byte(0x48), e.byte(0x83), e.byte(0xec), e.byte(FRAME);  // sub rsp, FRAME
+        // A frame only where a step may call a routine.
+        for (int i = first; i <= last && !framed; ++i) framed = calls(p.steps[(size_t)i].code);
+        if (framed) e.byte(0x48), e.byte(0x83), e.byte(0xec), e.byte(FRAME);  // sub rsp, FRAME
         find_kept(first);
         for (int k : kept) lv(reg(k), base + k);
         std::vector<size_t> at((size_t)(last - first + 1));
@@ -452,7 +467,7 @@ template <class V> struct Translator {
                 for (int k : kept) sv(base + k, reg(k));
                 if (has(slots, top)) e.movapd(ANSWER_REG, reg(top));
                 else lv(ANSWER_REG, base + top);
-                e.byte(0x48), e.byte(0x83), e.byte(0xc4), e.byte(FRAME);  // add rsp, FRAME
+                if (framed) e.byte(0x48), e.byte(0x83), e.byte(0xc4), e.byte(FRAME);  // add rsp, FRAME
                 e.byte(0xc3);
                 break;
             default:
