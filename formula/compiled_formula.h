@@ -41,6 +41,7 @@ inline fractals::FixedComplex unpack_fixed(PackedComplex v) { return {(int32_t)v
 // need a new rand first.
 struct FastOrbit {
     PackedComplex (*run)(PackedComplex z) = nullptr;
+    const void* enter = nullptr;  // the same code entered with its return address in r11
     const fractals::FixedComplex* z_fixed = nullptr;
     bool fixed = false;
     bool rand = false;

@@ -32,7 +32,13 @@ constexpr int Z_REG = 0, ANSWER_REG = 1;
 constexpr int T0 = 2, T1 = 3, T2 = 4, T3 = 5, T4 = 6;
 constexpr int SLOT_REG0 = 7, SLOT_REGS = 5;
 constexpr int KEPT_REG0 = 12, KEPT_REGS = 4;
-constexpr int FRAME = 8 + 16 * KEPT_REGS;  // the return address and this make 16-byte alignment
+constexpr int ENTRY = 2;
+// The code is entered with the stack aligned to 16 bytes and its return address in r11 (at
+// offset ENTRY), or called as a function at offset 0, which takes the return address off the
+// stack into r11: so the loop's call stores nothing on the stack. The frame keeps xmm12-15
+// and r11 over the routines the code calls.
+constexpr int FRAME = 16 * KEPT_REGS + 16;
+constexpr int R11_AT = 16 * KEPT_REGS;
 
 // (1, 0): the value of a true comparison, masked into place; the sign bits of both parts.
 alignas(16) const double truth_one[2] = {1.0, 0.0};
@@ -245,11 +251,13 @@ template <class V> struct Translator {
     void call_step(const Step<V>* s) {
         store_slots();
         for (int i = 0; i < KEPT_REGS; ++i) e.frame(0x11, KEPT_REG0 + i, 16 * i);
+        e.byte(0x4c), e.byte(0x89), e.byte(0x5c), e.byte(0x24), e.byte(R11_AT);  // mov [rsp + R11_AT], r11
         e.mov_rdi(s);
         if constexpr (fixed) e.mov_rax((const void*)&run_fixed_step);
         else e.mov_rax((const void*)&run_float_step);
         e.byte(0xff), e.byte(0xd0);  // call rax
         for (int i = 0; i < KEPT_REGS; ++i) e.frame(0x10, KEPT_REG0 + i, 16 * i);
+        e.byte(0x4c), e.byte(0x8b), e.byte(0x5c), e.byte(0x24), e.byte(R11_AT);  // mov r11, [rsp + R11_AT]
         load_slots();
         lv(Z_REG, z);
     }
@@ -430,6 +438,7 @@ template <class V> struct Translator {
             uses(s.a), uses(s.b), uses(s.d), uses(s.d2);
         }
         // Entry: z in its register, the kept stack entries from memory.
+        e.byte(0x41), e.byte(0x5b);  // pop r11: the entry as a function
         // A frame only where a step may call a routine.
         for (int i = first; i <= last && !framed; ++i) framed = calls(p.steps[(size_t)i].code);
         if (framed) e.byte(0x48), e.byte(0x83), e.byte(0xec), e.byte(FRAME);  // sub rsp, FRAME
@@ -468,7 +477,7 @@ template <class V> struct Translator {
                 if (has(slots, top)) e.movapd(ANSWER_REG, reg(top));
                 else lv(ANSWER_REG, base + top);
                 if (framed) e.byte(0x48), e.byte(0x83), e.byte(0xc4), e.byte(FRAME);  // add rsp, FRAME
-                e.byte(0xc3);
+                e.byte(0x41), e.byte(0xff), e.byte(0xe3);  // jmp r11
                 break;
             default:
                 if constexpr (fixed) fixed_step(s);
@@ -500,6 +509,7 @@ bool translate_section(const Program<V>& p, int first, const V* z, const V* stac
     }
     out.memory = memory, out.size = size;
     out.run = reinterpret_cast<JitSection>(memory);
+    out.enter = static_cast<const char*>(memory) + ENTRY;
     return true;
 }
 

@@ -21,6 +21,7 @@ struct JitCode {
     void* memory = nullptr;   // executable pages, or nullptr: the steps run as they are
     size_t size = 0;
     JitSection run = nullptr;
+    const void* enter = nullptr;  // the entry with the return address in r11
 };
 
 // Translates the steps from `first` to the section's stop. False, with `out` empty, where the

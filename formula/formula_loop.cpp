@@ -15,16 +15,16 @@ namespace formula {
 
 namespace {
 
-// The machine code called with z in and out of the first vector register and the answer in
-// the second, so that z stays in registers from one step to the next. The call may change
-// the registers a call may change except xmm12 to xmm15, where this loop keeps its values;
-// below the stack pointer lies the red zone of this routine.
-[[gnu::always_inline]] inline PackedComplex run_section(PackedComplex (*code)(PackedComplex), PackedComplex z,
-                                                        PackedComplex& top) {
+// The machine code entered with z in and out of the first vector register and the answer in
+// the second, so that z stays in registers from one step to the next, and its return address
+// in r11, so that nothing goes on the stack. It may change the registers a call may change
+// except xmm12 to xmm15, where this loop keeps its values; below the stack pointer lies the
+// red zone of this routine.
+[[gnu::always_inline]] inline PackedComplex run_section(const void* code, PackedComplex z, PackedComplex& top) {
 #if defined(__x86_64__)
     register PackedComplex z_reg asm("xmm0") = z;
     register PackedComplex top_reg asm("xmm1");
-    asm volatile("sub $128, %%rsp\n\tcall *%[code]\n\tadd $128, %%rsp"
+    asm volatile("sub $128, %%rsp\n\tlea 1f(%%rip), %%r11\n\tjmp *%[code]\n1:\n\tadd $128, %%rsp"
                  : "+x"(z_reg), "=x"(top_reg), [code] "+r"(code)
                  :
                  : "rax", "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11", "xmm2", "xmm3", "xmm4", "xmm5",
@@ -33,8 +33,9 @@ namespace {
     return z_reg;
 #else
     // No machine code is made here: never reached.
+    (void)code;
     top = z;
-    return code(z);
+    return z;
 #endif
 }
 
@@ -53,75 +54,89 @@ template <bool Fixed> engine::Complex engine_z(PackedComplex z) {
 // polls the loop calls nothing but the code, so z stays in registers. z starts as the
 // formula's z, which the pixel start set (and the engine's z_old from it), and only the steps
 // change it. In fixed point the engine sees its floating-point value.
-template <bool Fixed, bool Rand> int machine_code_loop(fractals::PixelLoop& p) {
+// The state of one pixel's iterations, in the loop's locals.
+struct LoopState {
+    PackedComplex z;
+    engine::Complex saved;
+    double tolerance;
+    int iter, maxit, check_from, check_mask, saved_iter, save_countdown;
+    bool stepped, caught;
+};
+
+// The iterations up to `stop`, the display and the attractor test only where `Slow`; true
+// when the orbit ended.
+template <bool Fixed, bool Rand, bool Slow>
+[[gnu::always_inline]] inline bool iterations(LoopState& st, const void* code, int stop) {
     using namespace engine;
     Calc& c = calc;
-    const auto code = fast_orbit.run;
-    const int maxit = p.maxit, check_from = p.check_from, poll_mask = p.poll_every - 1;
-    const double tolerance = p.tolerance;
-    int check_mask = p.check_mask;
-    Complex saved = p.saved;
-    int saved_iter = 0;
-    int save_countdown = 1;
-    int iter = c.iter;
     const Machine& m = machine;
-    PackedComplex z = Fixed ? pack_fixed(*fast_orbit.z_fixed) : pack(c.z_old);
-    bool stepped = false;
-    int result = 0;
-    ++iter;
-    while (iter < maxit) {
-        if ((iter & poll_mask) == 0 && iter > 0 && check_interrupt() != 0) {
-            result = -1;
-            break;
+    for (; st.iter < stop; ++st.iter) {
+        if (c.overflow) return true;
+        if constexpr (Rand)
+            if (m.uses_rand || m.srand_seeded) new_rand_value();
+        PackedComplex top;
+        st.z = run_section(code, st.z, top);
+        st.stepped = true;
+        if constexpr (Fixed) {
+            if (unpack_fixed(top).x == 0 || c.overflow) return true;
+        } else if (unpack(top).x == 0 || c.overflow) {
+            return true;
         }
-        // To the next poll point: nothing here changes the display or the attractors.
-        const bool display = orbit_display_on, attractors = c.attractor_count > 0;
-        const int stop = std::min(maxit, (iter | poll_mask) + 1);
-        for (; iter < stop; ++iter) {
-            if (c.overflow) goto done;
-            if constexpr (Rand)
-                if (m.uses_rand || m.srand_seeded) new_rand_value();
-            PackedComplex top;
-            z = run_section(code, z, top);
-            stepped = true;
-            if constexpr (Fixed) {
-                if (unpack_fixed(top).x == 0 || c.overflow) goto done;
-            } else if (unpack(top).x == 0 || c.overflow) {
-                goto done;
-            }
-            const Complex z_new = engine_z<Fixed>(z);
-            if (display) draw_orbit_point(z_new.x, z_new.y, -1);
-            if (attractors) {
-                int at = iter;
+        const Complex z_new = engine_z<Fixed>(st.z);
+        if constexpr (Slow) {
+            if (orbit_display_on) draw_orbit_point(z_new.x, z_new.y, -1);
+            if (c.attractor_count > 0) {
+                int at = st.iter;
                 const bool hit = fractals::finite_attractor_test(z_new, at);
-                iter = at;
-                if (hit) goto done;
+                st.iter = at;
+                if (hit) return true;
             }
-            if (iter > check_from) {
-                if ((iter & check_mask) == 0) {
-                    saved = z_new;
-                    saved_iter = iter;
-                    if (--save_countdown == 0) {
-                        save_countdown = c.period_save_step;
-                        check_mask = 2 * check_mask + 1;
-                    }
-                } else if (std::fabs(saved.x - z_new.x) < tolerance && std::fabs(saved.y - z_new.y) < tolerance) {
-                    p.caught = true;
-                    c.period_found = iter - saved_iter;
-                    iter = maxit - 1;
+        }
+        if (st.iter > st.check_from) {
+            if ((st.iter & st.check_mask) == 0) {
+                st.saved = z_new;
+                st.saved_iter = st.iter;
+                if (--st.save_countdown == 0) {
+                    st.save_countdown = c.period_save_step;
+                    st.check_mask = 2 * st.check_mask + 1;
                 }
+            } else if (std::fabs(st.saved.x - z_new.x) < st.tolerance && std::fabs(st.saved.y - z_new.y) < st.tolerance) {
+                st.caught = true;
+                c.period_found = st.iter - st.saved_iter;
+                st.iter = st.maxit - 1;
             }
         }
     }
-done:
-    c.iter = iter;
-    if (stepped) {
+    return false;
+}
+
+template <bool Fixed, bool Rand> int machine_code_loop(fractals::PixelLoop& p) {
+    using namespace engine;
+    Calc& c = calc;
+    const void* code = fast_orbit.enter;
+    const int poll_mask = p.poll_every - 1;
+    LoopState st = {Fixed ? pack_fixed(*fast_orbit.z_fixed) : pack(c.z_old),
+                    p.saved, p.tolerance, c.iter + 1, p.maxit, p.check_from, p.check_mask, 0, 1, false, false};
+    int result = 0;
+    while (st.iter < st.maxit) {
+        if ((st.iter & poll_mask) == 0 && st.iter > 0 && check_interrupt() != 0) {
+            result = -1;
+            break;
+        }
+        // To the next poll point: only a poll changes the display or the attractors.
+        const int stop = std::min(st.maxit, (st.iter | poll_mask) + 1);
+        const bool slow = orbit_display_on || c.attractor_count > 0;
+        if (slow ? iterations<Fixed, Rand, true>(st, code, stop) : iterations<Fixed, Rand, false>(st, code, stop)) break;
+    }
+    c.iter = st.iter;
+    if (st.caught) p.caught = true;
+    if (st.stepped) {
         if constexpr (Fixed) {
-            const FixedComplex zl = unpack_fixed(z);
+            const FixedComplex zl = unpack_fixed(st.z);
             c.lz_new_x = c.lz_old_x = zl.x;
             c.lz_new_y = c.lz_old_y = zl.y;
         }
-        c.z_old = c.z_new = engine_z<Fixed>(z);
+        c.z_old = c.z_new = engine_z<Fixed>(st.z);
     }
     return result;
 }
