@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The formula benchmark: the Mandelbrot formula of data/morvalen.frm against the built-in
 # standard loop (mandel, debugflag=90) on the same window, in floating point and fixed point,
-# compiled and through the operation list (debugflag=98), on the scenes A, B, C, E, F.
+# compiled (machine code; debugflag=100 the threaded steps) and through the operation list
+# (debugflag=98), on the scenes A, B, C, E, F.
 # Each scene's commands run interleaved (hyperfine, all on one processor); it prints the
 # medians, the ratios to the built-in loop and the run-to-run spread: (max - min) / median and
 # the standard deviation over the mean. Fixed point draws in fixed point only where its steps
@@ -30,6 +31,8 @@ variants=(
   "builtin|type=mandel debugflag=90"
   "float|type=formula formulafile=morvalen.frm formulaname=mandelbrot float=yes"
   "fixed|type=formula formulafile=morvalen.frm formulaname=mandelbrot float=no"
+  "float-steps|type=formula formulafile=morvalen.frm formulaname=mandelbrot float=yes debugflag=100"
+  "fixed-steps|type=formula formulafile=morvalen.frm formulaname=mandelbrot float=no debugflag=100"
   "float-list|type=formula formulafile=morvalen.frm formulaname=mandelbrot float=yes debugflag=98"
   "fixed-list|type=formula formulafile=morvalen.frm formulaname=mandelbrot float=no debugflag=98"
 )

@@ -11,6 +11,7 @@ enum DebugValue : int {
     DEBUG_OLD_FORMULA_POWER = 94,       // formulas raise powers as releases before 1900 did
     DEBUG_FORMULA_TRACE = 96,           // the formula parser traces; popcorn's classic routine
     DEBUG_FORMULA_INTERPRETER = 98,     // formulas run their operation list, not the compiled form
+    DEBUG_FORMULA_THREADED = 100,       // compiled formulas run their threaded steps, no machine code
     DEBUG_STARTUP_EVERYWHERE = 110,     // start-up-only options act in any file; first_start kept
     DEBUG_TIME_ENCODER = 200,           // the GIF encoder runs timed
     DEBUG_UNANSWERED_IS_OK = 324,       // a message box without an answer counts as answered

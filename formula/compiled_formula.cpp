@@ -4,10 +4,15 @@
 // expressions of constants are computed once here, and jump targets become step addresses.
 #include "formula/compiled_formula.h"
 
+#include "formula/compiled_steps.h"
+#include "formula/formula_jit.h"
+
 #include <cstdint>
 #include <vector>
 
 #include "engine/calc.h"
+#include "engine/debug_values.h"
+#include "engine/settings.h"
 #include "formula/arithmetic.h"
 #include "formula/formula.h"
 #include "formula/formula_reader.h"
@@ -19,36 +24,8 @@ namespace {
 
 using engine::Complex;
 
-enum Code : int {
-    C_COPY, C_ADD, C_SUB, C_MUL, C_DIV, C_POW, C_NEG, C_MOD,
-    C_LT, C_LE, C_GT, C_GE, C_EQ, C_NE, C_AND, C_OR,
-    C_REAL, C_IMAG, C_FUNC, C_SRAND, C_JUMP_IF_FALSE, C_JUMP, C_STOP,
-    CODE_COUNT
-};
-
-template <class V>
-struct Step {
-    const void* handler = nullptr;   // the runner's code for `code`
-    const V* a = nullptr;            // the operand; for binary operations the second argument
-    const V* b = nullptr;            // binary operations: the top
-    V* d = nullptr;                  // where the result goes
-    V* d2 = nullptr;                 // and a second place for it: a store folded in, else d
-    void (*const* fn)(V&) = nullptr; // C_FUNC: where the routine's address is read at run time
-    const Step* to = nullptr;        // jumps: the step to continue at
-    int code = C_STOP;
-    int target = 0;                  // jumps, while building: the index of `to`
-};
-
-template <class V>
-struct Program {
-    std::vector<Step<V>> steps;
-    std::vector<V> constants;        // folded values; reserved up front, so their addresses hold
-    int iter_start = 0;              // the first step of the iteration section
-    int init_depth = 0, end_depth = 0;  // the stack top at the end of each section
-    const V* z = nullptr;            // the variable z, which the orbit hands to the engine
-};
-
 Program<Complex> float_program;
+JitCode float_jit, fixed_jit;
 Program<FixedComplex> fixed_program;
 const void* const* float_labels = nullptr;
 const void* const* fixed_labels = nullptr;
@@ -171,6 +148,86 @@ void run_fixed(const Step<FixedComplex>* s) { run_steps<FixedArith>(s, fixed_lab
 
 #undef PUT
 #undef NEXT
+
+}  // namespace
+
+void run_float_step(const Step<Complex>* s) {
+    using A = FloatArith;
+    using V = Complex;
+    V r;
+    switch (s->code) {
+    case C_COPY: r = *s->a; break;
+    case C_ADD: r = A::add(*s->a, *s->b); break;
+    case C_SUB: r = A::sub(*s->a, *s->b); break;
+    case C_MUL: r = A::mul(*s->a, *s->b); break;
+    case C_DIV: r = A::div(*s->a, *s->b); break;
+    case C_POW: r = A::power(*s->a, *s->b); break;
+    case C_NEG: r = A::neg(*s->a); break;
+    case C_MOD: r = A::modulus(*s->a); break;
+    case C_LT: r = A::truth(s->a->x < s->b->x); break;
+    case C_LE: r = A::truth(s->a->x <= s->b->x); break;
+    case C_GT: r = A::truth(s->a->x > s->b->x); break;
+    case C_GE: r = A::truth(s->a->x >= s->b->x); break;
+    case C_EQ: r = A::truth(s->a->x == s->b->x); break;
+    case C_NE: r = A::truth(s->a->x != s->b->x); break;
+    case C_AND: r = A::truth(s->a->x != 0 && s->b->x != 0); break;
+    case C_OR: r = A::truth(s->a->x != 0 || s->b->x != 0); break;
+    case C_REAL: r = {s->a->x, 0}; break;
+    case C_IMAG: r = {s->a->y, 0}; break;
+    case C_FUNC:
+        *s->d = *s->a;
+        (*s->fn)(*s->d);
+        r = *s->d;
+        break;
+    case C_SRAND:
+        *s->d = *s->a;
+        A::seed(*s->d);
+        r = A::rand_value();
+        break;
+    default: return;  // jumps and the stop are the translation's own
+    }
+    *s->d = r, *s->d2 = r;
+}
+
+void run_fixed_step(const Step<FixedComplex>* s) {
+    using A = FixedArith;
+    using V = FixedComplex;
+    V r;
+    switch (s->code) {
+    case C_COPY: r = *s->a; break;
+    case C_ADD: r = A::add(*s->a, *s->b); break;
+    case C_SUB: r = A::sub(*s->a, *s->b); break;
+    case C_MUL: r = A::mul(*s->a, *s->b); break;
+    case C_DIV: r = A::div(*s->a, *s->b); break;
+    case C_POW: r = A::power(*s->a, *s->b); break;
+    case C_NEG: r = A::neg(*s->a); break;
+    case C_MOD: r = A::modulus(*s->a); break;
+    case C_LT: r = A::truth(s->a->x < s->b->x); break;
+    case C_LE: r = A::truth(s->a->x <= s->b->x); break;
+    case C_GT: r = A::truth(s->a->x > s->b->x); break;
+    case C_GE: r = A::truth(s->a->x >= s->b->x); break;
+    case C_EQ: r = A::truth(s->a->x == s->b->x); break;
+    case C_NE: r = A::truth(s->a->x != s->b->x); break;
+    case C_AND: r = A::truth(s->a->x != 0 && s->b->x != 0); break;
+    case C_OR: r = A::truth(s->a->x != 0 || s->b->x != 0); break;
+    case C_REAL: r = {s->a->x, 0}; break;
+    case C_IMAG: r = {s->a->y, 0}; break;
+    case C_FUNC:
+        *s->d = *s->a;
+        (*s->fn)(*s->d);
+        r = *s->d;
+        break;
+    case C_SRAND:
+        *s->d = *s->a;
+        A::seed(*s->d);
+        r = A::rand_value();
+        break;
+    default: return;  // jumps and the stop are the translation's own
+    }
+    *s->d = r, *s->d2 = r;
+}
+
+namespace {
 
 // ---- The two modes -------------------------------------------------------------------------
 
@@ -514,13 +571,34 @@ bool build_mode() {
 
 }  // namespace
 
+FastOrbit fast_orbit;
+
 bool build_compiled_formula() {
     release_compiled_formula();
     m.compiled = m.fixed ? build_mode<FixedMode>() : build_mode<FloatMode>();
-    return m.compiled;
+    if (!m.compiled || engine::run_opts.debugflag == engine::DEBUG_FORMULA_THREADED) return m.compiled;
+    bool seeds = false;
+    if (m.fixed) {
+        const Program<FixedComplex>& p = fixed_program;
+        if (!translate_fixed_section(p, p.iter_start, p.z, m.sl, fixed_jit)) return true;
+        fast_orbit.run = fixed_jit.run, fast_orbit.enter = fixed_jit.enter;
+        fast_orbit.z_fixed = p.z;
+        for (const Step<FixedComplex>& st : p.steps) seeds = seeds || st.code == C_SRAND;
+    } else {
+        const Program<Complex>& p = float_program;
+        if (!translate_float_section(p, p.iter_start, p.z, m.sd, float_jit)) return true;
+        fast_orbit.run = float_jit.run, fast_orbit.enter = float_jit.enter;
+        for (const Step<Complex>& st : p.steps) seeds = seeds || st.code == C_SRAND;
+    }
+    fast_orbit.fixed = m.fixed;
+    fast_orbit.rand = m.uses_rand || seeds;
+    return true;
 }
 
 void release_compiled_formula() {
+    fast_orbit = {};
+    release_jit(float_jit);
+    release_jit(fixed_jit);
     float_program = {};
     fixed_program = {};
     m.compiled = false;
@@ -541,7 +619,8 @@ int compiled_orbit() {
     if (m.uses_rand || m.srand_seeded) new_rand_value();
     if (m.fixed) {
         const Program<FixedComplex>& p = fixed_program;
-        run_fixed(p.steps.data() + p.iter_start);
+        if (fast_orbit.run != nullptr) fast_orbit.run(pack_fixed(*p.z));
+        else run_fixed(p.steps.data() + p.iter_start);
         m.tl = m.sl + p.end_depth;
         const FixedComplex z = *p.z;
         c.lz_new_x = c.lz_old_x = z.x;
@@ -550,6 +629,11 @@ int compiled_orbit() {
         return (c.overflow || m.tl->x == 0) ? 1 : 0;
     }
     const Program<Complex>& p = float_program;
+    if (fast_orbit.run != nullptr) {
+        c.z_new = c.z_old = unpack(fast_orbit.run(pack(*p.z)));
+        m.td = m.sd + p.end_depth;
+        return m.td->x == 0 ? 1 : 0;
+    }
     run_float(p.steps.data() + p.iter_start);
     m.td = m.sd + p.end_depth;
     c.z_new = c.z_old = *p.z;

@@ -3,7 +3,50 @@
 // It computes exactly what the operation list computes; the list stays the reference.
 #pragma once
 
+#include "engine/complex.h"
+#include "fractals/function_table.h"
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace formula {
+
+// A complex value in one vector register, real part low: how the machine code takes and
+// gives z (a pair of doubles would pass through memory in two halves and back in one piece).
+#if defined(__x86_64__)
+using PackedComplex = __m128d;
+inline PackedComplex pack(engine::Complex z) { return _mm_set_pd(z.y, z.x); }
+inline engine::Complex unpack(PackedComplex v) { return {_mm_cvtsd_f64(v), _mm_cvtsd_f64(_mm_unpackhi_pd(v, v))}; }
+// Fixed point: the two 32-bit parts in the low half.
+inline PackedComplex pack_fixed(fractals::FixedComplex z) {
+    return _mm_castsi128_pd(_mm_set_epi32(0, 0, z.y, z.x));
+}
+inline fractals::FixedComplex unpack_fixed(PackedComplex v) {
+    const __m128i i = _mm_castpd_si128(v);
+    return {_mm_cvtsi128_si32(i), _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 0x55))};
+}
+#else
+using PackedComplex = engine::Complex;
+inline PackedComplex pack(engine::Complex z) { return z; }
+inline engine::Complex unpack(PackedComplex v) { return v; }
+inline PackedComplex pack_fixed(fractals::FixedComplex z) { return {(double)z.x, (double)z.y}; }
+inline fractals::FixedComplex unpack_fixed(PackedComplex v) { return {(int32_t)v.x, (int32_t)v.y}; }
+#endif
+
+// The iteration in machine code, when it was made (else `run` is nullptr): z in and the new
+// z out, the answer's real part in the second vector register and in the stack's top as the
+// operation list leaves it. In fixed point z is the variable `z_fixed` (the engine's z is its
+// floating-point value). `rand`: the formula uses rand or calls srand, so that each step may
+// need a new rand first.
+struct FastOrbit {
+    PackedComplex (*run)(PackedComplex z) = nullptr;
+    const void* enter = nullptr;  // the same code entered with its return address in r11
+    const fractals::FixedComplex* z_fixed = nullptr;
+    bool fixed = false;
+    bool rand = false;
+};
+extern FastOrbit fast_orbit;
 
 // Builds the compiled form of the machine's operation list for the current mode, after the
 // final compile and the jump resolution. Sets machine.compiled; false (and the operation list

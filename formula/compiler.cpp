@@ -58,7 +58,7 @@ void set_value(Variable& v, engine::Complex value) {
 
 int add_variable(const std::string& name, bool constant, engine::Complex value) {
     Machine& m = machine;
-    m.vars.push_back(Variable{name, constant, nullptr, nullptr, {0, 0}, {0, 0}});
+    m.vars.push_back(Variable{{0, 0}, {0, 0}, nullptr, nullptr, constant, name});
     Variable& v = m.vars.back();
     v.d = &v.own_d;
     v.l = &v.own_l;

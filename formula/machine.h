@@ -19,13 +19,15 @@ constexpr int STACK_SIZE = 20;        // complex values a formula may hold at on
 constexpr int SIZING_OPS = 2300;      // capacities of the sizing compile
 constexpr int SIZING_ENTRIES = 920;
 
-struct Variable {
-    std::string name;       // lower case; empty for constants
-    bool constant;
-    engine::Complex* d;     // where the value lives: `own_d`, or LastSqr of the function table
-    FixedComplex* l;
+// Each variable on a cache line of its own with its values first: a value never straddles two
+// lines, and where the values lie does not change with the names' lengths.
+struct alignas(64) Variable {
     engine::Complex own_d;
     FixedComplex own_l;
+    engine::Complex* d;     // where the value lives: `own_d`, or LastSqr of the function table
+    FixedComplex* l;
+    bool constant;
+    std::string name;       // lower case; empty for constants
 };
 
 // Jump kinds.
@@ -61,7 +63,7 @@ struct Machine {
     int iter_op = 0, iter_load = 0, iter_store = 0, iter_jump = 0;
 
     // The stack: entry 0 is the base; td / tl point at the top.
-    engine::Complex sd[STACK_SIZE + 4];
+    alignas(64) engine::Complex sd[STACK_SIZE + 4];
     FixedComplex sl[STACK_SIZE + 4];
     engine::Complex* td = sd;
     FixedComplex* tl = sl;

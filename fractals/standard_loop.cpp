@@ -17,7 +17,8 @@ OrbitLoop specialised_loop(engine::Routine step, int (*test)()) {
         if (tests[i] == test) column = i;
     if (column < 0 || step == nullptr) return nullptr;
     for (const LoopTable* t : {&mandel_julia_loops, &polynomial_loops, &barnsley_loops, &function_type_loops,
-                                &magnet_loops, &other_escape_loops, &phoenix_loops, &newton_loops})
+                                &magnet_loops, &other_escape_loops, &phoenix_loops, &newton_loops,
+                                &formula_loops})
         for (int i = 0; i < t->count; i++)
             if (t->rows[i].step == step) return t->rows[i].loops[column];
     return nullptr;

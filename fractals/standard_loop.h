@@ -214,6 +214,7 @@ extern const LoopTable magnet_loops;         // fractals/magnet.cpp
 extern const LoopTable other_escape_loops;   // fractals/misc_escape.cpp
 extern const LoopTable phoenix_loops;        // fractals/phoenix.cpp
 extern const LoopTable newton_loops;         // fractals/newton.cpp
+extern const LoopTable formula_loops;        // formula/formula_loop.cpp
 
 // The specialised loop for an orbit step and a bailout test routine; nullptr when there is
 // none (the table-driven loop runs).

@@ -21,6 +21,7 @@
 #include "engine/type_index.h"
 #include "engine/type_table.h"
 #include "fractals/function_table.h"
+#include "formula/compiled_formula.h"
 #include "formula/formula.h"
 #include "formula/machine.h"
 #include "tests/formula/formula_fixture.h"
@@ -35,10 +36,11 @@ uint64_t bits(double v) {
 
 // Everything a run shows the engine: per pixel the set-up's answer and z_old, per step the
 // answer, z_new, the fixed-point z and the overflow flag.
-std::vector<uint64_t> orbits(const std::string& body, bool integer, bool interpreter, bool& compiled) {
+// `debug`: 0 (machine code where it is made), DEBUG_FORMULA_THREADED or DEBUG_FORMULA_INTERPRETER.
+std::vector<uint64_t> orbits(const std::string& body, bool integer, int debug, bool& compiled) {
     formula_test::reset_with_capture();
     engine::set_current_type(integer ? engine::T_FORMULA : engine::T_FORMULA_FP);
-    engine::run_opts.debugflag = interpreter ? engine::DEBUG_FORMULA_INTERPRETER : 0;
+    engine::run_opts.debugflag = debug;
     fractals::last_sqr = {0, 0};
     fractals::last_sqr_fixed = {0, 0};
     // An orbit that ends at once leaves the engine's values as they were: the same start.
@@ -99,6 +101,12 @@ const OrbitCase orbit_cases[] = {
     {"Quotients", "z = pixel :\n z = pixel/(z + 1) + 1/pixel\n |z| < 10"},
     {"SrandMakesRandRepeatable", "z = srand(7) + pixel :\n z = z*rand + pixel\n |z| < 4"},
     {"BareStatementsAndTheBase", "z = pixel, 3 :\n z + 1, 2, z = z*z + pixel\n |z| < 4"},
+    // Deeper than the registers that hold the stack: the inner entries stay in memory.
+    {"DeepStack", "z = c = pixel :\n z = z*(c + z*(c - z*(c + z*(c - z*(c + z*(c - 0.5)))))) + (c*(z*(c*(z + 1))))\n |z| < 64"},
+    // Fixed point: products beyond the 32-bit range and a modulus that wraps below zero end the
+    // orbit with the overflow flag, and the values saturate on the way.
+    {"ProductsBeyondTheRange", "z = pixel + (2, 1) :\n z = z*z*z + pixel\n 1"},
+    {"ModulusWrapsBelowZero", "z = pixel*0 + (0.01, 0.01) :\n z = z*1.2, m = |z|\n 1"},
     {"JumpsInBothSections",
      "z = pixel\n if (real(z) < 0)\n  c = (-0.5, 0.5)\n elseif (imag(z) < 0)\n  c = pixel\n else\n  c = z*z\n endif\n"
      " :\n if (|z| > 1)\n  z = z*z + c\n  if (real(z) < 0.5)\n   z = z + 0.01\n  endif\n"
@@ -109,13 +117,16 @@ class CompiledFormula : public ::testing::TestWithParam<std::tuple<OrbitCase, bo
 
 TEST_P(CompiledFormula, OrbitsAreThoseOfTheOperationList) {
     const auto& [oc, integer] = GetParam();
-    bool compiled = false, interpreted = true;
-    const std::vector<uint64_t> reference = orbits(oc.body, integer, true, interpreted);
-    const std::vector<uint64_t> fast = orbits(oc.body, integer, false, compiled);
+    bool compiled = false, interpreted = true, threaded = false;
+    const std::vector<uint64_t> reference = orbits(oc.body, integer, engine::DEBUG_FORMULA_INTERPRETER, interpreted);
+    const std::vector<uint64_t> fast = orbits(oc.body, integer, 0, compiled);
+    const std::vector<uint64_t> steps = orbits(oc.body, integer, engine::DEBUG_FORMULA_THREADED, threaded);
     EXPECT_FALSE(interpreted) << "debug value 98 keeps the operation list";
     EXPECT_TRUE(compiled) << oc.body;
+    EXPECT_TRUE(threaded) << oc.body;
     EXPECT_GT(reference.size(), 30u);
     EXPECT_EQ(fast, reference) << oc.body;
+    EXPECT_EQ(steps, reference) << "threaded steps: " << oc.body;
 }
 
 INSTANTIATE_TEST_SUITE_P(FormulaCompiler, CompiledFormula,
@@ -211,8 +222,8 @@ TEST(CompiledFormulaRandom, OrbitsAreThoseOfTheOperationList) {
             formula::EntryText e = formula_test::entry(body);
             if (formula::run_formula_text(e, false) != 0) continue;  // the grammar overshoots now and then
             ++tried;
-            const std::vector<uint64_t> reference = orbits(body, integer, true, interpreted);
-            const std::vector<uint64_t> fast = orbits(body, integer, false, compiled);
+            const std::vector<uint64_t> reference = orbits(body, integer, engine::DEBUG_FORMULA_INTERPRETER, interpreted);
+            const std::vector<uint64_t> fast = orbits(body, integer, 0, compiled);
             compiled_count += compiled;
             ASSERT_EQ(fast, reference) << (integer ? "fixed point:\n" : "floating point:\n") << body;
         }
@@ -220,6 +231,23 @@ TEST(CompiledFormulaRandom, OrbitsAreThoseOfTheOperationList) {
     EXPECT_GT(tried, 200) << "most generated formulas compile";
     EXPECT_GT(compiled_count, tried * 9 / 10) << "and take the compiled form";
 }
+
+#if defined(__x86_64__)
+// On this processor the iteration is machine code in both modes (the orbit tests above then
+// compare it), and debug value 100 keeps the threaded steps.
+TEST(CompiledFormulaMachineCode, IsMadeForTheIterationUnlessThreadedStepsAreAsked) {
+    if (!__builtin_cpu_supports("sse3")) GTEST_SKIP() << "no SSE3: the threaded steps run";
+    for (bool integer : {false, true}) {
+        bool compiled = false;
+        orbits(orbit_cases[0].body, integer, 0, compiled);
+        EXPECT_NE(formula::fast_orbit.run, nullptr) << (integer ? "fixed point" : "floating point");
+        EXPECT_EQ(formula::fast_orbit.fixed, integer);
+        orbits(orbit_cases[0].body, integer, engine::DEBUG_FORMULA_THREADED, compiled);
+        EXPECT_TRUE(compiled);
+        EXPECT_EQ(formula::fast_orbit.run, nullptr);
+    }
+}
+#endif
 
 // The old fixed-point modulus reads two stack entries without popping: that formula keeps the
 // operation list, and still computes.
@@ -246,11 +274,12 @@ std::vector<std::string> entry_names(const std::string& path) {
 
 // The colour-index store of a formula image, and whether the compiled form drew it.
 std::vector<uint16_t> formula_image(const std::string& file, const std::string& name, bool integer, bool interpreter,
-                                    bool& compiled) {
+                                    bool& compiled, const std::vector<std::string>& more = {}) {
     formula_test::reset_with_capture(40, 30);
     std::vector<std::string> words = {"type=formula", "formulafile=" + file, "formulaname=" + name, "maxiter=150",
                                       integer ? "float=no" : "float=yes"};
     if (interpreter) words.push_back("debugflag=98");
+    words.insert(words.end(), more.begin(), more.end());
     test_support::run_main_loop_with(words);
     EXPECT_EQ(engine::loop.calc_state, engine::CALC_COMPLETE) << name;
     EXPECT_TRUE(formula_test::messages.empty()) << name << ": " << formula_test::messages[0];
@@ -278,6 +307,30 @@ TEST(CompiledFormulaImages, EveryFormulaOfTheDataFile) {
     const std::vector<std::string> names = entry_names(path);
     EXPECT_GE(names.size(), 30u);
     expect_same_images(path, names);
+}
+
+// The formula's own standard loop (the machine code between two polls) against the engine's
+// table-driven loop calling the formula's orbit routine (debug value 92): periodicity checking
+// with its tolerances, no periodicity, finite attractors, inside modes that read the orbit.
+TEST(CompiledFormulaImages, TheFormulaLoopIsTheStandardLoop) {
+    const std::string path = std::string(TELLORIN_SOURCE_DATA_DIR) + "/morvalen.frm";
+    const std::vector<std::vector<std::string>> options = {
+        {}, {"periodicity=0"}, {"periodicity=-4"}, {"periodicity=6", "maxiter=700"}, {"finattract=yes"},
+        {"inside=zmag"}, {"inside=period"}, {"outside=real", "bailout=8"},
+    };
+    for (const char* name : {"Mandelbrot", "Julia", "MandelJulia"})
+        for (bool integer : {false, true})
+            for (const std::vector<std::string>& more : options) {
+                bool compiled = false, table = false;
+                std::vector<std::string> with_table = more;
+                with_table.push_back("debugflag=92");
+                const std::vector<uint16_t> reference = formula_image(path, name, integer, false, table, with_table);
+                const std::vector<uint16_t> own = formula_image(path, name, integer, false, compiled, more);
+                ASSERT_TRUE(compiled && table) << name;
+                std::string text;
+                for (const std::string& w : more) text += w + " ";
+                EXPECT_EQ(own, reference) << name << (integer ? " in fixed point " : " ") << text;
+            }
 }
 
 TEST(CompiledFormulaImages, TheTestFormulas) {
