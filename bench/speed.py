@@ -67,7 +67,7 @@ one_cpu = {opt.cpu if opt.cpu is not None else bench_cpu()}
 thread_cpus = opt.cpus or os.sched_getaffinity(0)
 all_threads = len(thread_cpus)
 
-vector = definitions("vector.py", morvalen=opt.morvalen, plain_loop=opt.plain_loop, work=work)
+vector = definitions("vector.py", morvalen=opt.morvalen, plain_loop=opt.plain_loop, work=work, old=None)
 threads = definitions("threads.py", morvalen=opt.morvalen, work=work)
 modes = definitions("drawing_modes.py", work=work)
 
