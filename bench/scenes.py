@@ -23,6 +23,15 @@ def scenes(*names):
     return [by_name[n] for n in names]
 
 
+def processor_list(text):
+    """'1-8' or '0,3,5-7' as a set of processor numbers."""
+    cpus = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        cpus.update(range(int(first), int(last or first) + 1))
+    return cpus
+
+
 def bench_cpu():
     """The processor of single-core runs: BENCH_CPU, default the highest this process may use."""
     return int(os.environ.get("BENCH_CPU", max(os.sched_getaffinity(0))))

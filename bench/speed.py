@@ -20,7 +20,7 @@ import subprocess
 import sys
 import time
 
-from scenes import bench_cpu, scenes
+from scenes import bench_cpu, processor_list, scenes
 
 BENCH = os.path.dirname(os.path.abspath(__file__))
 
@@ -36,15 +36,6 @@ def definitions(script, **values):
     namespace = dict(values, __name__=script)
     exec(compile(ast.Module(body=kept, type_ignores=[]), path, "exec"), namespace)
     return argparse.Namespace(**namespace)
-
-
-def processor_list(text):
-    """'1-8' or '0,3,5-7' as a set of processor numbers."""
-    cpus = set()
-    for part in text.split(","):
-        first, _, last = part.partition("-")
-        cpus.update(range(int(first), int(last or first) + 1))
-    return cpus
 
 
 parser = argparse.ArgumentParser(description="every speed measure of bench/ in one interleaved run")

@@ -15,18 +15,9 @@ import subprocess
 import sys
 import time
 
-from scenes import scenes
+from scenes import processor_list, scenes
 
 morvalen, avx2, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
-
-
-def processor_list(text):
-    """The processors of a list such as "1-8" or "0,11-14"."""
-    cpus = set()
-    for part in text.split(","):
-        first, _, last = part.partition("-")
-        cpus.update(range(int(first), int(last or first) + 1))
-    return cpus
 
 
 if os.environ.get("BENCH_CPUS") and hasattr(os, "sched_setaffinity"):

@@ -26,6 +26,15 @@ bool fast_path_allowed(bool is_julia) {
 // starts at -1: its step 0 is not a poll.
 constexpr int ORBIT_INTERRUPTED = -2;
 
+// The orbit's end, where the colouring and the bailout's callers read it.
+[[gnu::always_inline]] static inline void keep_orbit(double x, double y, double x2, double y2) {
+    calc.z_new.x = x;
+    calc.z_new.y = y;
+    calc.z_re_sq = x2;
+    calc.z_im_sq = y2;
+    calc.z_magnitude = x2 + y2;
+}
+
 // The iteration itself, kept in four scalars: packing x and y into vector registers (which the
 // compiler would do to store them together at the end) puts shuffles on the critical path.
 // With the orbit shown, the flag is read on every step (a poll may switch it off); otherwise
@@ -67,11 +76,7 @@ template <bool Shown>
         if (x2 + y2 > limit) break;
         poll_at += ORBIT_POLL_STEP;
     }
-    calc.z_new.x = x;
-    calc.z_new.y = y;
-    calc.z_re_sq = x2;
-    calc.z_im_sq = y2;
-    calc.z_magnitude = x2 + y2;
+    keep_orbit(x, y, x2, y2);
     return iter;
 }
 
@@ -102,11 +107,7 @@ template <bool Shown>
         y2 = y * y;
         if (x2 + y2 > limit) break;
     }
-    calc.z_new.x = x;
-    calc.z_new.y = y;
-    calc.z_re_sq = x2;
-    calc.z_im_sq = y2;
-    calc.z_magnitude = x2 + y2;
+    keep_orbit(x, y, x2, y2);
     return iter;
 }
 

@@ -151,9 +151,12 @@ void run_fixed(const Step<FixedComplex>* s) { run_steps<FixedArith>(s, fixed_lab
 
 }  // namespace
 
-void run_float_step(const Step<Complex>* s) {
-    using A = FloatArith;
-    using V = Complex;
+// One step of the translation run by itself (the machine code calls these for the steps it
+// does not translate): the same arithmetic as the threaded loop.
+namespace {
+
+template <class A, class V>
+void run_step(const Step<V>* s) {
     V r;
     switch (s->code) {
     case C_COPY: r = *s->a; break;
@@ -189,43 +192,11 @@ void run_float_step(const Step<Complex>* s) {
     *s->d = r, *s->d2 = r;
 }
 
-void run_fixed_step(const Step<FixedComplex>* s) {
-    using A = FixedArith;
-    using V = FixedComplex;
-    V r;
-    switch (s->code) {
-    case C_COPY: r = *s->a; break;
-    case C_ADD: r = A::add(*s->a, *s->b); break;
-    case C_SUB: r = A::sub(*s->a, *s->b); break;
-    case C_MUL: r = A::mul(*s->a, *s->b); break;
-    case C_DIV: r = A::div(*s->a, *s->b); break;
-    case C_POW: r = A::power(*s->a, *s->b); break;
-    case C_NEG: r = A::neg(*s->a); break;
-    case C_MOD: r = A::modulus(*s->a); break;
-    case C_LT: r = A::truth(s->a->x < s->b->x); break;
-    case C_LE: r = A::truth(s->a->x <= s->b->x); break;
-    case C_GT: r = A::truth(s->a->x > s->b->x); break;
-    case C_GE: r = A::truth(s->a->x >= s->b->x); break;
-    case C_EQ: r = A::truth(s->a->x == s->b->x); break;
-    case C_NE: r = A::truth(s->a->x != s->b->x); break;
-    case C_AND: r = A::truth(s->a->x != 0 && s->b->x != 0); break;
-    case C_OR: r = A::truth(s->a->x != 0 || s->b->x != 0); break;
-    case C_REAL: r = {s->a->x, 0}; break;
-    case C_IMAG: r = {s->a->y, 0}; break;
-    case C_FUNC:
-        *s->d = *s->a;
-        (*s->fn)(*s->d);
-        r = *s->d;
-        break;
-    case C_SRAND:
-        *s->d = *s->a;
-        A::seed(*s->d);
-        r = A::rand_value();
-        break;
-    default: return;  // jumps and the stop are the translation's own
-    }
-    *s->d = r, *s->d2 = r;
-}
+}  // namespace
+
+void run_float_step(const Step<Complex>* s) { run_step<FloatArith>(s); }
+
+void run_fixed_step(const Step<FixedComplex>* s) { run_step<FixedArith>(s); }
 
 namespace {
 
