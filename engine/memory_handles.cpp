@@ -2,9 +2,13 @@
 // offset, the bounds checks of the debug value 10000, and the end-of-run report.
 #include "engine/memory_handles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/debug_values.h"
 #include "engine/events.h"
@@ -40,12 +44,41 @@ static const char* kind_name(int kind) {
 
 static bool valid(int handle) { return handle > 0 && handle < MAX_HANDLES; }
 
-std::string handle_file_name(int handle) {
+// The scratch file's usual name, "handle.NNN" in the temporary directory.
+static std::string usual_file_name(int handle) {
     char name[16];
     std::snprintf(name, sizeof name, "handle.%03d", handle);
     std::string dir = engine::run_opts.temp_dir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir + name;
+}
+
+std::string handle_file_name(int handle) {
+    if (valid(handle) && handles.slots[handle].kind == HANDLE_DISK && !handles.slots[handle].path.empty())
+        return handles.slots[handle].path;
+    return usual_file_name(handle);
+}
+
+// A scratch file of this process alone: the usual name when no file has it, else the usual
+// name with a unique ending. Two runs in one folder would otherwise write into each other's
+// store, and a file left by a run that was killed is not ours to overwrite.
+static FILE* create_scratch_file(int handle, std::string& path) {
+    path = usual_file_name(handle);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::vector<char> unique(path.begin(), path.end());
+        for (char c : std::string(".XXXXXX")) unique.push_back(c);
+        unique.push_back('\0');
+        fd = ::mkostemp(unique.data(), O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        path = unique.data();
+    }
+    FILE* f = ::fdopen(fd, "wb+");
+    if (f == nullptr) {
+        ::close(fd);
+        std::remove(path.c_str());
+    }
+    return f;
 }
 
 int handle_kind(int handle) { return valid(handle) ? handles.slots[handle].kind : HANDLE_NONE; }
@@ -61,17 +94,18 @@ static bool trial_allocation(long bytes) {
 
 static bool open_disk_slot(HandleSlot& s, int handle, long total) {
     const bool targa = !disk_handle_file.empty();
-    const std::string path = targa ? disk_handle_file : handle_file_name(handle);
-    FILE* f = std::fopen(path.c_str(), targa ? "ab+" : "wb+");
+    std::string path = disk_handle_file;
+    FILE* f = targa ? std::fopen(path.c_str(), "ab+") : create_scratch_file(handle, path);
     if (f == nullptr) return false;
     // Reserve the whole size now so that a full disk shows at allocation.
     bool ok = std::fseek(f, 0, SEEK_SET) == 0 && std::fseek(f, total, SEEK_SET) == 0;
-    std::fclose(f);
-    if (ok) {
-        f = std::fopen(path.c_str(), "rb+");
+    if (targa) {
+        std::fclose(f);
+        f = ok ? std::fopen(path.c_str(), "rb+") : nullptr;
         ok = f != nullptr;
     }
     if (!ok) {
+        if (f != nullptr) std::fclose(f);
         if (!targa) std::remove(path.c_str());
         return false;
     }

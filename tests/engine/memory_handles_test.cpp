@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,31 @@ TEST_F(MemoryHandles, BoundsChecksOfTheDebugValue) {
     EXPECT_FALSE(check_bounds(10, 90, h));
     unsigned char buffer[200] = {};
     EXPECT_EQ(move_to_memory(buffer, 1, 200, 0, h), 0);
+}
+
+// Another run in the same folder (or one killed earlier) has a scratch file by the usual
+// name: this run's store goes to a file of its own and leaves that one as it is.
+TEST_F(MemoryHandles, AScratchFileAnotherRunHoldsIsLeftAlone) {
+    const std::string theirs = dir + "/handle.001";
+    {
+        std::ofstream f(theirs, std::ios::binary);
+        f << "another run's pixels";
+    }
+    const int disk = memory_alloc(70000, 1, HANDLE_DISK);
+    ASSERT_EQ(disk, 1);
+    ASSERT_EQ(handle_kind(disk), HANDLE_DISK);
+    const std::string ours = handle_file_name(disk);
+    EXPECT_NE(ours, theirs);
+    EXPECT_EQ(ours.rfind(theirs + ".", 0), 0u) << ours;
+    std::vector<unsigned char> bytes(256, 0xA5), back(256, 0);
+    ASSERT_EQ(move_to_memory(bytes.data(), 256, 1, 0, disk), 1);
+    ASSERT_EQ(move_from_memory(back.data(), 256, 1, 0, disk), 1);
+    EXPECT_EQ(back, bytes);
+    memory_release(disk);
+    EXPECT_FALSE(file_exists(ours));
+    std::ifstream f(theirs, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "another run's pixels");
 }
 
 TEST_F(MemoryHandles, AllHandlesInUseFailsWithZero) {
