@@ -2,6 +2,7 @@
 // The poll is called very often, so it reads the flags and one mark set by the pump clock,
 // and enters the front end only every few milliseconds.
 #include "engine/events.h"
+#include "engine/quiet_thread.h"
 
 #include <atomic>
 #include <chrono>
@@ -56,7 +57,7 @@ static void arm_pump_clock() {
     PumpClock* clock = pump_clock.load(std::memory_order_acquire);
     if (clock == nullptr) {
         clock = new PumpClock;
-        std::thread(run_pump_clock, std::ref(*clock)).detach();
+        start_quiet_thread(run_pump_clock, std::ref(*clock)).detach();
         pump_clock.store(clock, std::memory_order_release);
     }
     {

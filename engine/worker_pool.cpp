@@ -23,6 +23,7 @@
 #endif
 
 #include "engine/calc.h"
+#include "engine/quiet_thread.h"
 #include "engine/colouring.h"
 #include "engine/events.h"
 #include "engine/fast_batch.h"
@@ -329,7 +330,7 @@ void start_threads(int n) {
             pool.threads.clear();
         });
     }
-    while ((int)pool.threads.size() < n) pool.threads.emplace_back(worker_main);
+    while ((int)pool.threads.size() < n) pool.threads.push_back(start_quiet_thread(worker_main));
 }
 
 // The types whose orbit step and pixel start read per-image values and write nothing but calc

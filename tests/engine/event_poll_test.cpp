@@ -3,11 +3,14 @@
 // the flags it reports between those times.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <thread>
 
 #include "engine/calc.h"
 #include "engine/events.h"
+#include "engine/quiet_thread.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -110,5 +113,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PendingFlag{"Resume", &DeferredFlags::resume_wanted, -1, false},
                       PendingFlag{"OrbitToggle", &DeferredFlags::orbit_toggle_pending, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// The pump clock and the workers take no signals, so that a signal for the process always
+// reaches the main thread's handler: two signals at once on two threads both looked like the
+// first one, and a second Ctrl+C no longer ended a save at once.
+namespace {
+
+bool blocks_the_stop_signals() {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1;
+}
+
+TEST(QuietThread, TakesNoSignalsAndLeavesTheCallersMaskAsItWas) {
+    ASSERT_FALSE(blocks_the_stop_signals());
+    bool blocked = false;
+    engine::start_quiet_thread([&blocked] { blocked = blocks_the_stop_signals(); }).join();
+    EXPECT_TRUE(blocked);
+    EXPECT_FALSE(blocks_the_stop_signals());
+}
 
 }  // namespace
