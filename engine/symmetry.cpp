@@ -156,12 +156,10 @@ struct Axis {
     bool between = false;
 };
 
-// first and last are the plane values at the first and last pixel line; the axis is where
-// the coordinate is 0.
-Axis find_axis(double first, double last, int pixels, bool use_list) {
+// The axis line at `fraction` of the way from the first pixel to the last.
+Axis axis_at(double fraction, int pixels, bool use_list) {
     Axis a;
-    if (!((first < 0 && last > 0) || (first > 0 && last < 0))) return a;  // axis not in the window
-    const double at = (pixels - 1) * (-first / (last - first)) + 0.25;
+    const double at = (pixels - 1) * fraction + 0.25;
     a.line = (int)std::floor(at);
     a.between = at - a.line >= 0.5;
     if (!use_list) {
@@ -172,19 +170,18 @@ Axis find_axis(double first, double last, int pixels, bool use_list) {
     return a;
 }
 
+// first and last are the plane values at the first and last pixel line; the axis is where
+// the coordinate is 0.
+Axis find_axis(double first, double last, int pixels, bool use_list) {
+    if (!((first < 0 && last > 0) || (first > 0 && last < 0))) return Axis{};  // axis not in the window
+    return axis_at(-first / (last - first), pixels, use_list);
+}
+
 // The same from big corners: the fraction of the way from the first to the last line.
 Axis big_axis(int first, int last, int pixels, bool use_list) {
-    Axis a;
     const double f = big_axis_fraction(first, last);
-    if (!(f > 0 && f < 1)) return a;
-    const double at = (pixels - 1) * f + 0.25;
-    a.line = (int)std::floor(at);
-    a.between = at - a.line >= 0.5;
-    if (!use_list) {
-        const bool middle = a.between ? 2 * a.line + 2 == pixels : 2 * a.line + 1 == pixels;
-        if (!middle) a.line = -1;
-    }
-    return a;
+    if (!(f > 0 && f < 1)) return Axis{};
+    return axis_at(f, pixels, use_list);
 }
 
 // One axis split (rows when `rows`, else columns); true when the work is now symmetric about

@@ -18,27 +18,17 @@
 
 #include "engine/type_index.h"
 #include "files/gif_info_reader.h"
-#include "files/gif_reader.h"
 #include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::gif_cells;
 using test_support::gif_size;
 using test_support::RunResult;
 using test_support::run_morvalen;
 
-// The colour indexes of a saved picture at its own size, through our own decoder.
-std::vector<uint16_t> pixels_of(const std::string& path) {
-    const auto [w, h] = gif_size(path);
-    if (w == 0 || h == 0) return {};
-    test_support::reset_engine(w, h);
-    files::decode = files::DecodeState{};
-    files::decode.image_file = path;
-    if (files::decode_image() != 0) return {};
-    return test_support::image_cells();
-}
 
 class ImageSize : public ::testing::Test {
 protected:
@@ -59,9 +49,9 @@ TEST_F(ImageSize, RestoreAndResaveIsIdentical) {
         RunResult again = run_morvalen(dir, "batch=yes filename=made.gif savename=again.gif");
         ASSERT_EQ(again.exit_code, 0) << again.err;
         EXPECT_EQ(gif_size(dir + "/again.gif"), gif_size(dir + "/made.gif"));
-        const std::vector<uint16_t> before = pixels_of(dir + "/made.gif");
+        const std::vector<uint16_t> before = gif_cells(dir + "/made.gif");
         EXPECT_FALSE(before.empty());
-        EXPECT_TRUE(pixels_of(dir + "/again.gif") == before);
+        EXPECT_TRUE(gif_cells(dir + "/again.gif") == before);
         fs::remove(dir + "/made.gif");
         fs::remove(dir + "/again.gif");
     }
@@ -119,7 +109,7 @@ void check_interrupted_renders(const std::string& dir, std::vector<const char*> 
         RunResult whole = run_morvalen(dir, whole_args);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
         ASSERT_EQ(whole.exit_code, 0) << whole.err;
-        const std::vector<uint16_t> expected = pixels_of(dir + "/whole.gif");
+        const std::vector<uint16_t> expected = gif_cells(dir + "/whole.gif");
         for (double part : parts) {
             SCOPED_TRACE(part);
             fs::remove(dir + "/stopped.gif");
@@ -141,7 +131,7 @@ void check_interrupted_renders(const std::string& dir, std::vector<const char*> 
             RunResult finished = run_morvalen(dir, "batch=yes filename=stopped.gif savename=finished.gif");
             ASSERT_EQ(finished.exit_code, 0) << finished.err;
             EXPECT_EQ(gif_size(dir + "/finished.gif"), std::make_pair(800, 600));
-            EXPECT_TRUE(pixels_of(dir + "/finished.gif") == expected);
+            EXPECT_TRUE(gif_cells(dir + "/finished.gif") == expected);
             fs::remove(dir + "/finished.gif");
         }
         fs::remove(dir + "/whole.gif");
@@ -162,15 +152,15 @@ TEST_F(ImageSize, AGifFromAnotherProgramDrawsAsAPlasma) {
     test_support::put_file(dir + "/make.py", script);
     if (std::system((std::string(TELLORIN_PYTHON) + " " + dir + "/make.py").c_str()) != 0)
         GTEST_SKIP() << "no interpreter with the imaging library";
-    const std::vector<uint16_t> other = pixels_of(dir + "/other.gif");
+    const std::vector<uint16_t> other = gif_cells(dir + "/other.gif");
     ASSERT_EQ(other.size(), 80u * 60u);
 
     RunResult restored = run_morvalen(dir, "batch=yes rseed=77 filename=other.gif savename=restored.gif");
     ASSERT_EQ(restored.exit_code, 0) << restored.err;
     RunResult fresh = run_morvalen(dir, "batch=yes rseed=77 type=plasma params=0/0 video=80x60 savename=fresh.gif");
     ASSERT_EQ(fresh.exit_code, 0) << fresh.err;
-    const std::vector<uint16_t> picture = pixels_of(dir + "/restored.gif");
-    EXPECT_EQ(picture, pixels_of(dir + "/fresh.gif"));
+    const std::vector<uint16_t> picture = gif_cells(dir + "/restored.gif");
+    EXPECT_EQ(picture, gif_cells(dir + "/fresh.gif"));
     EXPECT_NE(picture, other);
 
     files::FractalInfo info;

@@ -9,25 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "files/gif_reader.h"
 #include "tests/support/file_support.h"
 #include "tests/support/test_engine.h"
 
 namespace {
 
 using test_support::file_text;
+using test_support::gif_cells;
 using test_support::gif_size;
 using test_support::run_morvalen;
 
-std::vector<uint16_t> pixels_of(const std::string& path) {
-    const auto [w, h] = gif_size(path);
-    if (w == 0 || h == 0) return {};
-    test_support::reset_engine(w, h);
-    files::decode = files::DecodeState{};
-    files::decode.image_file = path;
-    if (files::decode_image() != 0) return {};
-    return test_support::image_cells();
-}
 
 class Morvalen3D : public ::testing::Test {
 protected:
@@ -44,7 +35,7 @@ TEST_F(Morvalen3D, ThreeDRestoreDrawsALandscape) {
         const char* options;
     } cases[] = {{"3d=yes"}, {"3d=yes sphere=yes"}, {"3d=yes filltype=6 smoothing=2"}, {"3d=yes filltype=-1"},
                  {"3d=yes perspective=150 xyshift=5/5"}, {"3d=yes stereo=2 map=glasses2.map interocular=3"}};
-    const std::vector<uint16_t> base = pixels_of(dir + "/base.gif");
+    const std::vector<uint16_t> base = gif_cells(dir + "/base.gif");
     ASSERT_EQ(base.size(), 160u * 120);
     ASSERT_EQ(std::count(base.begin(), base.end(), 0), 0);  // the mandel image has no colour 0
     for (const Case& c : cases) {
@@ -52,7 +43,7 @@ TEST_F(Morvalen3D, ThreeDRestoreDrawsALandscape) {
         const auto run = run_morvalen(dir, std::string("batch=yes ") + c.options + " filename=base.gif savename=land.gif");
         EXPECT_EQ(run.exit_code, 0) << c.options << "\n" << run.err;
         EXPECT_EQ(gif_size(dir + "/land.gif"), std::make_pair(160, 120)) << c.options;
-        const std::vector<uint16_t> land = pixels_of(dir + "/land.gif");
+        const std::vector<uint16_t> land = gif_cells(dir + "/land.gif");
         ASSERT_EQ(land.size(), base.size()) << c.options;
         // Tilted, wrapped or drawn as a grid, the picture leaves background; and it shows the surface.
         const long blank = std::count(land.begin(), land.end(), 0);
@@ -136,7 +127,7 @@ TEST_F(Morvalen3D, GlassesDimTheirPaletteByTheBrightnessFactors) {
     EXPECT_EQ(entry(240, 0), 0);
     EXPECT_EQ(entry(240, 2), (int)(63 * 0.8));  // full blue at 80 %
     // Both eyes drew: pixels with a red level and pixels with a blue level.
-    const std::vector<uint16_t> picture = pixels_of(dir + "/glasses.gif");
+    const std::vector<uint16_t> picture = gif_cells(dir + "/glasses.gif");
     EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [](uint16_t p) { return (p & 0x0F) != 0; }));
     EXPECT_TRUE(std::any_of(picture.begin(), picture.end(), [](uint16_t p) { return (p & 0xF0) != 0; }));
 }

@@ -13,20 +13,13 @@
 namespace {
 
 using namespace engine;
+using Mp = test_support::ExactMp;
 using test_support::bf_error_units;
 using test_support::bn_error_units;
 using test_support::random_bf;
 using test_support::random_bn;
 
 constexpr int TRIALS = 300;
-
-struct Mp {
-    mpfr_t v;
-    Mp() { mpfr_init2(v, test_support::exact_bits() * 2); }
-    ~Mp() { mpfr_clear(v); }
-    Mp(const Mp&) = delete;
-    Mp& operator=(const Mp&) = delete;
-};
 
 class BigArithmetic : public ::testing::TestWithParam<int> {
 protected:

@@ -13,16 +13,9 @@
 namespace {
 
 using namespace engine;
+using Mp = test_support::ExactMp;
 using test_support::bf_error_units;
 using test_support::random_bf;
-
-struct Mp {
-    mpfr_t v;
-    Mp() { mpfr_init2(v, test_support::exact_bits() * 2); }
-    ~Mp() { mpfr_clear(v); }
-    Mp(const Mp&) = delete;
-    Mp& operator=(const Mp&) = delete;
-};
 
 // Relative error allowed: the working precision, in units of the big float's mantissa.
 double working_units() { return std::ldexp(1.0, 8 * (big.bf_length - 2 - (big.bn_length - big.int_length))); }

@@ -16,6 +16,15 @@ namespace test_support {
 // Bits enough to hold any big number of the current precision exactly.
 inline mpfr_prec_t exact_bits() { return 8 * (engine::big.bf_length + 8) + 64; }
 
+// An MPFR number of twice those bits, cleared when it goes.
+struct ExactMp {
+    mpfr_t v;
+    ExactMp() { mpfr_init2(v, exact_bits() * 2); }
+    ~ExactMp() { mpfr_clear(v); }
+    ExactMp(const ExactMp&) = delete;
+    ExactMp& operator=(const ExactMp&) = delete;
+};
+
 // x = the exact value of a two's-complement little-endian integer of `bytes` bytes times 256^scale.
 inline void bytes_to_mpfr(mpfr_t x, const std::uint8_t* p, int bytes, long scale) {
     const bool neg = (p[bytes - 1] & 0x80) != 0;

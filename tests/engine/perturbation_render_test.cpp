@@ -231,11 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<uint16_t> draw_interrupted(const std::vector<std::string>& options, int every, int times) {
     using test_support::Interrupter;
     test_support::reset_engine(80, 60);
-    Interrupter::polls = 0, Interrupter::interval = every, Interrupter::raised = 0, Interrupter::limit = times;
-    FrontEnd hooks = test_support::console_front_end();
-    hooks.pump_one = Interrupter::pump_one;
-    hooks.wait_one = Interrupter::wait_one;
-    install_front_end(hooks);
+    Interrupter::install(every, times);
     test_support::run_main_loop_with(options);
     EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
     EXPECT_EQ(Interrupter::raised, times) << "the interruptions did not all happen";

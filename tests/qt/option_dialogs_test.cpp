@@ -44,22 +44,10 @@
 
 namespace {
 
+using window_test::answer_dialog;
 using window_test::application;
 
 using engine::fractal_opts;
-
-// Once a modal dialog of this name is up, `answer` looks at it and closes it.
-void answer_dialog(const char* name, std::function<void(QDialog*)> answer) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != name) return;
-        timer->stop();
-        timer->deleteLater();
-        answer(dialog);
-    });
-    timer->start(10);
-}
 
 template <class W> W* control(QDialog* d, const char* name) {
     W* w = d->findChild<W*>(name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
@@ -35,6 +36,19 @@ inline QApplication* application() {
 }
 
 // The settings a test's program stored, by key.
+// Once a modal dialog of this name is up, `answer` looks at it and closes it.
+inline void answer_dialog(const char* name, std::function<void(QDialog*)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != name) return;
+        timer->stop();
+        timer->deleteLater();
+        answer(dialog);
+    });
+    timer->start(10);
+}
+
 inline std::map<std::string, std::string> stored_settings;
 
 inline std::string read_stored(const char* key, const char* fallback) {

@@ -38,20 +38,8 @@
 namespace {
 
 using threed::view3d;
+using window_test::answer_dialog;
 using window_test::application;
-
-// Once a modal dialog of this name is up, `answer` looks at it and closes it.
-void answer_dialog(const char* name, std::function<void(QDialog*)> answer) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != name) return;
-        timer->stop();
-        timer->deleteLater();
-        answer(dialog);
-    });
-    timer->start(10);
-}
 
 template <class W> W* control(QWidget* d, int number) {
     W* w = d->findChild<W*>(QStringLiteral("ctl_%1").arg(number));

@@ -14,7 +14,9 @@
 #include "engine/resume.h"
 #include "engine/settings.h"
 #include "engine/type_table.h"
+#include "files/gif_reader.h"
 #include "files/gif_writer.h"
+#include "tests/support/file_support.h"
 #include "threed/view3d.h"
 
 namespace test_support {
@@ -62,6 +64,16 @@ std::vector<uint16_t> image_cells() {
     for (int y = 0; y < engine::image.height; y++)
         for (int x = 0; x < engine::image.width; x++) cells.push_back((uint16_t)engine::stored_colour(x, y));
     return cells;
+}
+
+std::vector<uint16_t> gif_cells(const std::string& path) {
+    const auto [w, h] = gif_size(path);
+    if (w == 0 || h == 0) return {};
+    reset_engine(w, h);
+    files::decode = files::DecodeState{};
+    files::decode.image_file = path;
+    if (files::decode_image() != 0) return {};
+    return image_cells();
 }
 
 std::string save_gif(const std::string& path) {

@@ -25,6 +25,10 @@ void run_main_loop_with(const std::vector<std::string>& words);
 // The whole colour-index store of the image, row by row.
 std::vector<uint16_t> image_cells();
 
+// The colour indexes of a saved GIF at its own size, read back through our own decoder
+// (empty when it cannot be read). The engine is reset to that size.
+std::vector<uint16_t> gif_cells(const std::string& path);
+
 // Write the current image as a GIF file (nothing pending, so nothing interrupts the save);
 // the path, or "" when it could not be written completely.
 std::string save_gif(const std::string& path);

@@ -44,21 +44,6 @@ static QCheckBox* check_box(const DialogControl& c, bool checked) {
     return box;
 }
 
-// A titled group of radio buttons in columns; the button numbered `checked` is checked.
-static QGroupBox* radio_group(const char* title, const DialogControl* buttons, int count, int columns, int checked,
-                              QButtonGroup* group) {
-    auto* box = new QGroupBox(title);
-    auto* grid = new QGridLayout(box);
-    for (int i = 0; i < count; i++) {
-        auto* b = new QRadioButton(buttons[i].text);
-        b->setObjectName(control_name(buttons[i].number));
-        b->setChecked(buttons[i].number == checked);
-        group->addButton(b, buttons[i].number);
-        grid->addWidget(b, i / columns, i % columns);
-    }
-    return box;
-}
-
 // The checked button of a group, or 0 when none is.
 static int checked_button(const QButtonGroup& group) {
     const int id = group.checkedId();

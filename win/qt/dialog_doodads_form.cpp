@@ -21,20 +21,6 @@
 
 namespace win::qt {
 
-// A group of radio buttons in columns; the button of `checked` is checked.
-static QGroupBox* radio_group(const DialogControl* buttons, int count, int columns, int checked, QButtonGroup* group) {
-    auto* box = new QGroupBox;
-    auto* grid = new QGridLayout(box);
-    for (int i = 0; i < count; i++) {
-        auto* b = new QRadioButton(buttons[i].text);
-        b->setObjectName(control_name(buttons[i].number));
-        b->setChecked(buttons[i].number == checked);
-        group->addButton(b, buttons[i].number);
-        grid->addWidget(b, i / columns, i % columns);
-    }
-    return box;
-}
-
 static QLineEdit* edit(int number, const std::string& text) {
     auto* e = new QLineEdit(QString::fromStdString(text));
     e->setObjectName(control_name(number));
@@ -67,7 +53,7 @@ int run_doodads_dialog() {
     auto* top = new QGridLayout;
     layout->addLayout(top);
     QButtonGroup modes, insides, outsides;
-    top->addWidget(radio_group(doodads_modes, 9, 3, f.mode_button, &modes), 0, 0);
+    top->addWidget(radio_group(nullptr, doodads_modes, 9, 3, f.mode_button, &modes), 0, 0);
     auto* numbers = new QFormLayout;
     auto* float_box = new QCheckBox(doodads_edits[0].text);
     float_box->setObjectName(control_name(DOODADS_FLOAT));
@@ -80,14 +66,14 @@ int run_doodads_dialog() {
     top->addLayout(numbers, 0, 1);
 
     auto* inside_column = new QVBoxLayout;
-    inside_column->addWidget(radio_group(doodads_insides, 9, 5, f.inside_button, &insides));
+    inside_column->addWidget(radio_group(nullptr, doodads_insides, 9, 5, f.inside_button, &insides));
     auto* inside_form = new QFormLayout;
     QLineEdit* inside = edit(DOODADS_INSIDE, f.inside);
     add_row(inside_form, DOODADS_INSIDE, inside);
     inside_column->addLayout(inside_form);
     top->addLayout(inside_column, 1, 0);
     auto* outside_column = new QVBoxLayout;
-    outside_column->addWidget(radio_group(doodads_outsides, 7, 4, f.outside_button, &outsides));
+    outside_column->addWidget(radio_group(nullptr, doodads_outsides, 7, 4, f.outside_button, &outsides));
     auto* outside_form = new QFormLayout;
     QLineEdit* outside = edit(DOODADS_OUTSIDE, f.outside);
     add_row(outside_form, DOODADS_OUTSIDE, outside);

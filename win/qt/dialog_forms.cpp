@@ -1,18 +1,37 @@
 // Shared pieces of the dialog forms.
 #include "win/qt/dialog_forms.h"
 
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 
+#include "win/dialog_doodads.h"
 #include "win/qt/main_window.h"
 #include "win/qt/qt_front_end.h"
 
 namespace win::qt {
 
 QString control_name(int number) { return QStringLiteral("ctl_%1").arg(number); }
+
+QGroupBox* radio_group(const char* title, const DialogControl* buttons, int count, int columns, int checked,
+                       QButtonGroup* group) {
+    auto* box = title != nullptr ? new QGroupBox(title) : new QGroupBox;
+    auto* grid = new QGridLayout(box);
+    for (int i = 0; i < count; i++) {
+        auto* b = new QRadioButton(buttons[i].text);
+        b->setObjectName(control_name(buttons[i].number));
+        b->setChecked(buttons[i].number == checked);
+        group->addButton(b, buttons[i].number);
+        grid->addWidget(b, i / columns, i % columns);
+    }
+    return box;
+}
 
 QLineEdit* control_edit(int number, const std::string& text, int length) {
     auto* edit = new QLineEdit(QString::fromStdString(text));
