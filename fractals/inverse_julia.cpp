@@ -143,10 +143,12 @@ static bool pixel_of(Complex z, long* col, long* row) {
     return *col >= 1 && *row >= 1 && *col < image.width && *row < image.height;
 }
 
-// One step: 0 go on, 1 the queue is empty (the image is complete).
+// One step: 0 go on, 1 the queue is empty or nothing plotted for a long while (the image is
+// complete).
 static int queue_step() {
     Complex z;
     if (!queue_pop(z)) return 1;
+    if (++inverse.unplotted > UNPLOTTED_FLOOR + UNPLOTTED_PASSES * inverse.count) return 1;
     // The root with a random sign: the principal roots alone would draw half the set.
     Complex w = root(z);
     if (random15() & 1) w = negate(w);
@@ -160,6 +162,7 @@ static int queue_step() {
     const int k = get_pixel(col, row);
     if (k < orbits.max_hits) {
         calc.plot(col, row, k + 1);
+        inverse.unplotted = 0;
         queue_pair(w);
     }
     return 0;
@@ -194,6 +197,7 @@ static int run_inverse_julia(bool fixed) {
     inverse.random_state = static_cast<uint32_t>(fractal_opts.rseed);
     inverse.countdown = 0;
     inverse.run_mode = 0;
+    inverse.unplotted = 0;
     if (inverse.method < MIIM_BREADTH || inverse.method > MIIM_RUN) inverse.method = MIIM_BREADTH;
     const bool queued = inverse.method == MIIM_BREADTH || inverse.method == MIIM_DEPTH;
     if (queued && queue_start() != 0) {

@@ -23,7 +23,14 @@ struct InverseJulia {
     long countdown = 0;            // random run: steps until the next mode
     int run_mode = 0;              // 0 keep the root, 1 take its negative, 2 random sign
     uint32_t random_state = 1;
+    long unplotted = 0;            // queue steps since a pixel was last plotted
 };
+// Queue steps without a plot after which the queued methods end the image: every point left
+// circles outside the image (a window off the set, or an image too narrow to hold a pixel the
+// test accepts), and none will come in. Points outside are queued again one for one, so this
+// many passes over the queue, after a floor long enough for the points to wander into a small
+// window on the set.
+constexpr long UNPLOTTED_PASSES = 64, UNPLOTTED_FLOOR = 1L << 20;
 extern InverseJulia inverse;
 
 // 0 with a queue of the largest capacity that could be had, -1 with none.

@@ -452,6 +452,35 @@ TEST(InverseJulia, AFullQueueDropsThePointAndTheRingWraps) {
     fractals::queue_end();
 }
 
+// A queue whose points all stay outside the image never empties: such an image ends once nothing
+// has been plotted for a long while, with nothing drawn, instead of running for ever.
+TEST_F(OrbitImage, InverseJuliaEndsWhenNoPointCanLand) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"a window off the set", {"corners=10/11/10/11"}, 80, 60},
+        {"one pixel", {}, 1, 1},
+        {"one column", {}, 1, 40},
+        {"one row", {}, 40, 1},
+    };
+    for (const Case& c : cases)
+        for (const char* method : {"miim=b/l", "miim=d/r"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + method);
+            std::vector<std::string> words = {"type=julia_inverse", method};
+            words.insert(words.end(), c.words.begin(), c.words.end());
+            for (const char* fixed : {"float=yes", "float=no"}) {
+                words.push_back(fixed);
+                render(words, c.width, c.height);
+                words.pop_back();
+                EXPECT_EQ(loop.calc_state, CALC_COMPLETE) << fixed;
+                for (uint16_t cell : test_support::image_cells()) EXPECT_EQ(cell, 0) << fixed;
+            }
+        }
+}
+
 TEST_F(OrbitImage, InverseJuliaMethodsDrawTheSameSet) {
     std::vector<int> lit;
     for (const char* method : {"miim=b/l", "miim=d/l", "miim=d/r", "miim=w/l", "miim=r/l"}) {
