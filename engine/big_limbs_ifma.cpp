@@ -1,13 +1,19 @@
 // The truncated products on AVX-512 IFMA: the magnitudes as 32-bit digits, eight columns at a
 // time summed in 64-bit lanes by 52-bit multiply-adds, then one pass of carries. The whole file
-// is built for those instructions and only called when the processor has them.
+// is built for those instructions and only called when the processor has them; the headers
+// come first, so that no inline code shared with other files is built for them.
 #if defined(__x86_64__)
-#pragma GCC target("avx512f,avx512ifma")
 #include <immintrin.h>
 
 #include <cstring>
 
 #include "engine/big_limbs.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512ifma"))), apply_to = function)
+#else
+#pragma GCC target("avx512f,avx512ifma")
+#endif
 
 namespace engine::limbs {
 
@@ -152,6 +158,10 @@ void square_top64_lanes(std::uint64_t* out, const std::uint64_t* a, int n, int f
 }
 
 }  // namespace engine::limbs
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #else
 

@@ -2,7 +2,11 @@
 // for AVX2 (without FMA: every step rounds as the scalar loop does) and is only called when
 // the processor has it; it includes no other code that could be shared with other files.
 #if defined(__x86_64__)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC target("avx2")
+#endif
 #include <immintrin.h>
 
 #include "engine/fast_lanes.h"
@@ -32,6 +36,9 @@ void run_lanes_avx2(const LaneRun& r) { lane_loop<Avx2, 3>(r); }
 
 }  // namespace engine
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #else
 #include "engine/fast_lanes.h"
 
