@@ -1,5 +1,7 @@
 // The fast routine for the plain Mandelbrot and Julia sets: z -> z^2 + c without periodicity
 // checking or per-iteration bookkeeping, and its wrapper that colours and plots the pixel.
+#include <algorithm>
+
 #include "engine/calc.h"
 #include "engine/colouring.h"
 #include "engine/debug_values.h"
@@ -223,6 +225,150 @@ template <bool Julia>
 }
 
 int fast_pixel_unpolled() { return unpolled_pixel(); }
+
+// ---------------------------------------------------------------------------------------------
+// The row form: a run of a row's pixels (columns col, col + step, ... up to last), each as
+// compute_pixel computes it through fast_pixel, where every one of them is a common pixel on
+// the plain plotter. The tests common_pixel makes per pixel are made once, and between two
+// calls out (a poll, the refresh test every 61st pixel, a colour that is not a count) the
+// pixels are computed, coloured and stored with nothing else: what calc and the image keep
+// of them (the pixel's values, the counts, the stale row) is written before each call out and
+// at the end, as the routine would have left it at that pixel.
+
+// Whether the run's pixels would all be common pixels plotted by the plain plotter.
+static bool row_form_ready(int row, int first, int last) {
+    const Calc& c = calc;
+    const ImageBuffer& im = image;
+    return c.pixel_routine == fast_pixel && !c.speculating && !colouring.invert && !orbit_display_on &&
+           c.maxit <= ORBIT_POLL_STEP && geom.use_grid && !c.potential_on && geom.floating &&
+           fractal_opts.outside == OUTSIDE_ITER && colouring.table == nullptr && !colouring.log_on_the_fly &&
+           c.symmetry_plot == plot_plain && c.plot == put_pixel && !im.pixel_by_pixel && row >= 0 &&
+           row < im.height && first >= 0 && last < im.width;
+}
+
+// The last pixel computed by the row form, as the routine leaves it in calc.
+struct RowPixel {
+    int col = -1;                  // -1: none yet
+    Complex p{};
+    double x = 0, y = 0, x2 = 0, y2 = 0;
+    int iter = 0, colour = 0;
+};
+
+static inline void keep_row_pixel(Calc& c, int row, const RowPixel& last, bool plotted) {
+    c.cur_col = last.col;
+    c.cur_row = row;
+    c.pixel_c = last.p;
+    c.iter = last.iter;
+    c.raw_iter = last.iter;
+    keep_orbit(last.x, last.y, last.x2, last.y2);
+    if (plotted) c.color_out = last.colour;
+}
+
+template <bool Julia>
+[[gnu::optimize("no-tree-slp-vectorize")]] static int common_row(int row, int& col_io, int step, int last) {
+    Calc& c = calc;
+    ImageBuffer& im = image;
+    int col = col_io;
+    bool counted = false;          // the pixel at col was counted at its poll
+    while (col <= last) {
+        if (!counted && c.fast_calls + 1 >= FAST_POLL_PIXELS) {
+            // The poll fast_pixel makes before this pixel, calc as compute_pixel leaves it.
+            c.cur_col = col;
+            c.cur_row = row;
+            ++c.pixels_computed;
+            c.fast_calls = 0;
+            if (check_interrupt() != 0) {
+                col_io = col;
+                return -1;
+            }
+            if (!row_form_ready(row, col, last)) {
+                // The poll changed what the pixels need (the orbit display switched on):
+                // this pixel as the routine goes on after its poll, the rest one by one.
+                col_io = col + step;
+                return unpolled_pixel() < 0 ? -1 : 0;
+            }
+            counted = true;
+        }
+        // Until the next call out nothing else reads or writes what the pixels change.
+        const int calls = c.fast_calls;
+        const int before_poll = counted ? FAST_POLL_PIXELS : FAST_POLL_PIXELS - 1 - calls;
+        const int before_refresh = im.put_count < 61 ? 61 - im.put_count : 1;
+        const int n = std::min({(last - col) / step + 1, before_poll, before_refresh});
+        const int end = col + (n - 1) * step;
+        const int maxit = c.maxit, colours = image.colours, stored_max = fractal_opts.maxit;
+        const bool wrap = colours == 256;
+        const int inside = counted_colour(c, maxit);  // the colour of an orbit that reaches maxit
+        const double limit = c.escape_limit;
+        const double xr = geom.x_by_row[row], yr = geom.y_by_row[row];
+        const double* const xc = geom.x_by_col;
+        const double* const yc = geom.y_by_col;
+        const Complex k = c.c_param;
+        const bool true_colour = palette.true_colour;
+        uint16_t* const cells = im.store.data() + (size_t)row * im.stride;
+        RowPixel pixel;
+        const int start = col;
+        bool other = false;        // the pixel at col has a colour that is not a count
+        for (; col <= end; col += step) {
+            const Complex p = {xc[col] + xr, yr + yc[col]};
+            // mandel: c is the pixel, the orbit starts at the pixel plus the perturbation.
+            const double cx = Julia ? k.x : p.x, cy = Julia ? k.y : p.y;
+            double x = Julia ? p.x : p.x + k.x, y = Julia ? p.y : p.y + k.y, x2 = x * x, y2 = y * y;
+            int iter = Julia ? -1 : 0;
+            while (++iter < maxit) {
+                y = 2.0 * x * y + cy;
+                x = x2 - y2 + cx;
+                x2 = x * x;
+                y2 = y * y;
+                if (x2 + y2 > limit) break;
+            }
+            // counted_colour's colour of the count (a julia orbit escaping at its start counts 1).
+            const int counted_iter = Julia ? iter + (iter == 0) : iter;
+            int colour = counted_iter >= maxit ? inside
+                         : counted_iter < colours ? counted_iter
+                         : wrap ? (counted_iter - 1) % 255 + 1
+                                : 0;
+            pixel = RowPixel{col, p, x, y, x2, y2, iter, colour};
+            if (colour == 0) [[unlikely]] {
+                other = true;
+                break;
+            }
+            if (colour > stored_max) [[unlikely]]
+                colour = true_colour ? stored_max : colour > 254 ? 255 : colour;
+            cells[col] = (uint16_t)colour;
+        }
+        // What the pixels stored leave, as the routine leaves it after the last of them.
+        const int stored = (col - start) / step;
+        const int done = stored + (other ? 1 : 0);
+        c.pixels_computed += done - (counted ? 1 : 0);
+        c.fast_calls = counted ? done - 1 : calls + done;
+        counted = false;
+        if (stored > 0) {
+            im.put_count += stored;
+            uint8_t& stale = im.stale_rows[row];
+            if (!stale) {
+                stale = 1;
+                im.any_stale = true;
+                im.fresh = false;
+            }
+        }
+        if (done > 0) keep_row_pixel(c, row, pixel, !other);
+        if (other) {
+            // The colour by the routine's own end for such pixels (which plots it).
+            plot_other_colour(c, col, row, pixel.iter);
+            col += step;
+        } else if (stored > 0 && im.put_count >= 61) {
+            refresh_after_puts();
+        }
+    }
+    col_io = col;
+    return 0;
+}
+
+int fast_row(int row, int& col, int step, int last) {
+    if (col > last || !row_form_ready(row, col, last)) return 0;
+    return current_type == T_JULIA || current_type == T_JULIA_FP ? common_row<true>(row, col, step, last)
+                                                                  : common_row<false>(row, col, step, last);
+}
 
 [[gnu::optimize("no-tree-slp-vectorize")]] int fast_pixel() {
     Calc& c = calc;
