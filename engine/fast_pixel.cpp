@@ -248,7 +248,7 @@ static bool row_form_ready(int row, int first, int last) {
 
 // The last pixel computed by the row form, as the routine leaves it in calc.
 struct RowPixel {
-    int col = -1;                  // -1: none yet
+    int col = 0;
     Complex p{};
     double x = 0, y = 0, x2 = 0, y2 = 0;
     int iter = 0, colour = 0;
@@ -264,12 +264,20 @@ static inline void keep_row_pixel(Calc& c, int row, const RowPixel& last, bool p
     if (plotted) c.color_out = last.colour;
 }
 
+// Pixels of the row form between two calls out: at most a refresh test's 61.
+constexpr int ROW_STRETCH = 64;
+
 template <bool Julia>
 [[gnu::optimize("no-tree-slp-vectorize")]] static int common_row(int row, int& col_io, int step, int last) {
     Calc& c = calc;
     ImageBuffer& im = image;
+    const int shift = step == 2 ? 1 : 0;  // step is 1 or 2: no division for the pixel counts
     int col = col_io;
     bool counted = false;          // the pixel at col was counted at its poll
+    // The start values of a stretch's pixels, computed before their orbits, so that an orbit
+    // starts with loads that do not wait for the one before: the point (mandel: the orbit's
+    // constant), and for mandel the orbit's start, the point plus the perturbation.
+    alignas(16) double px[ROW_STRETCH], py[ROW_STRETCH], zx[ROW_STRETCH], zy[ROW_STRETCH];
     while (col <= last) {
         if (!counted && c.fast_calls + 1 >= FAST_POLL_PIXELS) {
             // The poll fast_pixel makes before this pixel, calc as compute_pixel leaves it.
@@ -289,30 +297,31 @@ template <bool Julia>
             }
             counted = true;
         }
-        // Until the next call out nothing else reads or writes what the pixels change.
+        // A stretch: until its end (the next poll, refresh test or the run's end) nothing else
+        // reads or writes what its pixels change.
         const int calls = c.fast_calls;
         const int before_poll = counted ? FAST_POLL_PIXELS : FAST_POLL_PIXELS - 1 - calls;
         const int before_refresh = im.put_count < 61 ? 61 - im.put_count : 1;
-        const int n = std::min({(last - col) / step + 1, before_poll, before_refresh});
-        const int end = col + (n - 1) * step;
+        const int n = std::min({((last - col) >> shift) + 1, before_poll, before_refresh});
+        const double xr = geom.x_by_row[row], yr = geom.y_by_row[row];
+        const Complex k = c.c_param;
+        for (int j = 0, x = col; j < n; j++, x += step) {
+            px[j] = geom.x_by_col[x] + xr;
+            py[j] = yr + geom.y_by_col[x];
+            if (!Julia) zx[j] = px[j] + k.x, zy[j] = py[j] + k.y;
+        }
         const int maxit = c.maxit, colours = image.colours, stored_max = fractal_opts.maxit;
-        const bool wrap = colours == 256;
         const int inside = counted_colour(c, maxit);  // the colour of an orbit that reaches maxit
         const double limit = c.escape_limit;
-        const double xr = geom.x_by_row[row], yr = geom.y_by_row[row];
-        const double* const xc = geom.x_by_col;
-        const double* const yc = geom.y_by_col;
-        const Complex k = c.c_param;
         const bool true_colour = palette.true_colour;
-        uint16_t* const cells = im.store.data() + (size_t)row * im.stride;
+        uint16_t* cell = im.store.data() + (size_t)row * im.stride + col;
         RowPixel pixel;
-        const int start = col;
-        bool other = false;        // the pixel at col has a colour that is not a count
-        for (; col <= end; col += step) {
-            const Complex p = {xc[col] + xr, yr + yc[col]};
+        int j = 0;
+        bool other = false;        // pixel j has a colour that is not a count
+        for (; j < n; j++, cell += step) {
             // mandel: c is the pixel, the orbit starts at the pixel plus the perturbation.
-            const double cx = Julia ? k.x : p.x, cy = Julia ? k.y : p.y;
-            double x = Julia ? p.x : p.x + k.x, y = Julia ? p.y : p.y + k.y, x2 = x * x, y2 = y * y;
+            const double cx = Julia ? k.x : px[j], cy = Julia ? k.y : py[j];
+            double x = Julia ? px[j] : zx[j], y = Julia ? py[j] : zy[j], x2 = x * x, y2 = y * y;
             int iter = Julia ? -1 : 0;
             while (++iter < maxit) {
                 y = 2.0 * x * y + cy;
@@ -321,23 +330,28 @@ template <bool Julia>
                 y2 = y * y;
                 if (x2 + y2 > limit) break;
             }
+            // The count as a value of its own: else the reduction below takes count - 1 from a
+            // copy the loop keeps of it, one more instruction per step.
+            asm("" : "+r"(iter));
             // counted_colour's colour of the count (a julia orbit escaping at its start counts 1).
             const int counted_iter = Julia ? iter + (iter == 0) : iter;
-            int colour = counted_iter >= maxit ? inside
-                         : counted_iter < colours ? counted_iter
-                         : wrap ? (counted_iter - 1) % 255 + 1
-                                : 0;
-            pixel = RowPixel{col, p, x, y, x2, y2, iter, colour};
+            int colour = inside;
+            if (counted_iter < maxit) [[likely]] {
+                colour = counted_iter;
+                if (counted_iter >= colours) [[unlikely]]
+                    colour = colours == 256 ? (counted_iter - 1) % 255 + 1 : 0;
+            }
+            pixel = RowPixel{j, {px[j], py[j]}, x, y, x2, y2, iter, colour};
             if (colour == 0) [[unlikely]] {
                 other = true;
                 break;
             }
             if (colour > stored_max) [[unlikely]]
                 colour = true_colour ? stored_max : colour > 254 ? 255 : colour;
-            cells[col] = (uint16_t)colour;
+            *cell = (uint16_t)colour;
         }
         // What the pixels stored leave, as the routine leaves it after the last of them.
-        const int stored = (col - start) / step;
+        const int stored = j;
         const int done = stored + (other ? 1 : 0);
         c.pixels_computed += done - (counted ? 1 : 0);
         c.fast_calls = counted ? done - 1 : calls + done;
@@ -351,7 +365,11 @@ template <bool Julia>
                 im.fresh = false;
             }
         }
-        if (done > 0) keep_row_pixel(c, row, pixel, !other);
+        if (done > 0) {
+            pixel.col = col + (pixel.col << shift);
+            keep_row_pixel(c, row, pixel, !other);
+        }
+        col += stored << shift;
         if (other) {
             // The colour by the routine's own end for such pixels (which plots it).
             plot_other_colour(c, col, row, pixel.iter);
@@ -365,7 +383,7 @@ template <bool Julia>
 }
 
 int fast_row(int row, int& col, int step, int last) {
-    if (col > last || !row_form_ready(row, col, last)) return 0;
+    if (col > last || (step != 1 && step != 2) || !row_form_ready(row, col, last)) return 0;
     return current_type == T_JULIA || current_type == T_JULIA_FP ? common_row<true>(row, col, step, last)
                                                                   : common_row<false>(row, col, step, last);
 }
