@@ -264,6 +264,33 @@ static inline void keep_row_pixel(Calc& c, int row, const RowPixel& last, bool p
     if (plotted) c.color_out = last.colour;
 }
 
+// One step of z -> z^2 + c, kept as x, y and their squares: y = 2 x y + cy, x = x^2 - y^2 + cx,
+// each operation as the plain statements would make it (2 x as x + x, which is exact). Written
+// out so that the new x is made where its square goes and copied to x beside the chain: left
+// to itself, the compiler puts register copies on the chain from one step to the next
+// (x - y^2 into x's register, then copied back for the square), which costs about a tenth.
+[[gnu::always_inline]] static inline void orbit_step(double& x, double& y, double& x2, double& y2, double cx,
+                                                      double cy) {
+#if defined(__x86_64__)
+    asm("addsd %[x], %[x]\n\t"
+        "subsd %[y2], %[x2]\n\t"
+        "mulsd %[x], %[y]\n\t"
+        "addsd %[cx], %[x2]\n\t"
+        "movapd %[x2], %[x]\n\t"
+        "mulsd %[x2], %[x2]\n\t"
+        "addsd %[cy], %[y]\n\t"
+        "movapd %[y], %[y2]\n\t"
+        "mulsd %[y2], %[y2]"
+        : [x] "+&x"(x), [y] "+&x"(y), [x2] "+&x"(x2), [y2] "+&x"(y2)
+        : [cx] "x"(cx), [cy] "x"(cy));
+#else
+    y = 2.0 * x * y + cy;
+    x = x2 - y2 + cx;
+    x2 = x * x;
+    y2 = y * y;
+#endif
+}
+
 // Pixels of the row form between two calls out: at most a refresh test's 61.
 constexpr int ROW_STRETCH = 64;
 
@@ -324,10 +351,7 @@ template <bool Julia>
             double x = Julia ? px[j] : zx[j], y = Julia ? py[j] : zy[j], x2 = x * x, y2 = y * y;
             int iter = Julia ? -1 : 0;
             while (++iter < maxit) {
-                y = 2.0 * x * y + cy;
-                x = x2 - y2 + cx;
-                x2 = x * x;
-                y2 = y * y;
+                orbit_step(x, y, x2, y2, cx, cy);
                 if (x2 + y2 > limit) break;
             }
             // The count as a value of its own: else the reduction below takes count - 1 from a
