@@ -37,6 +37,8 @@ inline int compute_pixel(int col, int row) {
 // plotter. Leaves col at the first pixel it did not compute (past last when it computed them
 // all; where it began when the run does not qualify): 0, or -1 interrupted at col.
 int fast_row(int row, int& col, int step, int last);
+// Pixels the row form computed since the program began (diagnostics).
+long pixels_from_rows();
 
 // Fill columns first..last of a row with one colour through the row writer, with the mirror
 // row of the x-axis and origin plotters, and count the run against the poll countdown.

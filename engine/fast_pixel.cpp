@@ -239,7 +239,8 @@ int fast_pixel_unpolled() { return unpolled_pixel(); }
 static bool row_form_ready(int row, int first, int last) {
     const Calc& c = calc;
     const ImageBuffer& im = image;
-    return c.pixel_routine == fast_pixel && !c.speculating && !colouring.invert && !orbit_display_on &&
+    return c.pixel_routine == fast_pixel && !c.speculating && run_opts.debugflag != DEBUG_FAST_PIXEL_CALLS &&
+           !colouring.invert && !orbit_display_on &&
            c.maxit <= ORBIT_POLL_STEP && geom.use_grid && !c.potential_on && geom.floating &&
            fractal_opts.outside == OUTSIDE_ITER && colouring.table == nullptr && !colouring.log_on_the_fly &&
            c.symmetry_plot == plot_plain && c.plot == put_pixel && !im.pixel_by_pixel && row >= 0 &&
@@ -290,6 +291,10 @@ static inline void keep_row_pixel(Calc& c, int row, const RowPixel& last, bool p
     y2 = y * y;
 #endif
 }
+
+static long row_pixels = 0;  // pixels the row form computed (diagnostics)
+
+long pixels_from_rows() { return row_pixels; }
 
 // Pixels of the row form between two calls out: at most a refresh test's 61.
 constexpr int ROW_STRETCH = 64;
@@ -378,6 +383,7 @@ template <bool Julia>
         const int stored = j;
         const int done = stored + (other ? 1 : 0);
         c.pixels_computed += done - (counted ? 1 : 0);
+        row_pixels += done;
         c.fast_calls = counted ? done - 1 : calls + done;
         counted = false;
         if (stored > 0) {
