@@ -37,6 +37,33 @@ constexpr int ORBIT_INTERRUPTED = -2;
     calc.z_magnitude = x2 + y2;
 }
 
+// One step of z -> z^2 + c, kept as x, y and their squares: y = 2 x y + cy, x = x^2 - y^2 + cx,
+// each operation as the plain statements would make it (2 x as x + x, which is exact). Written
+// out so that the new x is made where its square goes and copied to x beside the chain: left
+// to itself, the compiler puts register copies on the chain from one step to the next
+// (x - y^2 into x's register, then copied back for the square), which costs about a tenth.
+[[gnu::always_inline]] static inline void orbit_step(double& x, double& y, double& x2, double& y2, double cx,
+                                                      double cy) {
+#if defined(__x86_64__)
+    asm("addsd %[x], %[x]\n\t"
+        "subsd %[y2], %[x2]\n\t"
+        "mulsd %[x], %[y]\n\t"
+        "addsd %[cx], %[x2]\n\t"
+        "movapd %[x2], %[x]\n\t"
+        "mulsd %[x2], %[x2]\n\t"
+        "addsd %[cy], %[y]\n\t"
+        "movapd %[y], %[y2]\n\t"
+        "mulsd %[y2], %[y2]"
+        : [x] "+&x"(x), [y] "+&x"(y), [x2] "+&x"(x2), [y2] "+&x"(y2)
+        : [cx] "x"(cx), [cy] "x"(cy));
+#else
+    y = 2.0 * x * y + cy;
+    x = x2 - y2 + cx;
+    x2 = x * x;
+    y2 = y * y;
+#endif
+}
+
 // The iteration itself, kept in four scalars: packing x and y into vector registers (which the
 // compiler would do to store them together at the end) puts shuffles on the critical path.
 // With the orbit shown, the flag is read on every step (a poll may switch it off); otherwise
@@ -57,10 +84,7 @@ template <bool Shown>
         const int stop = poll_at < maxit ? (int)poll_at : maxit;
         bool escaped = false;
         while (++iter < stop) {
-            y = 2.0 * x * y + cy;
-            x = x2 - y2 + cx;
-            x2 = x * x;
-            y2 = y * y;
+            orbit_step(x, y, x2, y2, cx, cy);
             if (Shown && orbit_display_on) draw_orbit_point(x, y, -1);
             if (x2 + y2 > limit) {
                 escaped = true;
@@ -70,10 +94,7 @@ template <bool Shown>
         if (escaped || iter >= maxit) break;
         // iter is the poll count, below maxit: poll, then its step.
         if (check_interrupt() != 0) return ORBIT_INTERRUPTED;
-        y = 2.0 * x * y + cy;
-        x = x2 - y2 + cx;
-        x2 = x * x;
-        y2 = y * y;
+        orbit_step(x, y, x2, y2, cx, cy);
         if (Shown && orbit_display_on) draw_orbit_point(x, y, -1);
         if (x2 + y2 > limit) break;
         poll_at += ORBIT_POLL_STEP;
@@ -103,10 +124,7 @@ template <bool Shown>
     double x = z.x, y = z.y, x2 = x * x, y2 = y * y;
     int iter = first_iter;
     while (++iter < maxit) {
-        y = 2.0 * x * y + cy;
-        x = x2 - y2 + cx;
-        x2 = x * x;
-        y2 = y * y;
+        orbit_step(x, y, x2, y2, cx, cy);
         if (x2 + y2 > limit) break;
     }
     keep_orbit(x, y, x2, y2);
@@ -202,8 +220,7 @@ template <bool Julia>
         return any_pixel<Julia>(c);
     const int col = c.cur_col, row = c.cur_row;
     const Complex p = {geom.x_by_col[col] + geom.x_by_row[row], geom.y_by_row[row] + geom.y_by_col[col]};
-    // The mandel orbit by orbit_loop (one stretch here): the short loop, built in beside it,
-    // got copies on the chain from one step to the next.
+    // The mandel orbit by orbit_loop (one stretch here).
     const int iter = Julia ? short_orbit(p, c.c_param, -1) : orbit_loop<false>(p + c.c_param, p, 0);
     c.pixel_c = p;
     c.iter = iter;
@@ -265,33 +282,6 @@ static inline void keep_row_pixel(Calc& c, int row, const RowPixel& last, bool p
     if (plotted) c.color_out = last.colour;
 }
 
-// One step of z -> z^2 + c, kept as x, y and their squares: y = 2 x y + cy, x = x^2 - y^2 + cx,
-// each operation as the plain statements would make it (2 x as x + x, which is exact). Written
-// out so that the new x is made where its square goes and copied to x beside the chain: left
-// to itself, the compiler puts register copies on the chain from one step to the next
-// (x - y^2 into x's register, then copied back for the square), which costs about a tenth.
-[[gnu::always_inline]] static inline void orbit_step(double& x, double& y, double& x2, double& y2, double cx,
-                                                      double cy) {
-#if defined(__x86_64__)
-    asm("addsd %[x], %[x]\n\t"
-        "subsd %[y2], %[x2]\n\t"
-        "mulsd %[x], %[y]\n\t"
-        "addsd %[cx], %[x2]\n\t"
-        "movapd %[x2], %[x]\n\t"
-        "mulsd %[x2], %[x2]\n\t"
-        "addsd %[cy], %[y]\n\t"
-        "movapd %[y], %[y2]\n\t"
-        "mulsd %[y2], %[y2]"
-        : [x] "+&x"(x), [y] "+&x"(y), [x2] "+&x"(x2), [y2] "+&x"(y2)
-        : [cx] "x"(cx), [cy] "x"(cy));
-#else
-    y = 2.0 * x * y + cy;
-    x = x2 - y2 + cx;
-    x2 = x * x;
-    y2 = y * y;
-#endif
-}
-
 static long row_pixels = 0;  // pixels the row form computed (diagnostics)
 
 long pixels_from_rows() { return row_pixels; }
@@ -344,6 +334,8 @@ template <bool Julia>
         }
         const int maxit = c.maxit, colours = image.colours, stored_max = fractal_opts.maxit;
         const int inside = counted_colour(c, maxit);  // the colour of an orbit that reaches maxit
+        // Counts below this are their own colour, stored as they are.
+        const int as_counted = std::min({maxit, colours, stored_max + 1});
         const double limit = c.escape_limit;
         const bool true_colour = palette.true_colour;
         uint16_t* cell = im.store.data() + (size_t)row * im.stride + col;
@@ -362,21 +354,24 @@ template <bool Julia>
             // The count as a value of its own: else the reduction below takes count - 1 from a
             // copy the loop keeps of it, one more instruction per step.
             asm("" : "+r"(iter));
-            // counted_colour's colour of the count (a julia orbit escaping at its start counts 1).
+            // counted_colour's colour of the count (a julia orbit escaping at its start counts
+            // 1), as store_pixel keeps it; mostly the count itself.
             const int counted_iter = Julia ? iter + (iter == 0) : iter;
-            int colour = inside;
-            if (counted_iter < maxit) [[likely]] {
-                colour = counted_iter;
-                if (counted_iter >= colours) [[unlikely]]
-                    colour = colours == 256 ? (counted_iter - 1) % 255 + 1 : 0;
+            int colour = counted_iter;
+            if (counted_iter >= as_counted) [[unlikely]] {
+                colour = counted_iter >= maxit    ? inside
+                         : counted_iter < colours ? counted_iter
+                         : colours == 256         ? (counted_iter - 1) % 255 + 1
+                                                  : 0;
             }
             pixel = RowPixel{j, {px[j], py[j]}, x, y, x2, y2, iter, colour};
-            if (colour == 0) [[unlikely]] {
-                other = true;
-                break;
+            if (counted_iter >= as_counted) [[unlikely]] {
+                if (colour == 0) {
+                    other = true;
+                    break;
+                }
+                if (colour > stored_max) colour = true_colour ? stored_max : colour > 254 ? 255 : colour;
             }
-            if (colour > stored_max) [[unlikely]]
-                colour = true_colour ? stored_max : colour > 254 ? 255 : colour;
             *cell = (uint16_t)colour;
         }
         // What the pixels stored leave, as the routine leaves it after the last of them.
