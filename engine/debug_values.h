@@ -35,6 +35,7 @@ enum DebugValue : int {
     DEBUG_CHECK_BOUNDS = 10000,         // memory handles: bounds checks and kind reports
     DEBUG_FAST_SCALAR = 8000,           // the fast routine computes pixel by pixel, no vector batches
     DEBUG_FAST_SSE2 = 8002,             // the fast routine's batches use SSE2 lanes even with AVX2
+    DEBUG_FAST_PIXEL_CALLS = 8004,      // as 8000, the routine called for every pixel (no row form)
     DEBUG_SAVE_AS_1750 = 17500,         // saved files carry release 1750
     DEBUG_WAIT_AT_START = 23232,        // wait for the first event before anything else
 };

@@ -31,6 +31,15 @@ inline int compute_pixel(int col, int row) {
     return c.pixel_routine();
 }
 
+// The fast routine along a run of a row: computes the pixels at col, col + step, ... up to
+// last as compute_pixel would, one after the other (the same polls, colours, plots and values
+// left in calc), as long as every one of them is the fast routine's common pixel on the plain
+// plotter. Leaves col at the first pixel it did not compute (past last when it computed them
+// all; where it began when the run does not qualify): 0, or -1 interrupted at col.
+int fast_row(int row, int& col, int step, int last);
+// Pixels the row form computed since the program began (diagnostics).
+long pixels_from_rows();
+
 // Fill columns first..last of a row with one colour through the row writer, with the mirror
 // row of the x-axis and origin plotters, and count the run against the poll countdown.
 // Rows the plotter would not write directly (beyond the computed rows) are left alone.

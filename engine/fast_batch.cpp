@@ -23,7 +23,7 @@ namespace engine {
 
 FastLanes fast_lanes() {
     const int debug = run_opts.debugflag;
-    if (debug == DEBUG_FAST_SCALAR) return LANES_SCALAR;
+    if (debug == DEBUG_FAST_SCALAR || debug == DEBUG_FAST_PIXEL_CALLS) return LANES_SCALAR;
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (debug == DEBUG_FAST_SSE2 || !avx2) return LANES_SSE2;

@@ -89,6 +89,16 @@ static int full_pass(bool skip_coarse, int put_back_pass) {
         const bool every_other = skip_coarse && !(row & 1);
         Ahead ahead;
         if (!quick) start_ahead(ahead, row, every_other ? 2 : 1, c.compute_col_limit);
+        if (!quick && !ahead.on) {
+            // Pixel by pixel, the fast routine runs the row itself where it can.
+            if (every_other && !(col & 1)) col++;
+            const int from = col;
+            if (fast_row(row, col, every_other ? 2 : 1, c.compute_col_limit) < 0) {
+                put_back_rows(row, put_back_pass);
+                return -1;
+            }
+            if (col != from) c.periodicity_reset = false;
+        }
         for (; col <= c.compute_col_limit; col++) {
             if (every_other && !(col & 1)) continue;
             if (quick && get_pixel(col, row) != inside) continue;

@@ -1,8 +1,9 @@
-// The fast routine's vector batches change nothing: the lane kernels give every orbit the
-// scalar loop's count and last value, and whole images (every drawing mode, symmetric and
-// not, the inside and outside modes that keep the fast routine, interrupted and resumed at
-// several points) store the same colours, compute the same pixels and poll as often on SSE2
-// and AVX2 lanes as pixel by pixel.
+// The fast routine's vector batches and its row form change nothing: the lane kernels give
+// every orbit the scalar loop's count and last value, and whole images (every drawing mode,
+// symmetric and not, the inside and outside modes that keep the fast routine, interrupted and
+// resumed at several points) store the same colours, compute the same pixels and poll as
+// often on SSE2 and AVX2 lanes and through the row form as with the routine called for every
+// pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,6 +158,7 @@ struct ImageCase {
     int forced;                    // forced symmetry, SYM_NOT_FORCED for the type's own
     int every, times;              // interruptions (0 times: none)
     bool ahead = true;             // the mode computes pixels ahead in batches
+    bool rows = false;             // pixel by pixel, most pixels go through the row form
 };
 
 void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
@@ -166,6 +168,7 @@ struct Drawn {
     int polls = 0;
     int raised = 0;
     long ahead = 0;                // pixels taken from batches
+    long rows = 0;                 // pixels computed by the row form
 };
 
 Drawn draw(const ImageCase& c, int debug) {
@@ -181,7 +184,9 @@ Drawn draw(const ImageCase& c, int debug) {
         run_opts.threads = 1;
     };
     Drawn d;
+    const long rows_before = pixels_from_rows();
     d.render = render(s, c.every, c.times);
+    d.rows = pixels_from_rows() - rows_before;
     d.polls = drawing_test::Interrupter::polls;
     d.raised = drawing_test::Interrupter::raised;
     d.ahead = calc.pixels_ahead;
@@ -192,29 +197,41 @@ class FastBatchImage : public ::testing::TestWithParam<ImageCase> {};
 
 TEST_P(FastBatchImage, DrawsThePixelByPixelImage) {
     const ImageCase& c = GetParam();
-    const Drawn scalar = draw(c, DEBUG_FAST_SCALAR);
+    // The reference: the routine called once for every pixel.
+    const Drawn one_by_one = draw(c, DEBUG_FAST_PIXEL_CALLS);
     ASSERT_EQ(loop.calc_state, CALC_COMPLETE);
-    EXPECT_EQ(scalar.raised, c.times) << "the interruptions did not all happen";
-    EXPECT_EQ(scalar.ahead, 0) << "pixel by pixel, nothing is computed ahead";
-    struct Lanes {
+    EXPECT_EQ(one_by_one.raised, c.times) << "the interruptions did not all happen";
+    EXPECT_EQ(one_by_one.ahead, 0) << "pixel by pixel, nothing is computed ahead";
+    EXPECT_EQ(one_by_one.rows, 0) << "the routine called for every pixel runs no rows";
+    struct Way {
         const char* name;
         int debug;
         FastLanes lanes;
     };
-    for (const Lanes& l : {Lanes{"sse2", DEBUG_FAST_SSE2, LANES_SSE2}, Lanes{"avx2", 0, LANES_AVX2}}) {
-        if ((l.lanes == LANES_AVX2 && !have_avx2()) || !have_sse2) continue;
-        const Drawn got = draw(c, l.debug);
-        EXPECT_EQ(fast_lanes(), l.lanes) << l.name;
-        EXPECT_EQ(loop.calc_state, CALC_COMPLETE) << l.name;
-        EXPECT_EQ(drawing_test::count_differences(got.render.cells, scalar.render.cells), 0) << l.name;
-        EXPECT_EQ(got.render.computed, scalar.render.computed) << l.name << ": pixels computed";
-        EXPECT_EQ(got.polls, scalar.polls) << l.name << ": polls";
-        EXPECT_EQ(got.render.runs, scalar.render.runs) << l.name << ": resumptions";
-        // The comparison means something only where batches ran: most pixels came from them.
-        if (c.ahead)
-            EXPECT_GT(got.ahead, got.render.computed / 2) << l.name << ": pixels from batches";
-        else
-            EXPECT_EQ(got.ahead, 0) << l.name << ": pixels from batches";
+    for (const Way& w : {Way{"row form", DEBUG_FAST_SCALAR, LANES_SCALAR}, Way{"sse2", DEBUG_FAST_SSE2, LANES_SSE2},
+                         Way{"avx2", 0, LANES_AVX2}}) {
+        if ((w.lanes == LANES_AVX2 && !have_avx2()) || (w.lanes == LANES_SSE2 && !have_sse2)) continue;
+        const Drawn got = draw(c, w.debug);
+        EXPECT_EQ(fast_lanes(), w.lanes) << w.name;
+        EXPECT_EQ(loop.calc_state, CALC_COMPLETE) << w.name;
+        EXPECT_EQ(drawing_test::count_differences(got.render.cells, one_by_one.render.cells), 0) << w.name;
+        EXPECT_EQ(got.render.computed, one_by_one.render.computed) << w.name << ": pixels computed";
+        EXPECT_EQ(got.polls, one_by_one.polls) << w.name << ": polls";
+        EXPECT_EQ(got.render.runs, one_by_one.render.runs) << w.name << ": resumptions";
+        // The comparison means something only where the rows or batches ran: most pixels came
+        // from them.
+        if (w.lanes == LANES_SCALAR) {
+            EXPECT_EQ(got.ahead, 0) << w.name << ": pixels from batches";
+            if (c.rows) {
+                EXPECT_GT(got.rows, got.render.computed / 2) << w.name << ": pixels from rows";
+            }
+        } else {
+            EXPECT_EQ(got.rows, 0) << w.name << ": pixels from rows";
+            if (c.ahead)
+                EXPECT_GT(got.ahead, got.render.computed / 2) << w.name << ": pixels from batches";
+            else
+                EXPECT_EQ(got.ahead, 0) << w.name << ": pixels from batches";
+        }
     }
 }
 
@@ -227,10 +244,10 @@ std::vector<ImageCase> image_cases() {
     std::vector<ImageCase> cases = {
         // Every drawing mode, on the x-axis symmetric view and on one without symmetry.
         {"Mode1", MANDEL, '1', 120, 90, OWN, 1, 0},
-        {"Mode1Edge", EDGE, '1', 121, 89, OWN, 1, 0},
+        {"Mode1Edge", EDGE, '1', 121, 89, OWN, 1, 0, true, true},
         {"Mode2", MANDEL, '2', 120, 90, OWN, 1, 0},
-        {"Mode2EdgeOdd", EDGE, '2', 123, 91, OWN, 1, 0},
-        {"Mode3", EDGE, '3', 160, 120, OWN, 1, 0},
+        {"Mode2EdgeOdd", EDGE, '2', 123, 91, OWN, 1, 0, true, true},
+        {"Mode3", EDGE, '3', 160, 120, OWN, 1, 0, true, true},
         {"Guess", MANDEL, 'g', 200, 150, OWN, 1, 0},
         {"GuessEdge", EDGE, 'g', 201, 149, OWN, 1, 0},
         {"GuessNoSymmetry", MANDEL, 'g', 200, 150, NOSYM, 1, 0},
@@ -256,7 +273,7 @@ std::vector<ImageCase> image_cases() {
         {"ManyColoursWrap", {"maxiter=2000"}, '1', 96, 72, OWN, 1, 0},
         {"LogMap", {"maxiter=500", "logmap=yes"}, '2', 120, 90, OWN, 1, 0},
         {"Inversion", {"maxiter=200", "invert=1/0/0"}, 'g', 120, 90, OWN, 1, 0},
-        {"Perturbed", {"maxiter=300", "params=0.05/0.02"}, '1', 120, 90, OWN, 1, 0},
+        {"Perturbed", {"maxiter=300", "params=0.05/0.02"}, '1', 120, 90, OWN, 1, 0, true, true},
         {"Potential", {"maxiter=300", "potential=255/820/0"}, 'g', 120, 90, OWN, 1, 0, false},
         // Orbits long enough to poll part-way (every 65536 iterations) go pixel by pixel, and
         // interruptions part-way through them fall where they fell.
@@ -265,6 +282,16 @@ std::vector<ImageCase> image_cases() {
         {"LongOrbitsGuess", {"maxiter=70000", "corners=0.2/0.6/-0.15/0.15"}, 'g', 64, 50, OWN, 5, 3, false},
         {"BoundaryOutsideReal", {"corners=-0.78/-0.72/0.08/0.125", "maxiter=600", "outside=real"}, 'b', 120, 90,
          OWN, 1, 0, false},
+        // The row form's own cases (modes 1 and 2 on the plain plotter): julia, counts beyond
+        // the colours, the inside colour 0 (each inside pixel coloured by the routine's other
+        // end) and the limit as the inside colour, interrupted part-way.
+        {"RowsJulia", JULIA, '1', 121, 90, NOSYM, 1, 0, true, true},
+        {"RowsManyColoursWrap", {"corners=-0.78/-0.72/0.08/0.125", "maxiter=2000"}, '2', 120, 90, OWN, 1, 0, true,
+         true},
+        {"RowsInsideZero", {"corners=-0.78/-0.72/0.08/0.125", "maxiter=600", "inside=0"}, '1', 200, 150, OWN, 3, 4,
+         true, true},
+        {"RowsInsideMaxiter", {"corners=-0.78/-0.72/0.08/0.125", "maxiter=700", "inside=maxiter"}, '2', 200, 150, OWN,
+         5, 3, true, true},
     };
     // Interrupted and resumed: the fast routine polls every 1000 pixels, so these images of
     // 30000 to 40000 pixels are stopped early, late and often, in the modes that batch.
@@ -272,7 +299,7 @@ std::vector<ImageCase> image_cases() {
         const std::string m(1, mode);
         for (auto [every, times] : {std::pair{1, 3}, std::pair{4, 5}, std::pair{13, 2}, std::pair{2, 14}}) {
             cases.push_back({"Interrupted" + m + "Every" + std::to_string(every) + "Times" + std::to_string(times), EDGE,
-                             mode, 200, 150, OWN, every, times});
+                             mode, 200, 150, OWN, every, times, true, mode != 'g'});
         }
     }
     cases.push_back({"InterruptedJuliaGuess", JULIA, 'g', 200, 160, OWN, 3, 4});
@@ -281,5 +308,74 @@ std::vector<ImageCase> image_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FastBatchImage, ::testing::ValuesIn(image_cases()),
                          [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The orbit display switched on and off by polls part-way through the rows: the row form
+// leaves the rest of a row to the routine pixel by pixel (which shows the orbits) and takes
+// the rows up again once the display is off; the image, the polls and the pixels computed are
+// those of the routine called for every pixel.
+
+struct OrbitSwitcher {
+    static inline int polls = 0;
+    static int pump_one() {
+        ++polls;
+        if (polls == 3 || polls == 7 || polls == 12 || polls == 13) flags.orbit_toggle_pending = 1;
+        return 0;
+    }
+};
+
+struct Switched {
+    std::vector<uint16_t> cells;
+    long computed = 0, rows = 0;
+    int polls = 0;
+    int puts = 0;                  // the writes since the last refresh test: orbit points count
+};
+
+Switched draw_switching_orbits(char mode, int debug) {
+    test_support::reset_engine(203, 150);  // the polls (every 1000 pixels) fall part-way through rows
+    for (std::string word : std::vector<std::string>{"corners=-0.78/-0.72/0.08/0.125", "maxiter=600",
+                                                     "debugflag=" + std::to_string(debug)})
+        files::interpret_argument(word.data(), files::MODE_COMMAND_LINE);
+    for (int i = 0; i < 4; i++)
+        if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
+    fractal_opts.passes = mode;
+    run_opts.threads = 1;
+    calc.fast_calls = 0;
+    engine::FrontEnd hooks = test_support::console_front_end();
+    hooks.pump_one = OrbitSwitcher::pump_one;
+    hooks.wait_one = test_support::no_more_events;
+    install_front_end(hooks);
+    OrbitSwitcher::polls = 0;
+    loop.calc_state = CALC_CHANGED;
+    clear_image();
+    image.put_count = 0;  // carried from image to image
+    const long rows_before = pixels_from_rows();
+    setup_image_geometry();
+    calculate_image();
+    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    Switched s;
+    s.cells = test_support::image_cells();
+    s.computed = calc.pixels_computed;
+    s.rows = pixels_from_rows() - rows_before;
+    s.polls = OrbitSwitcher::polls;
+    s.puts = image.put_count;
+    orbit_display_on = false;
+    return s;
+}
+
+TEST(FastRowForm, OrbitDisplaySwitchedPartWayKeepsTheImage) {
+    for (char mode : {'1', '2'}) {
+        const Switched one_by_one = draw_switching_orbits(mode, DEBUG_FAST_PIXEL_CALLS);
+        EXPECT_GT(one_by_one.polls, 13) << "the orbit display was not switched four times";
+        const Switched rows = draw_switching_orbits(mode, DEBUG_FAST_SCALAR);
+        EXPECT_TRUE(rows.cells == one_by_one.cells) << "mode " << mode;
+        EXPECT_EQ(rows.computed, one_by_one.computed) << "mode " << mode;
+        EXPECT_EQ(rows.polls, one_by_one.polls) << "mode " << mode;
+        EXPECT_EQ(rows.puts, one_by_one.puts) << "mode " << mode << ": not the same orbits shown";
+        // Rows before the first switch and after the last.
+        EXPECT_GT(rows.rows, rows.computed / 2) << "mode " << mode;
+        EXPECT_LT(rows.rows, rows.computed) << "mode " << mode << ": no pixel showed its orbit";
+    }
+}
 
 }  // namespace
