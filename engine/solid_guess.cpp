@@ -362,7 +362,8 @@ Picker picker;
 constexpr uint8_t PICK_M3 = 1, PICK_M1 = 2, PICK_M2 = 4, PICK_ALL = 7;
 
 template <class Colour, class Want>
-void pick_block_row(int y, int s, bool generous, Colour colour, Want want, bool above_known = false) {
+void pick_block_row(const uint16_t* plane, int y, int s, bool generous, Colour colour, Want want,
+                    bool above_known = false) {
     const int side = 2 * s;
     const bool later = !g.first_pass;
     const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
@@ -384,7 +385,7 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want, bool 
     // The main thread's batches test the corners only: inside the entry they are read from the
     // plane, as colour_at gives them.
     const bool corners_inside = !generous && y + side <= g.ylast;
-    const uint16_t* row = &g.plane[(size_t)(y - g.y0) * g.width];
+    const uint16_t* row = &plane[(size_t)(y - g.y0) * g.width];
     const ptrdiff_t down = (ptrdiff_t)s * g.width;
     // Blocks of this row to a mark: a power of two (the block sizes halve from one), so the
     // mark of block k is found by a shift, not a division.
@@ -474,7 +475,8 @@ void compute_ahead_of_rows(int y, int s) {
         end = row + 2 * s;
         // The row of blocks above the first one is guessed already: its points are as guessing
         // will read them (unless this row recomputes one).
-        pick_block_row(row, s, false, [](int px, int py) { return colour_at(px, py); }, want, j == 0 && row - s >= g.y0);
+        pick_block_row(g.plane, row, s, false, [](int px, int py) { return colour_at(px, py); }, want,
+                       j == 0 && row - s >= g.y0);
     }
     const size_t n = g.ahead_cols.size();
     if (g.ahead_colours.size() < n) g.ahead_colours.resize(n);
@@ -549,9 +551,17 @@ int known_colour(int x, int y) {
     return colour >= 0 ? colour : NOT_READY;
 }
 
+// A later pass names its points on a worker, from the plane as the pass began: a copy, since the
+// main thread's guessing writes the plane meanwhile.
+struct LaterNaming {
+    std::vector<uint16_t> plane;
+    int y = 0, half = 0;
+};
+LaterNaming later_naming;
+
 // Name the M points of the block row at y (half size s) that are likely to be computed;
-// false when a corner is not known yet (nothing is named then).
-bool name_block_row(int y, int s) {
+// false when a corner is not known yet (nothing is named then). A later pass reads `plane`.
+bool name_block_row(int y, int s, const uint16_t* plane) {
     const int side = 2 * s;
     if (g.first_pass) {
         // A worker computes a grid row in order: its last point comes last.
@@ -565,12 +575,26 @@ bool name_block_row(int y, int s) {
         if (inside(px, py) && own(px, py)) speculate(px, py);
     };
     // A later pass's corners were drawn by the passes before.
-    if (g.first_pass)
-        pick_block_row(y, s, true, known_colour, name);
-    else
-        pick_block_row(y, s, true, [](int px, int py) { return colour_at(px, py); }, name);
+    if (g.first_pass) {
+        pick_block_row(g.plane, y, s, true, known_colour, name);
+    } else {
+        auto colour = [plane](int px, int py) {
+            return inside(px, py) ? plane[(size_t)(py - g.y0) * g.width + (px - g.x0)] & COLOUR : UNKNOWN;
+        };
+        pick_block_row(plane, y, s, true, colour, name);
+    }
     speculate_end_run(true);
     return true;
+}
+
+// On a worker: the rows of blocks of a later pass named in order, each marked done once named.
+void name_later_pass() {
+    const int side = 2 * later_naming.half;
+    for (int y = later_naming.y; y <= g.ylast; y += side) {
+        if (speculation_naming_stopped()) return;
+        name_block_row(y, later_naming.half, later_naming.plane.data());
+        speculation_progress(y + 1);
+    }
 }
 
 // Keep the naming ahead of the first pass at block row y: the grid rows some way ahead, the
@@ -584,7 +608,8 @@ void name_ahead(int y) {
             if (own(x, naming.grid_next)) speculate(x, naming.grid_next);
         speculate_end_run(true);
     }
-    while (naming.m_next <= g.ylast && naming.m_next < naming.grid_next && name_block_row(naming.m_next, g.block / 2))
+    while (naming.m_next <= g.ylast && naming.m_next < naming.grid_next &&
+           name_block_row(naming.m_next, g.block / 2, g.plane))
         naming.m_next += g.block;
 }
 
@@ -727,9 +752,16 @@ int draw_solid_guess() {
         const int side = 2 * half;
         int y = g.y0;
         if (pass == c.work_pass && c.yybegin > c.yystart) y = std::max(g.y0 + (c.yybegin - g.y0) / side * side, g.y0);
-        if (speculation_start())
-            for (int r = y; r <= g.ylast; r += side) name_block_row(r, half);
+        if (speculation_start()) {
+            // The naming takes about a third of the pass: on a worker it runs beside the guessing.
+            later_naming.plane.assign(g.plane, g.plane + (size_t)g.width * height);
+            later_naming.y = y;
+            later_naming.half = half;
+            if (!speculate_on_worker(name_later_pass))
+                for (int r = y; r <= g.ylast; r += side) name_block_row(r, half, g.plane);
+        }
         for (; y <= g.ylast; y += side) {
+            speculation_wait_progress(y + 1);
             if (!guess_row(y, half)) {
                 put_back(pass, y);
                 return -1;
