@@ -353,7 +353,8 @@ void drop_ahead() {
 // above or to the left differ from its corner, or, in a later pass, the half-step points around
 // it that guessing reads (drawn by the pass before); and with a block picked, the points of the
 // blocks above and to its left that guessing computes again when this block changes.
-// Points go to `want` in the order guessing computes them (M3, M1, M2), each once.
+// Points go to `want` in the order guessing computes them (M3, M1, M2), each once. Every colour
+// is read from `plane` or through `colour` (a naming worker's copy of the plane).
 struct Picker {
     int s = 0, y_next = -1;       // the rows of blocks picked one after another
     std::vector<uint8_t> above, here;  // per block of the row above and of this one: points given
@@ -427,9 +428,9 @@ void pick_block_row(const uint16_t* plane, int y, int s, bool generous, Colour c
                          (y - side >= g.y0 && (colour(x, y - side) != tl || colour(x + side, y - side) != tl)) ||
                          (x - side >= g.x0 && (colour(x - side, y) != tl || colour(x - side, y + side) != tl));
                 if (later)
-                    picked = picked || !same(tl, colour_at(x, y - s)) || !same(tl, colour_at(x + s, y - s)) ||
-                             !same(tl, colour_at(x + side, y - s)) || !same(tl, colour_at(x - s, y)) ||
-                             !same(tl, colour_at(x - s, y + s));
+                    picked = picked || !same(tl, colour(x, y - s)) || !same(tl, colour(x + s, y - s)) ||
+                             !same(tl, colour(x + side, y - s)) || !same(tl, colour(x - s, y)) ||
+                             !same(tl, colour(x - s, y + s));
             }
         }
         if (!picked) continue;
@@ -456,12 +457,26 @@ void pick_block_row(const uint16_t* plane, int y, int s, bool generous, Colour c
     }
 }
 
+// Computing ahead on the worker threads. The first pass names its grid rows a little ahead of
+// itself, and the M points pick_block_row picks of each block row once its corners are
+// computed; a later pass names the points of its marked blocks from what the earlier passes
+// drew.
+// A wrong guess costs time only: the main thread takes what the workers computed and
+// computes the rest itself.
+struct Naming {
+    int grid_next = 0;            // first grid row not named yet (first pass)
+    int m_next = 0;               // first block row whose M points are not named yet
+};
+Naming naming;
+
 // Before rows of blocks are guessed: the M points of their blocks whose corners differ (those
 // that guessing will mostly compute) in one batch. The ones guessing does not ask for are
 // dropped unseen; the others are polled for and plotted when it asks, in its order.
 void compute_ahead_of_rows(int y, int s) {
     drop_ahead();
-    if (!fast_batch_ready() || speculation_active()) return;
+    // While the workers compute, their results are taken; but a first pass's row of blocks
+    // whose M points were not named in time (its corners came late) is the main thread's.
+    if (!fast_batch_ready() || (speculation_active() && (!g.first_pass || naming.m_next > y))) return;
     g.ahead_cols.clear();
     g.ahead_rows.clear();
     auto want = [](int px, int py) {
@@ -530,17 +545,6 @@ bool compute_grid_row(int y) {
     return true;
 }
 
-// Computing ahead on the worker threads. The first pass names its grid rows a little ahead of
-// itself, and the M points pick_block_row picks of each block row once its corners are
-// computed; a later pass names the points of its marked blocks from what the earlier passes
-// drew.
-// A wrong guess costs time only: the main thread takes what the workers computed and
-// computes the rest itself.
-struct Naming {
-    int grid_next = 0;            // first grid row not named yet (first pass)
-    int m_next = 0;               // first block row whose M points are not named yet
-};
-Naming naming;
 constexpr int NOT_READY = -2;
 
 // A grid point's colour for naming, NOT_READY while a worker has yet to compute it.
@@ -556,8 +560,21 @@ int known_colour(int x, int y) {
 struct LaterNaming {
     std::vector<uint16_t> plane;
     int y = 0, half = 0;
+    size_t cells = 0;             // the plane's, for the room made on a worker
 };
 LaterNaming later_naming;
+
+// The copy's room made on a worker during the first pass: its pages' first touch (some
+// hundreds) would otherwise be the main thread's when the second pass begins.
+void make_copy_room() { later_naming.plane.resize(later_naming.cells); }
+
+// The first pass's batch has begun: grid rows from grid_next and M points from block row y
+// are named from here on.
+void first_batch_started(int grid_next, int y) {
+    naming = Naming{grid_next, y};
+    later_naming.cells = (size_t)g.width * (g.ylast - g.y0 + 1);
+    if (later_naming.plane.size() < later_naming.cells) speculation_job(make_copy_room);
+}
 
 // Name the M points of the block row at y (half size s) that are likely to be computed;
 // false when a corner is not known yet (nothing is named then). A later pass reads `plane`.
@@ -600,7 +617,7 @@ void name_later_pass() {
 // Keep the naming ahead of the first pass at block row y: the grid rows some way ahead, the
 // M points as far as their corners are known.
 void name_ahead(int y) {
-    if (speculation_measured() && speculation_start()) naming = Naming{y + g.block, y};
+    if (speculation_measured() && speculation_start()) first_batch_started(y + g.block, y);
     if (!speculation_active()) return;
     const int rows_ahead = 4 * thread_count() * g.block;
     for (; naming.grid_next <= g.ylast && naming.grid_next <= y + rows_ahead; naming.grid_next += g.block) {
@@ -706,7 +723,7 @@ int draw_solid_guess() {
         g.rows_direct = g.buffered;
         const int half = block / 2;
         int y = std::max(c.yybegin / block * block, g.y0);
-        if (speculation_start()) naming = Naming{y, y};
+        if (speculation_start()) first_batch_started(y, y);
         name_ahead(y);
         if (!compute_grid_row(y)) {
             put_back(0, y);

@@ -78,7 +78,8 @@ using Point = uint32_t;
 struct Run {
     size_t first = 0, count = 0;
     bool reset_each = false;
-    void (*naming)() = nullptr;    // instead: a mode's naming, run on a worker
+    void (*job)() = nullptr;       // instead: a mode's job (its naming, or a preparation)
+    bool naming = false;
 };
 
 enum class Kind { FAST, STANDARD };
@@ -88,7 +89,8 @@ enum class Kind { FAST, STANDARD };
 // workers counted in sat beside the store's addresses the main thread reads for every pixel).
 struct Pool {
     // Set when a batch begins (under the lock), read by every thread during it.
-    std::vector<std::thread> threads;
+    std::vector<std::thread> threads;  // each starts more (starter_main)
+    int workers = 0;               // the workers started
     // The pixels named in this batch, in order. Sized once for the image with the slots (a pass
     // names a pixel at most once), so that it never moves while the workers read it. The
     // width is the image's while the store is in use.
@@ -357,9 +359,9 @@ void worker_main() {
         pool.busy++;
         l.unlock();
         if (wake) pool.work_ready.notify_one();
-        if (run.naming) {
-            run.naming();
-            pool.naming_progress.store(INT_MAX, std::memory_order_release);
+        if (run.job) {
+            run.job();
+            if (run.naming) pool.naming_progress.store(INT_MAX, std::memory_order_release);
         } else {
             compute_run(run);
         }
@@ -368,8 +370,18 @@ void worker_main() {
     }
 }
 
+// A worker that first starts the next of `more` workers (each starts the one after it), and
+// ends once that one has. Starting a thread takes some 60 microseconds: the main thread starts
+// one, not eight, and the first works while the others start.
+void starter_main(int more) {
+    std::thread next;
+    if (more > 0) next = start_quiet_thread(starter_main, more - 1);
+    worker_main();
+    if (next.joinable()) next.join();
+}
+
 void start_threads(int n) {
-    if ((int)pool.threads.size() >= n) return;
+    if (pool.workers >= n) return;
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -382,9 +394,11 @@ void start_threads(int n) {
             pool.work_ready.notify_all();
             for (std::thread& t : pool.threads) t.join();
             pool.threads.clear();
+            pool.workers = 0;
         });
     }
-    while ((int)pool.threads.size() < n) pool.threads.push_back(start_quiet_thread(worker_main));
+    pool.threads.push_back(start_quiet_thread(starter_main, n - pool.workers - 1));
+    pool.workers = n;
 }
 
 // The types whose orbit step and pixel start read per-image values and write nothing but calc
@@ -627,7 +641,7 @@ void speculate_end_run(bool reset_each) {
 }
 
 void stop_workers() {
-    if (pool.threads.empty()) return;
+    if (pool.workers == 0) return;
     std::unique_lock<std::mutex> l(pool.lock);
     pool.stop.store(true);
     pool.idle.wait(l, [] { return pool.busy == 0; });
@@ -649,15 +663,18 @@ void speculation_stop() {
     // ends at its next look at speculation_naming_stopped.
 }
 
-bool speculate_on_worker(void (*naming)()) {
-    if (!speculation_active() || pool.threads.empty() || pool.named != pool.run_first) return false;
+static bool queue_job(void (*job)(), bool naming) {
+    if (!speculation_active() || pool.workers == 0 || pool.named != pool.run_first) return false;
     {
         std::lock_guard<std::mutex> g(pool.lock);
         if (pool.stop.load()) return false;
-        pool.naming_on_worker = true;
-        pool.naming_late = false;
-        pool.naming_progress.store(0, std::memory_order_relaxed);
+        if (naming) {
+            pool.naming_on_worker = true;
+            pool.naming_late = false;
+            pool.naming_progress.store(0, std::memory_order_relaxed);
+        }
         Run run;
+        run.job = job;
         run.naming = naming;
         pool.queue.push_back(run);
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
@@ -665,6 +682,10 @@ bool speculate_on_worker(void (*naming)()) {
     pool.work_ready.notify_one();
     return true;
 }
+
+bool speculate_on_worker(void (*naming)()) { return queue_job(naming, true); }
+
+bool speculation_job(void (*job)()) { return queue_job(job, false); }
 
 bool speculation_naming_stopped() { return pool.stop.load(std::memory_order_relaxed); }
 

@@ -37,6 +37,9 @@ void speculate_end_run(bool reset_each);
 // at the runs ended. False when no worker can take it (the mode names on the main thread).
 bool speculate_on_worker(void (*naming)());
 bool speculation_naming_stopped();
+// Another job of the mode's on a worker, in the order of the runs: it must touch nothing the
+// main thread uses before the next batch begins (which waits for it, or drops it unbegun).
+bool speculation_job(void (*job)());
 void speculation_progress(int done);
 // On the main thread: wait until the naming worker's progress reaches `done` (or it has ended,
 // or has kept the main thread waiting too long: the pixels not named yet are computed here).
