@@ -561,6 +561,7 @@ struct LaterNaming {
     std::vector<uint16_t> plane;
     int y = 0, half = 0;
     size_t cells = 0;             // the plane's, for the room made on a worker
+    bool room_wanted = false;     // the first pass asks for it once its grid rows are named
 };
 LaterNaming later_naming;
 
@@ -573,7 +574,7 @@ void make_copy_room() { later_naming.plane.resize(later_naming.cells); }
 void first_batch_started(int grid_next, int y) {
     naming = Naming{grid_next, y};
     later_naming.cells = (size_t)g.width * (g.ylast - g.y0 + 1);
-    if (later_naming.plane.size() < later_naming.cells) speculation_job(make_copy_room);
+    later_naming.room_wanted = later_naming.plane.size() < later_naming.cells;
 }
 
 // Name the M points of the block row at y (half size s) that are likely to be computed;
@@ -624,6 +625,11 @@ void name_ahead(int y) {
         for (int x = g.x0; x <= g.xlast; x += g.block)
             if (own(x, naming.grid_next)) speculate(x, naming.grid_next);
         speculate_end_run(true);
+    }
+    // After the grid rows, which the workers take first (a worker making room holds no pixel up).
+    if (later_naming.room_wanted) {
+        later_naming.room_wanted = false;
+        speculation_job(make_copy_room);
     }
     while (naming.m_next <= g.ylast && naming.m_next < naming.grid_next &&
            name_block_row(naming.m_next, g.block / 2, g.plane))
@@ -771,10 +777,14 @@ int draw_solid_guess() {
         if (pass == c.work_pass && c.yybegin > c.yystart) y = std::max(g.y0 + (c.yybegin - g.y0) / side * side, g.y0);
         if (speculation_start()) {
             // The naming takes about a third of the pass: on a worker it runs beside the guessing.
-            later_naming.plane.assign(g.plane, g.plane + (size_t)g.width * height);
-            later_naming.y = y;
-            later_naming.half = half;
-            if (!speculate_on_worker(name_later_pass))
+            bool on_worker = false;
+            if (speculation_names_on_worker()) {
+                later_naming.plane.assign(g.plane, g.plane + (size_t)g.width * height);
+                later_naming.y = y;
+                later_naming.half = half;
+                on_worker = speculate_on_worker(name_later_pass);
+            }
+            if (!on_worker)
                 for (int r = y; r <= g.ylast; r += side) name_block_row(r, half, g.plane);
         }
         for (; y <= g.ylast; y += side) {

@@ -663,8 +663,16 @@ void speculation_stop() {
     // ends at its next look at speculation_naming_stopped.
 }
 
+// A naming worker computes no pixels while it names: with fewer workers than this the others
+// fell behind the main thread (2 workers: E and F took 15 to 30 % longer).
+constexpr int MIN_NAMING_WORKERS = 4;
+
+bool speculation_names_on_worker() {
+    return speculation_active() && pool.workers > 0 && thread_count() >= MIN_NAMING_WORKERS && !pool.stop.load();
+}
+
 static bool queue_job(void (*job)(), bool naming) {
-    if (!speculation_active() || pool.workers == 0 || pool.named != pool.run_first) return false;
+    if (!speculation_names_on_worker() || pool.named != pool.run_first) return false;
     {
         std::lock_guard<std::mutex> g(pool.lock);
         if (pool.stop.load()) return false;
