@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <cstdio>
 
 #ifdef __linux__
 #include <sched.h>
@@ -48,6 +49,9 @@ constexpr int MIN_MEAN_ITERATIONS = 150;
 constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decides
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
+// The iterations of a claim on vector lanes: about 20 microseconds (0.5 ns an iteration), well
+// within WAIT_US, so that the main thread reaching a claimed pixel seldom computes it as well.
+constexpr long LANE_CLAIM_ITERATIONS = 40000;
 // How long the main thread waits at most for a naming worker to get where it takes pixels.
 constexpr long NAMING_WAIT_US = 2000;
 
@@ -89,8 +93,7 @@ enum class Kind { FAST, STANDARD };
 // workers counted in sat beside the store's addresses the main thread reads for every pixel).
 struct Pool {
     // Set when a batch begins (under the lock), read by every thread during it.
-    std::vector<std::thread> threads;  // each starts more (starter_main)
-    int workers = 0;               // the workers started
+    std::vector<std::thread> threads;
     // The pixels named in this batch, in order. Sized once for the image with the slots (a pass
     // names a pixel at most once), so that it never moves while the workers read it. The
     // width is the image's while the store is in use.
@@ -227,12 +230,14 @@ Slot* slot_taken(int col, int row) {
 // batch, then published. Without part-way polls (the batches run only then) a result holds
 // whenever it is taken: the fast routine keeps nothing from pixel to pixel.
 // Claims `chunk` free slots of the run at a time (the main thread: one chunk), computes them in
-// one batch and publishes them; the pixels computed.
+// one batch and publishes them; the pixels computed. A worker sizes its next claim by the
+// iterations its last one took: the main thread reaching a claimed pixel waits for the whole
+// claim, and the first pixels' mean, which sized the first, may be far from a region's.
 int compute_lanes(const Run& run, int chunk_size, bool worker) {
     constexpr int MAX_CHUNK = 256;
     int cols[MAX_CHUNK], rows[MAX_CHUNK], colours[MAX_CHUNK], iters[MAX_CHUNK];
     Slot* claimed[MAX_CHUNK];
-    const int chunk = std::clamp(chunk_size, 1, MAX_CHUNK);
+    int chunk = std::clamp(chunk_size, 1, MAX_CHUNK);
     size_t i = run.first;
     const size_t end = run.first + run.count;
     int computed = 0;
@@ -248,7 +253,8 @@ int compute_lanes(const Run& run, int chunk_size, bool worker) {
             claimed[n++] = &s;
         }
         if (n == 0) continue;
-        fast_colours_at(cols, rows, n, colours, iters);
+        const long iterations = fast_colours_at(cols, rows, n, colours, iters);
+        if (worker) chunk = (int)std::clamp(LANE_CLAIM_ITERATIONS * n / std::max(iterations, 1L), 4L, (long)MAX_CHUNK);
         computed += n;
         if (worker) pool.lane_pixels.fetch_add(n, std::memory_order_relaxed);
         for (int k = 0; k < n; k++) {
@@ -370,18 +376,11 @@ void worker_main() {
     }
 }
 
-// A worker that first starts the next of `more` workers (each starts the one after it), and
-// ends once that one has. Starting a thread takes some 60 microseconds: the main thread starts
-// one, not eight, and the first works while the others start.
-void starter_main(int more) {
-    std::thread next;
-    if (more > 0) next = start_quiet_thread(starter_main, more - 1);
-    worker_main();
-    if (next.joinable()) next.join();
-}
-
+// The main thread starts every worker itself (some 60 microseconds each): workers started by
+// another worker shared a processor with it now and then for a good part of an image (two
+// workers: E and F took up to 60 % longer in a quarter of the runs).
 void start_threads(int n) {
-    if (pool.workers >= n) return;
+    if ((int)pool.threads.size() >= n) return;
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -394,11 +393,9 @@ void start_threads(int n) {
             pool.work_ready.notify_all();
             for (std::thread& t : pool.threads) t.join();
             pool.threads.clear();
-            pool.workers = 0;
         });
     }
-    pool.threads.push_back(start_quiet_thread(starter_main, n - pool.workers - 1));
-    pool.workers = n;
+    while ((int)pool.threads.size() < n) pool.threads.push_back(start_quiet_thread(worker_main));
 }
 
 // The types whose orbit step and pixel start read per-image values and write nothing but calc
@@ -584,13 +581,11 @@ bool speculation_start() {
         if (pool.batch == 0) pool.batch = 1;
         pool.kind = kind;
         pool.lanes = lanes;
-        // About 20 microseconds of a worker's lanes a claim, so that the main thread reaching
-        // a claimed pixel seldom waits long for it.
+        // A worker's first claim and the main thread's own (for a pixel no worker has begun)
+        // sized by the mean so far.
         const long mean = pool.iterations / std::max(pool.measured, 1L);
-        pool.lane_chunk = (int)std::clamp(100000 / std::max(mean, 1L), 4L, 256L);
-        // The main thread, finding a pixel no worker has begun, computes about 5 microseconds'
-        // worth at once.
-        pool.main_chunk = (int)std::clamp(25000 / std::max(mean, 1L), 4L, 64L);
+        pool.lane_chunk = (int)std::clamp(LANE_CLAIM_ITERATIONS / std::max(mean, 1L), 4L, 256L);
+        pool.main_chunk = (int)std::clamp(LANE_CLAIM_ITERATIONS / 2 / std::max(mean, 1L), 4L, 64L);
         pool.snapshot = c;
         pool.named = pool.run_first = pool.taken_hints[0] = pool.taken_hints[1] = 0;
         pool.published.store(0, std::memory_order_relaxed);
@@ -641,7 +636,7 @@ void speculate_end_run(bool reset_each) {
 }
 
 void stop_workers() {
-    if (pool.workers == 0) return;
+    if (pool.threads.empty()) return;
     std::unique_lock<std::mutex> l(pool.lock);
     pool.stop.store(true);
     pool.idle.wait(l, [] { return pool.busy == 0; });
@@ -668,7 +663,7 @@ void speculation_stop() {
 constexpr int MIN_NAMING_WORKERS = 4;
 
 bool speculation_names_on_worker() {
-    return speculation_active() && pool.workers > 0 && thread_count() >= MIN_NAMING_WORKERS && !pool.stop.load();
+    return speculation_active() && !pool.threads.empty() && thread_count() >= MIN_NAMING_WORKERS && !pool.stop.load();
 }
 
 static bool queue_job(void (*job)(), bool naming) {
@@ -761,9 +756,12 @@ bool speculation_measured() { return calc.speculating && pool.measuring && pool.
 
 bool speculation_active() { return calc.speculating && !pool.measuring; }
 
+long dbg_paths[8];
+void dbg_print(const char* what) { if (std::getenv("MS3_DEBUG")) fprintf(stderr, "%s: measuring %ld unnamed %ld here %ld waited-out %ld main %ld notholds %ld taken %ld\n", what, dbg_paths[0], dbg_paths[1], dbg_paths[2], dbg_paths[3], dbg_paths[4], dbg_paths[5], dbg_paths[6]); for (auto& x : dbg_paths) x = 0; }
 int speculated_pixel() {
     Calc& c = calc;
     if (pool.measuring) {
+        dbg_paths[0]++;
         const int colour = c.pixel_routine();
         pool.measured++;
         pool.iterations += std::labs(c.raw_iter);
@@ -771,6 +769,7 @@ int speculated_pixel() {
     }
     Slot* named = slot_taken(c.cur_col, c.cur_row);
     if (!named) {
+        dbg_paths[1]++;
         // Not named: no worker computes it.
         const int colour = c.pixel_routine();
         pool.measured++;
@@ -782,14 +781,15 @@ int speculated_pixel() {
         uint8_t st = load_state(s);
         if (st == SLOT_CLAIMED) st = wait_for(s);
         if (st == SLOT_READY) {
-            if (holds(s)) return finish_stored(s);
+            if (holds(s)) { dbg_paths[6]++; return finish_stored(s); }
             break;
         }
-        if (st == SLOT_MAIN || st == SLOT_CLAIMED) break;
+        if (st == SLOT_MAIN) { dbg_paths[4]++; break; }
+        if (st == SLOT_CLAIMED) { dbg_paths[3]++; break; }
         // Free: no worker has got this far in its run (or to the run). On lanes the main
         // thread computes the pixels from here on itself, a few at once, as a worker would;
         // else it takes this one so that no worker starts it.
-        if (pool.lanes && fast_batch_ready() && compute_here(s)) continue;
+        if (pool.lanes && fast_batch_ready() && compute_here(s)) { dbg_paths[2]++; continue; }
         if (claim(s, st, SLOT_MAIN)) break;
     }
     const int colour = c.pixel_routine();
