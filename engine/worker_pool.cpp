@@ -17,7 +17,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include <cstdio>
 
 #ifdef __linux__
 #include <sched.h>
@@ -273,7 +272,7 @@ int compute_lanes(const Run& run, int chunk_size, bool worker) {
     return computed;
 }
 
-// On the main thread: the free slots from `first` on (a few, for about 5 microseconds of lanes)
+// On the main thread: the free slots from `first` on (a few, for about 10 microseconds of lanes)
 // claimed and computed on lanes, as a worker's run would; false when `first` itself was
 // claimed meanwhile.
 bool compute_here(Slot& first) {
@@ -756,12 +755,9 @@ bool speculation_measured() { return calc.speculating && pool.measuring && pool.
 
 bool speculation_active() { return calc.speculating && !pool.measuring; }
 
-long dbg_paths[8];
-void dbg_print(const char* what) { if (std::getenv("MS3_DEBUG")) fprintf(stderr, "%s: measuring %ld unnamed %ld here %ld waited-out %ld main %ld notholds %ld taken %ld\n", what, dbg_paths[0], dbg_paths[1], dbg_paths[2], dbg_paths[3], dbg_paths[4], dbg_paths[5], dbg_paths[6]); for (auto& x : dbg_paths) x = 0; }
 int speculated_pixel() {
     Calc& c = calc;
     if (pool.measuring) {
-        dbg_paths[0]++;
         const int colour = c.pixel_routine();
         pool.measured++;
         pool.iterations += std::labs(c.raw_iter);
@@ -769,7 +765,6 @@ int speculated_pixel() {
     }
     Slot* named = slot_taken(c.cur_col, c.cur_row);
     if (!named) {
-        dbg_paths[1]++;
         // Not named: no worker computes it.
         const int colour = c.pixel_routine();
         pool.measured++;
@@ -781,15 +776,14 @@ int speculated_pixel() {
         uint8_t st = load_state(s);
         if (st == SLOT_CLAIMED) st = wait_for(s);
         if (st == SLOT_READY) {
-            if (holds(s)) { dbg_paths[6]++; return finish_stored(s); }
+            if (holds(s)) return finish_stored(s);
             break;
         }
-        if (st == SLOT_MAIN) { dbg_paths[4]++; break; }
-        if (st == SLOT_CLAIMED) { dbg_paths[3]++; break; }
+        if (st == SLOT_MAIN || st == SLOT_CLAIMED) break;
         // Free: no worker has got this far in its run (or to the run). On lanes the main
         // thread computes the pixels from here on itself, a few at once, as a worker would;
         // else it takes this one so that no worker starts it.
-        if (pool.lanes && fast_batch_ready() && compute_here(s)) { dbg_paths[2]++; continue; }
+        if (pool.lanes && fast_batch_ready() && compute_here(s)) continue;
         if (claim(s, st, SLOT_MAIN)) break;
     }
     const int colour = c.pixel_routine();

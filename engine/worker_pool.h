@@ -36,7 +36,7 @@ bool speculation_names_on_worker();
 // and speculate_end_run (nothing else names while it runs), reading nothing the main thread
 // writes meanwhile, marks how far it got with speculation_progress (a measure of the mode's
 // own, rising), and ends early when speculation_naming_stopped. The main thread may look only
-// at the runs ended. False when speculation_names_on_worker is (the mode names on the main
+// at the runs ended. False when speculation_names_on_worker is false (the mode names on the main
 // thread).
 bool speculate_on_worker(void (*naming)());
 bool speculation_naming_stopped();
