@@ -7,7 +7,9 @@
 # the calculation is the like-for-like figure against the loop. A third table splits the rest
 # of the 8-thread run into the process start and end, and the main loop's set-up and save.
 # Checks that every thread count saves the image of one thread (calculation time aside).
-# BENCH_CPUS (a list such as 1-8 or 1,3,5) keeps every run on those processors.
+# BENCH_CPUS (a list such as 1-8 or 1,3,5) keeps every run on those processors. BENCH_BEFORE (an
+# older morvalen) runs that program's commands in the same turns and adds a table of the two
+# side by side, calculation times and their ratio: a change measured in the same minutes.
 # Usage: threads.py MORVALEN AVX2_ALL_CORES RUNS WORKDIR
 import os
 import statistics
@@ -27,10 +29,11 @@ cores = len(cpus)
 
 SCENES = scenes("A", "B", "C", "E", "F")
 THREADS = [1, 2, 4, 8, 0]
+before = os.environ.get("BENCH_BEFORE")
 
 
-def morvalen_cmd(options, threads, name):
-    return [morvalen, "batch=yes", "overwrite=yes", "savename=" + name, "passes=g",
+def morvalen_cmd(options, threads, name, program=None):
+    return [program or morvalen, "batch=yes", "overwrite=yes", "savename=" + name, "passes=g",
             "threads=%d" % threads] + options.split()
 
 
@@ -69,11 +72,13 @@ def med(values):
 print("threads benchmark: %d runs each, on %d processors (%s); times in ms (median)" % (
     runs, cores, ",".join(map(str, cpus))))
 rows = []
+before_rows = []
 failed = False
 for name, options, loop in SCENES:
     whole = {t: [] for t in THREADS}
     calc = {t: [] for t in THREADS}
     main_loop = {t: [] for t in THREADS}
+    calc_before = {t: [] for t in THREADS}
     loop_times = {8: [], cores: []}
     for _ in range(runs):
         for t in THREADS:
@@ -81,6 +86,8 @@ for name, options, loop in SCENES:
             whole[t].append(w)
             calc[t].append(c)
             main_loop[t].append(m)
+            if before:
+                calc_before[t].append(timed_parts(morvalen_cmd(options, t, "before%d.gif" % t, before))[1])
         for t in loop_times:
             p = subprocess.run([avx2, str(t)] + loop.split(), capture_output=True, text=True)
             if p.returncode != 0:
@@ -91,6 +98,11 @@ for name, options, loop in SCENES:
         if not same_image(os.path.join(work, "t1.gif"), os.path.join(work, "t%d.gif" % t)):
             print("scene %s: threads=%d saved another image" % (name, t))
             failed = True
+    if before:
+        if not same_image(os.path.join(work, "t1.gif"), os.path.join(work, "before1.gif")):
+            print("scene %s: the older program saved another image" % name)
+            failed = True
+        before_rows.append((name, {t: med(v) for t, v in calc_before.items()}))
     rows.append((name, {t: med(v) for t, v in whole.items()}, {t: med(v) for t, v in calc.items()},
                  {t: med(v) for t, v in main_loop.items()}, {t: med(v) for t, v in loop_times.items()}))
 
@@ -116,4 +128,12 @@ print("the main loop's set-up and save (main loop - calculation)")
 print("%-5s %8s %8s %8s %8s" % ("scene", "whole", "calc", "start+end", "setup+save"))
 for name, w, c, m, lm in rows:
     print("%-5s %8.1f %8.1f %8.1f %8.1f" % (name, w[8], c[8], w[8] - m[8], m[8] - c[8]))
+if before:
+    print()
+    print("calculation only, the older program (%s) in the same turns: before -> after, after / before" % before)
+    print("%-5s %s | %s | %s" % ("scene", "  ".join("%15s" % ("t=%d" % t if t else "t=all") for t in THREADS),
+                                 "loop 8", "c8 / loop8 before -> after"))
+    for (name, w, c, m, lm), (_, cb) in zip(rows, before_rows):
+        cells = "  ".join("%5.1f->%5.1f %3.2f" % (cb[t], c[t], c[t] / cb[t]) for t in THREADS)
+        print("%-5s %s | %6.1f | %.2f -> %.2f" % (name, cells, lm[8], cb[8] / lm[8], c[8] / lm[8]))
 sys.exit(1 if failed else 0)

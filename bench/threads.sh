@@ -2,7 +2,8 @@
 # The threads benchmark: builds the release morvalen and the AVX2 all-cores loop, then times
 # mode g with threads=1, 2, 4, 8 and every processor on scenes A to F, in turns.
 # Usage: bench/threads.sh [runs] (default 5). BENCH_CPUS=1-8 keeps the runs on those processors
-# (the build runs where the script was started).
+# (the build runs where the script was started); BENCH_BEFORE=/path/to/an/older/morvalen runs it
+# in the same turns and compares the calculation times.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}

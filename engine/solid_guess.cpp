@@ -353,7 +353,8 @@ void drop_ahead() {
 // above or to the left differ from its corner, or, in a later pass, the half-step points around
 // it that guessing reads (drawn by the pass before); and with a block picked, the points of the
 // blocks above and to its left that guessing computes again when this block changes.
-// Points go to `want` in the order guessing computes them (M3, M1, M2), each once.
+// Points go to `want` in the order guessing computes them (M3, M1, M2), each once. Every colour
+// is read from `plane` or through `colour` (a naming worker's copy of the plane).
 struct Picker {
     int s = 0, y_next = -1;       // the rows of blocks picked one after another
     std::vector<uint8_t> above, here;  // per block of the row above and of this one: points given
@@ -362,7 +363,8 @@ Picker picker;
 constexpr uint8_t PICK_M3 = 1, PICK_M1 = 2, PICK_M2 = 4, PICK_ALL = 7;
 
 template <class Colour, class Want>
-void pick_block_row(int y, int s, bool generous, Colour colour, Want want, bool above_known = false) {
+void pick_block_row(const uint16_t* plane, int y, int s, bool generous, Colour colour, Want want,
+                    bool above_known = false) {
     const int side = 2 * s;
     const bool later = !g.first_pass;
     const uint8_t* marks = &g.marks[(size_t)((y - g.y0) / g.block) * g.map_cols];
@@ -384,7 +386,7 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want, bool 
     // The main thread's batches test the corners only: inside the entry they are read from the
     // plane, as colour_at gives them.
     const bool corners_inside = !generous && y + side <= g.ylast;
-    const uint16_t* row = &g.plane[(size_t)(y - g.y0) * g.width];
+    const uint16_t* row = &plane[(size_t)(y - g.y0) * g.width];
     const ptrdiff_t down = (ptrdiff_t)s * g.width;
     // Blocks of this row to a mark: a power of two (the block sizes halve from one), so the
     // mark of block k is found by a shift, not a division.
@@ -426,9 +428,9 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want, bool 
                          (y - side >= g.y0 && (colour(x, y - side) != tl || colour(x + side, y - side) != tl)) ||
                          (x - side >= g.x0 && (colour(x - side, y) != tl || colour(x - side, y + side) != tl));
                 if (later)
-                    picked = picked || !same(tl, colour_at(x, y - s)) || !same(tl, colour_at(x + s, y - s)) ||
-                             !same(tl, colour_at(x + side, y - s)) || !same(tl, colour_at(x - s, y)) ||
-                             !same(tl, colour_at(x - s, y + s));
+                    picked = picked || !same(tl, colour(x, y - s)) || !same(tl, colour(x + s, y - s)) ||
+                             !same(tl, colour(x + side, y - s)) || !same(tl, colour(x - s, y)) ||
+                             !same(tl, colour(x - s, y + s));
             }
         }
         if (!picked) continue;
@@ -455,12 +457,26 @@ void pick_block_row(int y, int s, bool generous, Colour colour, Want want, bool 
     }
 }
 
+// Computing ahead on the worker threads. The first pass names its grid rows a little ahead of
+// itself, and the M points pick_block_row picks of each block row once its corners are
+// computed; a later pass names the points of its marked blocks from what the earlier passes
+// drew.
+// A wrong guess costs time only: the main thread takes what the workers computed and
+// computes the rest itself.
+struct Naming {
+    int grid_next = 0;            // first grid row not named yet (first pass)
+    int m_next = 0;               // first block row whose M points are not named yet
+};
+Naming naming;
+
 // Before rows of blocks are guessed: the M points of their blocks whose corners differ (those
 // that guessing will mostly compute) in one batch. The ones guessing does not ask for are
 // dropped unseen; the others are polled for and plotted when it asks, in its order.
 void compute_ahead_of_rows(int y, int s) {
     drop_ahead();
-    if (!fast_batch_ready() || speculation_active()) return;
+    // While the workers compute, their results are taken; but a first pass's row of blocks
+    // whose M points were not named in time (its corners came late) is the main thread's.
+    if (!fast_batch_ready() || (speculation_active() && (!g.first_pass || naming.m_next > y))) return;
     g.ahead_cols.clear();
     g.ahead_rows.clear();
     auto want = [](int px, int py) {
@@ -474,7 +490,8 @@ void compute_ahead_of_rows(int y, int s) {
         end = row + 2 * s;
         // The row of blocks above the first one is guessed already: its points are as guessing
         // will read them (unless this row recomputes one).
-        pick_block_row(row, s, false, [](int px, int py) { return colour_at(px, py); }, want, j == 0 && row - s >= g.y0);
+        pick_block_row(g.plane, row, s, false, [](int px, int py) { return colour_at(px, py); }, want,
+                       j == 0 && row - s >= g.y0);
     }
     const size_t n = g.ahead_cols.size();
     if (g.ahead_colours.size() < n) g.ahead_colours.resize(n);
@@ -528,17 +545,6 @@ bool compute_grid_row(int y) {
     return true;
 }
 
-// Computing ahead on the worker threads. The first pass names its grid rows a little ahead of
-// itself, and the M points pick_block_row picks of each block row once its corners are
-// computed; a later pass names the points of its marked blocks from what the earlier passes
-// drew.
-// A wrong guess costs time only: the main thread takes what the workers computed and
-// computes the rest itself.
-struct Naming {
-    int grid_next = 0;            // first grid row not named yet (first pass)
-    int m_next = 0;               // first block row whose M points are not named yet
-};
-Naming naming;
 constexpr int NOT_READY = -2;
 
 // A grid point's colour for naming, NOT_READY while a worker has yet to compute it.
@@ -549,9 +555,31 @@ int known_colour(int x, int y) {
     return colour >= 0 ? colour : NOT_READY;
 }
 
+// A later pass names its points on a worker, from the plane as the pass began: a copy, since the
+// main thread's guessing writes the plane meanwhile.
+struct LaterNaming {
+    std::vector<uint16_t> plane;
+    int y = 0, half = 0;
+    size_t cells = 0;             // the plane's, for the room made on a worker
+    bool room_wanted = false;     // the first pass asks for it once its grid rows are named
+};
+LaterNaming later_naming;
+
+// The copy's room made on a worker during the first pass: its pages' first touch (some
+// hundreds) would otherwise be the main thread's when the second pass begins.
+void make_copy_room() { later_naming.plane.resize(later_naming.cells); }
+
+// The first pass's batch has begun: grid rows from grid_next and M points from block row y
+// are named from here on.
+void first_batch_started(int grid_next, int y) {
+    naming = Naming{grid_next, y};
+    later_naming.cells = (size_t)g.width * (g.ylast - g.y0 + 1);
+    later_naming.room_wanted = later_naming.plane.size() < later_naming.cells;
+}
+
 // Name the M points of the block row at y (half size s) that are likely to be computed;
-// false when a corner is not known yet (nothing is named then).
-bool name_block_row(int y, int s) {
+// false when a corner is not known yet (nothing is named then). A later pass reads `plane`.
+bool name_block_row(int y, int s, const uint16_t* plane) {
     const int side = 2 * s;
     if (g.first_pass) {
         // A worker computes a grid row in order: its last point comes last.
@@ -565,18 +593,32 @@ bool name_block_row(int y, int s) {
         if (inside(px, py) && own(px, py)) speculate(px, py);
     };
     // A later pass's corners were drawn by the passes before.
-    if (g.first_pass)
-        pick_block_row(y, s, true, known_colour, name);
-    else
-        pick_block_row(y, s, true, [](int px, int py) { return colour_at(px, py); }, name);
+    if (g.first_pass) {
+        pick_block_row(g.plane, y, s, true, known_colour, name);
+    } else {
+        auto colour = [plane](int px, int py) {
+            return inside(px, py) ? plane[(size_t)(py - g.y0) * g.width + (px - g.x0)] & COLOUR : UNKNOWN;
+        };
+        pick_block_row(plane, y, s, true, colour, name);
+    }
     speculate_end_run(true);
     return true;
+}
+
+// On a worker: the rows of blocks of a later pass named in order, each marked done once named.
+void name_later_pass() {
+    const int side = 2 * later_naming.half;
+    for (int y = later_naming.y; y <= g.ylast; y += side) {
+        if (speculation_naming_stopped()) return;
+        name_block_row(y, later_naming.half, later_naming.plane.data());
+        speculation_progress(y + 1);
+    }
 }
 
 // Keep the naming ahead of the first pass at block row y: the grid rows some way ahead, the
 // M points as far as their corners are known.
 void name_ahead(int y) {
-    if (speculation_measured() && speculation_start()) naming = Naming{y + g.block, y};
+    if (speculation_measured() && speculation_start()) first_batch_started(y + g.block, y);
     if (!speculation_active()) return;
     const int rows_ahead = 4 * thread_count() * g.block;
     for (; naming.grid_next <= g.ylast && naming.grid_next <= y + rows_ahead; naming.grid_next += g.block) {
@@ -584,7 +626,13 @@ void name_ahead(int y) {
             if (own(x, naming.grid_next)) speculate(x, naming.grid_next);
         speculate_end_run(true);
     }
-    while (naming.m_next <= g.ylast && naming.m_next < naming.grid_next && name_block_row(naming.m_next, g.block / 2))
+    // After the grid rows, which the workers take first (a worker making room holds no pixel up).
+    if (later_naming.room_wanted) {
+        later_naming.room_wanted = false;
+        speculation_job(make_copy_room);
+    }
+    while (naming.m_next <= g.ylast && naming.m_next < naming.grid_next &&
+           name_block_row(naming.m_next, g.block / 2, g.plane))
         naming.m_next += g.block;
 }
 
@@ -681,7 +729,7 @@ int draw_solid_guess() {
         g.rows_direct = g.buffered;
         const int half = block / 2;
         int y = std::max(c.yybegin / block * block, g.y0);
-        if (speculation_start()) naming = Naming{y, y};
+        if (speculation_start()) first_batch_started(y, y);
         name_ahead(y);
         if (!compute_grid_row(y)) {
             put_back(0, y);
@@ -727,9 +775,20 @@ int draw_solid_guess() {
         const int side = 2 * half;
         int y = g.y0;
         if (pass == c.work_pass && c.yybegin > c.yystart) y = std::max(g.y0 + (c.yybegin - g.y0) / side * side, g.y0);
-        if (speculation_start())
-            for (int r = y; r <= g.ylast; r += side) name_block_row(r, half);
+        if (speculation_start()) {
+            // The naming takes about a third of the pass: on a worker it runs beside the guessing.
+            bool on_worker = false;
+            if (speculation_names_on_worker()) {
+                later_naming.plane.assign(g.plane, g.plane + (size_t)g.width * height);
+                later_naming.y = y;
+                later_naming.half = half;
+                on_worker = speculate_on_worker(name_later_pass);
+            }
+            if (!on_worker)
+                for (int r = y; r <= g.ylast; r += side) name_block_row(r, half, g.plane);
+        }
         for (; y <= g.ylast; y += side) {
+            speculation_wait_progress(y + 1);
             if (!guess_row(y, half)) {
                 put_back(pass, y);
                 return -1;

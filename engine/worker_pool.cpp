@@ -48,6 +48,11 @@ constexpr int MIN_MEAN_ITERATIONS = 150;
 constexpr long MEASURED_PIXELS = 256;  // pixels measured before the mean decides
 // How long the main thread waits for a pixel a worker is computing before it computes it too.
 constexpr long WAIT_US = 50;
+// The iterations of a claim on vector lanes: about 20 microseconds (0.5 ns an iteration), well
+// within WAIT_US, so that the main thread reaching a claimed pixel seldom computes it as well.
+constexpr long LANE_CLAIM_ITERATIONS = 40000;
+// How long the main thread waits at most for a naming worker to get where it takes pixels.
+constexpr long NAMING_WAIT_US = 2000;
 
 // Plain data, eight bytes: eight results to a cache line.
 struct Slot {
@@ -76,52 +81,77 @@ using Point = uint32_t;
 struct Run {
     size_t first = 0, count = 0;
     bool reset_each = false;
+    void (*job)() = nullptr;       // instead: a mode's job (its naming, or a preparation)
+    bool naming = false;
 };
 
 enum class Kind { FAST, STANDARD };
 
+// Grouped by who writes what, each group on cache lines of its own: a line one thread writes
+// often and another reads often moves between their processors every time (a field the
+// workers counted in sat beside the store's addresses the main thread reads for every pixel).
 struct Pool {
+    // Set when a batch begins (under the lock), read by every thread during it.
     std::vector<std::thread> threads;
-    std::mutex lock;
-    std::condition_variable work_ready, idle;
-    std::deque<Run> queue;         // published runs, oldest first
-    std::atomic<int> queued{0};    // its length, for a look without the lock
     // The pixels named in this batch, in order. Sized once for the image with the slots (a pass
     // names a pixel at most once), so that it never moves while the workers read it. The
     // width is the image's while the store is in use.
     Point* points = nullptr;
-    size_t named = 0, run_first = 0;  // points named, the first of the run being named
-    // slot_of's hints: for the pixels taken, two streams (the last used first), and by row for
-    // those looked at (a mode looks at a few rows at once, each in the order named).
-    size_t taken_hints[2] = {0, 0};
-    struct RowHint {
-        int row = -1;
-        size_t hint = 0;
-    } row_hints[8];
-    unsigned row_next = 0;
-    int busy = 0;                  // workers inside a run
-    int waiting = 0;               // workers asleep on work_ready
-    int spinning = 0;              // workers awake and looking for a run
-    bool quit = false;
-    std::atomic<bool> stop{false};
-    uint32_t batch = 0;            // of the current speculation (30 bits)
-    Kind kind = Kind::FAST;
-    bool lanes = false;            // the fast routine's runs computed in batches on vector lanes
-    int lane_chunk = 64;           // pixels a worker claims and computes at once on them
-    Calc snapshot;                 // the main thread's calc when the batch began
-    // The results by naming index (points[i]'s in slots[i]), and for the main thread alone, by
-    // pixel, the index it was last named at: valid when points[index] is that pixel.
+    // The results by naming index (points[i]'s in slots[i]), and by pixel the index it was
+    // last named at: valid when points[index] is that pixel.
     Slot* slots = nullptr;
     Periodicity* periodicity = nullptr;  // beside the slots, for the standard loop
     uint32_t* index_of = nullptr;
     size_t slot_count = 0, periodicity_count = 0;
     int width = 0;
+    uint32_t batch = 0;            // of the current speculation (30 bits)
+    Kind kind = Kind::FAST;
+    bool lanes = false;            // the fast routine's runs computed in batches on vector lanes
+    int lane_chunk = 64;           // pixels a worker claims and computes at once on them
+    int main_chunk = 16;           // pixels the main thread computes at once on them
+    bool naming_on_worker = false;  // a worker names this batch's pixels
+    std::atomic<bool> stop{false};
+    Calc snapshot;                 // the main thread's calc when the batch began
+
+    // The queue and the workers' states, under the lock.
+    alignas(64) std::mutex lock;
+    std::condition_variable work_ready, idle;
+    std::deque<Run> queue;         // published runs, oldest first
+    std::atomic<int> queued{0};    // its length, for a look without the lock
+    int busy = 0;                  // workers inside a run
+    int waiting = 0;               // workers asleep on work_ready
+    int spinning = 0;              // workers awake and looking for a run
+    bool quit = false;
+
+    // The naming thread's own (the main thread's, or a naming worker's).
+    alignas(64) size_t named = 0;  // points named
+    size_t run_first = 0;          // the first of the run being named
+
+    // Written once a run by the naming thread, read by the main thread for every pixel.
+    // The points of the runs ended: what the main thread may look at (the naming may be a
+    // worker's, which names on while the main thread takes).
+    alignas(64) std::atomic<size_t> published{0};
+    // A naming on a worker: how far it got (the mode's measure; INT_MAX once it has ended).
+    std::atomic<int> naming_progress{0};
+
+    // The main thread's own.
+    // slot_of's hints: for the pixels taken, two streams (the last used first), and by row for
+    // those looked at (a mode looks at a few rows at once, each in the order named).
+    alignas(64) size_t taken_hints[2] = {0, 0};
+    struct RowHint {
+        int row = -1;
+        size_t hint = 0;
+    } row_hints[8];
+    unsigned row_next = 0;
+    bool naming_late = false;      // the main thread waited for the naming in vain: no more waits
     long taken = 0;                // results the main thread used
-    std::atomic<long> lane_pixels{0};  // pixels the workers computed on vector lanes
     int min_mean = MIN_MEAN_ITERATIONS;
     long measured = 0, iterations = 0;  // pixels of this image measured, their iterations
     bool measuring = false;        // calc.speculating without a batch: the first pixels measured
     long image_pixels = 0;         // calc.pixels_computed when last seen (it restarts per image)
+
+    // The workers' count.
+    alignas(64) std::atomic<long> lane_pixels{0};  // pixels the workers computed on vector lanes
 };
 Pool pool;
 
@@ -134,9 +164,12 @@ thread_local int worker_polls = 0;
 // on the main thread whose data is spread wide) only when they are not it.
 Point point_of(int col, int row) { return (Point)((size_t)row * pool.width + col); }
 
+// The points the main thread may look at.
+size_t visible() { return pool.published.load(std::memory_order_acquire); }
+
 Slot* slot_near(Point point, size_t& hint) {
     constexpr size_t AHEAD = 64, BEHIND = 16;
-    const size_t named = pool.named;
+    const size_t named = visible();
     for (size_t i = hint, end = std::min(hint + AHEAD, named); i < end; i++) {
         if (pool.points[i] == point) {
             hint = i + 1;
@@ -151,8 +184,9 @@ Slot* slot_near(Point point, size_t& hint) {
 
 // The index; a pixel found there moves the hint to it. Nullptr: not named.
 Slot* slot_indexed(Point point, size_t& hint) {
-    const uint32_t i = pool.index_of[point];
-    if (i >= pool.named || pool.points[i] != point) return nullptr;
+    // Relaxed: a naming worker may be writing it; a stale index fails the test.
+    const uint32_t i = std::atomic_ref<uint32_t>(pool.index_of[point]).load(std::memory_order_relaxed);
+    if (i >= visible() || pool.points[i] != point) return nullptr;
     hint = i + 1;
     return &pool.slots[i];
 }
@@ -171,9 +205,10 @@ Slot* slot_of(int col, int row, size_t& hint) {
 Slot* slot_taken(int col, int row) {
     const Point point = point_of(col, row);
     size_t* hints = pool.taken_hints;
+    const size_t named = visible();
     for (int k = 0; k < 2; k++) {
         const size_t i = hints[k];
-        if (i < pool.named && pool.points[i] == point) {
+        if (i < named && pool.points[i] == point) {
             hints[k] = i + 1;
             if (k) std::swap(hints[0], hints[1]);
             return &pool.slots[i];
@@ -193,15 +228,20 @@ Slot* slot_taken(int col, int row) {
 // A run of the fast routine on vector lanes: a few pixels claimed at a time, computed in one
 // batch, then published. Without part-way polls (the batches run only then) a result holds
 // whenever it is taken: the fast routine keeps nothing from pixel to pixel.
-void compute_run_lanes(const Run& run) {
+// Claims `chunk` free slots of the run at a time (the main thread: one chunk), computes them in
+// one batch and publishes them; the pixels computed. A worker sizes its next claim by the
+// iterations its last one took: the main thread reaching a claimed pixel waits for the whole
+// claim, and the first pixels' mean, which sized the first, may be far from a region's.
+int compute_lanes(const Run& run, int chunk_size, bool worker) {
     constexpr int MAX_CHUNK = 256;
     int cols[MAX_CHUNK], rows[MAX_CHUNK], colours[MAX_CHUNK], iters[MAX_CHUNK];
     Slot* claimed[MAX_CHUNK];
-    const int chunk = std::clamp(pool.lane_chunk, 1, MAX_CHUNK);
+    int chunk = std::clamp(chunk_size, 1, MAX_CHUNK);
     size_t i = run.first;
     const size_t end = run.first + run.count;
+    int computed = 0;
     while (i < end) {
-        if (pool.stop.load(std::memory_order_relaxed)) return;
+        if (worker && pool.stop.load(std::memory_order_relaxed)) return computed;
         int n = 0;
         for (; i < end && n < chunk; i++) {
             Slot& s = pool.slots[i];
@@ -212,8 +252,10 @@ void compute_run_lanes(const Run& run) {
             claimed[n++] = &s;
         }
         if (n == 0) continue;
-        fast_colours_at(cols, rows, n, colours, iters);
-        pool.lane_pixels.fetch_add(n, std::memory_order_relaxed);
+        const long iterations = fast_colours_at(cols, rows, n, colours, iters);
+        if (worker) chunk = (int)std::clamp(LANE_CLAIM_ITERATIONS * n / std::max(iterations, 1L), 4L, (long)MAX_CHUNK);
+        computed += n;
+        if (worker) pool.lane_pixels.fetch_add(n, std::memory_order_relaxed);
         for (int k = 0; k < n; k++) {
             Slot& s = *claimed[k];
             if (colours[k] < 0 || colours[k] > UINT8_MAX) {
@@ -225,12 +267,26 @@ void compute_run_lanes(const Run& run) {
             s.raw_iter = iters[k];
             store_state(s, SLOT_READY);
         }
+        if (!worker) return computed;
     }
+    return computed;
+}
+
+// On the main thread: the free slots from `first` on (a few, for about 10 microseconds of lanes)
+// claimed and computed on lanes, as a worker's run would; false when `first` itself was
+// claimed meanwhile.
+bool compute_here(Slot& first) {
+    const size_t from = &first - pool.slots;
+    const size_t end = std::min(from + (size_t)pool.main_chunk, visible());
+    Run run;
+    run.first = from;
+    run.count = end - from;
+    return compute_lanes(run, pool.main_chunk, false) > 0 && load_state(first) != SLOT_FREE;
 }
 
 void compute_run(const Run& run) {
     if (pool.lanes) {
-        compute_run_lanes(run);
+        compute_lanes(run, pool.lane_chunk, true);
         return;
     }
     Calc& c = calc;
@@ -308,12 +364,20 @@ void worker_main() {
         pool.busy++;
         l.unlock();
         if (wake) pool.work_ready.notify_one();
-        compute_run(run);
+        if (run.job) {
+            run.job();
+            if (run.naming) pool.naming_progress.store(INT_MAX, std::memory_order_release);
+        } else {
+            compute_run(run);
+        }
         l.lock();
         if (--pool.busy == 0) pool.idle.notify_all();
     }
 }
 
+// The main thread starts every worker itself (some 60 microseconds each): workers started by
+// another worker shared a processor with it now and then for a good part of an image (two
+// workers: E and F took up to 60 % longer in a quarter of the runs).
 void start_threads(int n) {
     if ((int)pool.threads.size() >= n) return;
     static bool registered = false;
@@ -516,12 +580,17 @@ bool speculation_start() {
         if (pool.batch == 0) pool.batch = 1;
         pool.kind = kind;
         pool.lanes = lanes;
-        // About 20 microseconds of a worker's lanes a claim, so that the main thread reaching
-        // a claimed pixel seldom waits long for it.
+        // A worker's first claim and the main thread's own (for a pixel no worker has begun)
+        // sized by the mean so far.
         const long mean = pool.iterations / std::max(pool.measured, 1L);
-        pool.lane_chunk = (int)std::clamp(100000 / std::max(mean, 1L), 4L, 256L);
+        pool.lane_chunk = (int)std::clamp(LANE_CLAIM_ITERATIONS / std::max(mean, 1L), 4L, 256L);
+        pool.main_chunk = (int)std::clamp(LANE_CLAIM_ITERATIONS / 2 / std::max(mean, 1L), 4L, 64L);
         pool.snapshot = c;
         pool.named = pool.run_first = pool.taken_hints[0] = pool.taken_hints[1] = 0;
+        pool.published.store(0, std::memory_order_relaxed);
+        pool.naming_on_worker = false;
+        pool.queue.clear();  // runs a stopped naming ended late
+        pool.queued.store(0, std::memory_order_relaxed);
         for (auto& h : pool.row_hints) h = {};
         pool.stop.store(false);
     }
@@ -530,14 +599,16 @@ bool speculation_start() {
 }
 
 void speculate(int col, int row) {
-    if (!speculation_active() || col < 0 || row < 0 || col >= image.width || row >= image.height) return;
+    // A naming worker names for the main thread's batch.
+    const bool naming = is_worker ? pool.naming_on_worker : speculation_active();
+    if (!naming || col < 0 || row < 0 || col >= image.width || row >= image.height) return;
     const size_t i = pool.named;
     if (i >= pool.slot_count) return;
     // No worker reads this slot before its run is published (under the lock).
     const Point point = (Point)((size_t)row * pool.width + col);
     pool.points[i] = point;
     pool.slots[i].state = SLOT_FREE;
-    pool.index_of[point] = (uint32_t)i;
+    std::atomic_ref<uint32_t>(pool.index_of[point]).store((uint32_t)i, std::memory_order_relaxed);
     pool.named = i + 1;
 }
 
@@ -546,8 +617,14 @@ void speculate_end_run(bool reset_each) {
     bool wake;
     {
         std::lock_guard<std::mutex> g(pool.lock);
+        if (pool.stop.load()) {
+            // The batch has ended (or its workers were stopped): nothing more is taken.
+            pool.run_first = pool.named;
+            return;
+        }
         pool.queue.push_back(Run{pool.run_first, pool.named - pool.run_first, reset_each});
         pool.run_first = pool.named;
+        pool.published.store(pool.named, std::memory_order_release);
         pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
         // A worker still awake looks at the queue before it sleeps (under the lock), and a
         // worker that takes a run with more queued wakes the next: the main thread wakes one
@@ -576,7 +653,60 @@ void speculation_stop() {
     pool.stop.store(true);
     pool.queue.clear();
     pool.queued.store(0, std::memory_order_relaxed);
-    pool.run_first = pool.named;  // a run begun but not ended is dropped
+    // A run begun but not ended is dropped (speculate_end_run sees the stop); a naming worker
+    // ends at its next look at speculation_naming_stopped.
+}
+
+// A naming worker computes no pixels while it names: with fewer workers than this the others
+// fell behind the main thread (2 workers: E and F took 15 to 30 % longer).
+constexpr int MIN_NAMING_WORKERS = 4;
+
+bool speculation_names_on_worker() {
+    return speculation_active() && !pool.threads.empty() && thread_count() >= MIN_NAMING_WORKERS && !pool.stop.load();
+}
+
+static bool queue_job(void (*job)(), bool naming) {
+    if (!speculation_names_on_worker() || pool.named != pool.run_first) return false;
+    {
+        std::lock_guard<std::mutex> g(pool.lock);
+        if (pool.stop.load()) return false;
+        if (naming) {
+            pool.naming_on_worker = true;
+            pool.naming_late = false;
+            pool.naming_progress.store(0, std::memory_order_relaxed);
+        }
+        Run run;
+        run.job = job;
+        run.naming = naming;
+        pool.queue.push_back(run);
+        pool.queued.store((int)pool.queue.size(), std::memory_order_relaxed);
+    }
+    pool.work_ready.notify_one();
+    return true;
+}
+
+bool speculate_on_worker(void (*naming)()) { return queue_job(naming, true); }
+
+bool speculation_job(void (*job)()) { return queue_job(job, false); }
+
+bool speculation_naming_stopped() { return pool.stop.load(std::memory_order_relaxed); }
+
+void speculation_progress(int done) { pool.naming_progress.store(done, std::memory_order_release); }
+
+void speculation_wait_progress(int done) {
+    if (!speculation_active() || !pool.naming_on_worker || pool.naming_late || pool.stop.load()) return;
+    if (pool.naming_progress.load(std::memory_order_acquire) >= done) return;
+    // The naming is mostly well ahead; a worker that does not get to run for a while (a busy
+    // machine) leaves the pixels to the main thread, which then computes them itself.
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::microseconds(NAMING_WAIT_US);
+    for (int i = 0; pool.naming_progress.load(std::memory_order_acquire) < done; i++) {
+        cpu_relax();
+        if ((i & 63) == 63 && clock::now() >= until) {
+            pool.naming_late = true;
+            return;
+        }
+    }
 }
 
 void speculation_finish() {
@@ -650,7 +780,10 @@ int speculated_pixel() {
             break;
         }
         if (st == SLOT_MAIN || st == SLOT_CLAIMED) break;
-        // Free: taken here so that no worker starts it.
+        // Free: no worker has got this far in its run (or to the run). On lanes the main
+        // thread computes the pixels from here on itself, a few at once, as a worker would;
+        // else it takes this one so that no worker starts it.
+        if (pool.lanes && fast_batch_ready() && compute_here(s)) continue;
         if (claim(s, st, SLOT_MAIN)) break;
     }
     const int colour = c.pixel_routine();

@@ -30,6 +30,24 @@ bool speculation_start();
 // pixel starts periodicity checking afresh. With `reset_each`, every pixel does (as guessing).
 void speculate(int col, int row);
 void speculate_end_run(bool reset_each);
+// Whether the current batch may name on a worker (enough workers compute besides).
+bool speculation_names_on_worker();
+// A mode's naming run on a worker thread, the batch's next run: `naming` names with speculate
+// and speculate_end_run (nothing else names while it runs), reading nothing the main thread
+// writes meanwhile, marks how far it got with speculation_progress (a measure of the mode's
+// own, rising), and ends early when speculation_naming_stopped. The main thread may look only
+// at the runs ended. False when speculation_names_on_worker is false (the mode names on the main
+// thread).
+bool speculate_on_worker(void (*naming)());
+bool speculation_naming_stopped();
+// Another job of the mode's on a worker, in the order of the runs, under the same condition: it
+// must touch nothing the main thread uses before the next batch begins (which waits for it, or
+// drops it unbegun).
+bool speculation_job(void (*job)());
+void speculation_progress(int done);
+// On the main thread: wait until the naming worker's progress reaches `done` (or it has ended,
+// or has kept the main thread waiting too long: the pixels not named yet are computed here).
+void speculation_wait_progress(int done);
 // End speculation: drop what is queued, nothing of the batch is used after. The workers finish
 // their current pixels on their own (the next batch waits for them).
 void speculation_stop();

@@ -94,7 +94,7 @@ TEST_P(ThreadIdentity, EveryThreadCountDrawsTheImageOfOne) {
         ASSERT_GT(one.work_lists.size(), 0u) << "the scene is never interrupted";
     }
     const long taken_before = pixels_from_workers();
-    for (int threads : {2, 3, 8}) {
+    auto compare = [&](int threads) {
         const Outcome many = render(c, threads);
         EXPECT_EQ(many.state, CALC_COMPLETE) << threads << " threads";
         EXPECT_TRUE(many.cells == one.cells) << threads << " threads: the store differs";
@@ -102,8 +102,12 @@ TEST_P(ThreadIdentity, EveryThreadCountDrawsTheImageOfOne) {
         EXPECT_EQ(many.computed, one.computed) << threads << " threads";
         EXPECT_EQ(many.polls, one.polls) << threads << " threads";
         EXPECT_EQ(many.runs, one.runs) << threads << " threads";
-    }
-    // Otherwise the comparison would hold with everything computed on the main thread.
+    };
+    for (int threads : {2, 3, 8}) compare(threads);
+    // Otherwise the comparison would hold with everything computed on the main thread. On a
+    // busy machine the main thread may draw so small a scene before a worker gets to run: a few
+    // more tries, each compared as well.
+    for (int tries = 0; c.computed_ahead && pixels_from_workers() == taken_before && tries < 20; tries++) compare(8);
     if (c.computed_ahead)
         EXPECT_GT(pixels_from_workers(), taken_before) << "no pixel came from a worker";
     else
@@ -124,19 +128,22 @@ TEST_P(ThreadIdentity, VectorLanesOnEveryThreadCountDrawTheScalarImage) {
     ASSERT_EQ(one.state, CALC_COMPLETE);
     if (calc.pixel_routine != fast_pixel) GTEST_SKIP() << "a type without the fast routine";
     const long lanes_before = lane_pixels_of_workers();
-    for (const char* debug : {"debugflag=8002", "debugflag=0"}) {
+    auto compare = [&](const char* debug, int threads) {
         ThreadCase lanes = c;
         lanes.options.push_back(debug);
-        for (int threads : {1, 2, 3, 8}) {
-            const Outcome many = render(lanes, threads);
-            EXPECT_EQ(many.state, CALC_COMPLETE) << debug << ", " << threads << " threads";
-            EXPECT_TRUE(many.cells == one.cells) << debug << ", " << threads << " threads: the store differs";
-            EXPECT_EQ(many.work_lists, one.work_lists) << debug << ", " << threads << " threads";
-            EXPECT_EQ(many.computed, one.computed) << debug << ", " << threads << " threads";
-            EXPECT_EQ(many.polls, one.polls) << debug << ", " << threads << " threads";
-            EXPECT_EQ(many.runs, one.runs) << debug << ", " << threads << " threads";
-        }
-    }
+        const Outcome many = render(lanes, threads);
+        EXPECT_EQ(many.state, CALC_COMPLETE) << debug << ", " << threads << " threads";
+        EXPECT_TRUE(many.cells == one.cells) << debug << ", " << threads << " threads: the store differs";
+        EXPECT_EQ(many.work_lists, one.work_lists) << debug << ", " << threads << " threads";
+        EXPECT_EQ(many.computed, one.computed) << debug << ", " << threads << " threads";
+        EXPECT_EQ(many.polls, one.polls) << debug << ", " << threads << " threads";
+        EXPECT_EQ(many.runs, one.runs) << debug << ", " << threads << " threads";
+    };
+    for (const char* debug : {"debugflag=8002", "debugflag=0"})
+        for (int threads : {1, 2, 3, 8}) compare(debug, threads);
+    // As above: a few more tries on a busy machine.
+    for (int tries = 0; c.computed_ahead && lane_pixels_of_workers() == lanes_before && tries < 20; tries++)
+        compare("debugflag=0", 8);
     if (c.computed_ahead)
         EXPECT_GT(lane_pixels_of_workers(), lanes_before) << "no worker computed on vector lanes";
     else
