@@ -22,6 +22,7 @@ struct JitCode {
     size_t size = 0;
     JitSection run = nullptr;
     const void* enter = nullptr;  // the entry with the return address in r11
+    int (*loop)(MachineLoopState* state) = nullptr;  // the section in a loop of its own
 };
 
 // Translates the steps from `first` to the section's stop. False, with `out` empty, where the
