@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
             std::printf(" sd=%p", (const void*)m.sd);
             if (const char* dump = std::getenv("REPEAT_DUMP")) {
                 FILE* f = std::fopen(dump, "wb");
-                std::fwrite((const char*)formula::fast_orbit.enter - 2, 1, 512, f);
+                std::fwrite((const char*)formula::fast_orbit.enter - 2, 1, 1024, f);
                 std::fclose(f);
             }
         }

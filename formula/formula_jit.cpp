@@ -615,12 +615,15 @@ template <class V> struct Translator {
         e.byte(0x48), e.byte(0x8b), e.byte(0x43), e.byte(at(offsetof(S, overflow)));  // mov rax, [rbx + overflow]
         e.byte(0x80), e.byte(0x38), e.byte(0x00);                     // cmp byte [rax], 0
         const size_t ended_early = skip(0x85);                        // jne
-        e.byte(0xc6), e.byte(0x43), e.byte(at(offsetof(S, stepped))), e.byte(1);  // mov byte [rbx + stepped], 1
+        // The whole field, so that the caller's read of it is served from this store.
+        e.byte(0xc7), e.byte(0x43), e.byte(at(offsetof(S, stepped))), e.u32(1);  // mov dword [rbx + stepped], 1
         std::vector<size_t> ended;
         for (int k : kept) lv(reg(k), base + k);
-        // The loop's head on a line of its own: the padding runs once per call.
-        while (e.code.size() % 64 != 0) e.byte(0x90);
+        // The loop's head on a line of its own, jumped to over the padding.
+        const size_t to_head = skip(0xe9);
+        while (e.code.size() % 64 != 0) e.byte(0xcc);
         const size_t head = e.code.size();
+        land(to_head);
         std::vector<size_t> stops;
         defer_z = !framed;
         body(first, true, stops);
