@@ -17,7 +17,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
-"$root/scripts/setup" release > /dev/null
+"$root/scripts/setup" release morvalen > /dev/null  # morvalen and the engine library only
 morvalen="$root/build/release/morvalen"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

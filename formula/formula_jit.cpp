@@ -643,13 +643,13 @@ template <class V> struct Translator {
             e.byte(0x80), e.byte(0x38), e.byte(0x00);                     // cmp byte [rax], 0
             ended.push_back(skip(0x85));                                  // jne
         }
-        // z as the engine sees it: in fixed point its floating-point value.
-        int z_new = Z_REG;
-        if constexpr (fixed) e.cvtdq2pd(T0, Z_REG), e.divpd(T0, 15), z_new = T0;
         // Periodicity checking above check_from: on iterations of the mask z is saved (and
         // every save_countdown saves the mask doubles), on the others compared.
         e.byte(0x44), e.byte(0x39), e.byte(0xf5);                     // cmp ebp, r14d
         std::vector<size_t> next{skip(0x8e)};                        // jle
+        // z as the engine sees it: in fixed point its floating-point value.
+        int z_new = Z_REG;
+        if constexpr (fixed) e.cvtdq2pd(T0, Z_REG), e.divpd(T0, 15), z_new = T0;
         e.byte(0x44), e.byte(0x85), e.byte(0xed);                     // test ebp, r13d
         const size_t compare = skip(0x85);                            // jne
         e.movapd(12, z_new);
