@@ -1,9 +1,11 @@
 // repeat_render: one morvalen command line rendered several times in one process, printing
 // each render's calculation time. Set against the same command run once per process, it
-// shows whether a spread of times lives inside a process (the machine's) or between
-// processes (where the code, the data and the stack landed).
+// shows whether a spread of times lives inside a process (the machine's, or what the code
+// does) or between processes (where the code, the data and the stack landed).
 // Usage: repeat_render COUNT WORD...   (the words of a morvalen command line; built by
-// bench/formula.sh against the release engine library)
+// bench/formula.sh and bench/speed.sh against the release engine library)
+// REPEAT_ADDRESSES=1 adds where the formula's code, variables and stack lie; REPEAT_DUMP=FILE
+// also writes the first kilobyte of the formula's machine code there.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,6 @@
-// The translation of a floating-point section of steps into x86-64 machine code (SSE2 and the
-// SSE3 add-subtract): a complex value is one register (real part low, imaginary part high),
+// The translation of a section of steps into x86-64 machine code (SSE2 and the SSE3
+// add-subtract), once as a function and once inside a loop that runs the standard loop's
+// iterations itself: a complex value is one register (real part low, imaginary part high),
 // every operation computes each part with the same IEEE operations in the same order as the
 // runner's arithmetic, so the results are the same bits.
 #include "formula/formula_jit.h"

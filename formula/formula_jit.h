@@ -1,7 +1,7 @@
 // The iteration section of a compiled formula translated into x86-64 machine
 // code: z and the first stack entries live in vector registers for the whole section, the
 // other values are read and written where they live, and the steps it does not translate are
-// called as routines.
+// called as routines. The same section also runs inside a loop of its own (`JitCode::loop`).
 #pragma once
 
 #include <cstddef>
