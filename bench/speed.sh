@@ -14,8 +14,11 @@ trap 'rm -rf "$work"' EXIT
 # -O3 as the release build of morvalen; -O2 as bench/threads.sh builds the all-cores loop.
 g++ -O3 -std=c++20 -o "$work/plain_loop" "$root/bench/plain_loop.cpp"
 g++ -O2 -std=c++20 -pthread -o "$work/avx2_all_cores" "$root/bench/avx2_all_cores.cpp"
+# The formula measure's back-to-back renders in one process, against the release engine library.
+g++ -O2 -std=c++20 -I"$root" -o "$work/repeat_render" "$root/bench/repeat_render.cpp" "$root/app/null_window.cpp" \
+  "$root/app/progress_line.cpp" "$root/build/release/libmorvalen_engine.a" -lpng -lm -pthread
 cp "$root/data/morvalen.frm" "$work/morvalen.frm"
 echo "speed: revision $(git -C "$root" rev-parse --short HEAD), $(date -u "+%Y-%m-%d %H:%M UTC")," \
      "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc --all) processors"
 /usr/bin/python3 "$root/bench/speed.py" "$root/build/release/morvalen" "$work/plain_loop" "$work/avx2_all_cores" \
-  "$work" "$@"
+  "$work" --repeat-render "$work/repeat_render" "$@"

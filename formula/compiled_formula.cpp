@@ -552,13 +552,13 @@ bool build_compiled_formula() {
     if (m.fixed) {
         const Program<FixedComplex>& p = fixed_program;
         if (!translate_fixed_section(p, p.iter_start, p.z, m.sl, fixed_jit)) return true;
-        fast_orbit.run = fixed_jit.run, fast_orbit.enter = fixed_jit.enter;
+        fast_orbit.run = fixed_jit.run, fast_orbit.enter = fixed_jit.enter, fast_orbit.loop = fixed_jit.loop;
         fast_orbit.z_fixed = p.z;
         for (const Step<FixedComplex>& st : p.steps) seeds = seeds || st.code == C_SRAND;
     } else {
         const Program<Complex>& p = float_program;
         if (!translate_float_section(p, p.iter_start, p.z, m.sd, float_jit)) return true;
-        fast_orbit.run = float_jit.run, fast_orbit.enter = float_jit.enter;
+        fast_orbit.run = float_jit.run, fast_orbit.enter = float_jit.enter, fast_orbit.loop = float_jit.loop;
         for (const Step<Complex>& st : p.steps) seeds = seeds || st.code == C_SRAND;
     }
     fast_orbit.fixed = m.fixed;

@@ -34,6 +34,23 @@ inline PackedComplex pack_fixed(fractals::FixedComplex z) { return {(double)z.x,
 inline fractals::FixedComplex unpack_fixed(PackedComplex v) { return {(int32_t)v.x, (int32_t)v.y}; }
 #endif
 
+// The iterations between two polls run by the machine code itself (`FastOrbit::loop`): the
+// standard loop's state, read on entry and written back on return. The code reaches the fields
+// by their offsets.
+struct MachineLoopState {
+    PackedComplex z;              // in and out
+    PackedComplex saved;          // periodicity checking's saved z, in and out
+    PackedComplex tolerance;      // in both parts
+    const bool* overflow;         // the calculation's overflow flag
+    int iter, stop;               // from iter up to (not including) stop; iter out
+    int check_from, check_mask;   // periodicity: checked above check_from; the mask in and out
+    int saved_iter, save_countdown, period_save_step;
+    int stepped;                  // out: 1 once the section ran
+};
+// What the loop answers: stop reached, the orbit ended (the answer was zero, or an overflow),
+// or periodicity checking caught it at `iter`.
+enum MachineLoopEnd : int { LOOP_AT_STOP = 0, LOOP_ENDED = 1, LOOP_CAUGHT = 2 };
+
 // The iteration in machine code, when it was made (else `run` is nullptr): z in and the new
 // z out, the answer's real part in the second vector register and in the stack's top as the
 // operation list leaves it. In fixed point z is the variable `z_fixed` (the engine's z is its
@@ -42,6 +59,7 @@ inline fractals::FixedComplex unpack_fixed(PackedComplex v) { return {(int32_t)v
 struct FastOrbit {
     PackedComplex (*run)(PackedComplex z) = nullptr;
     const void* enter = nullptr;  // the same code entered with its return address in r11
+    int (*loop)(MachineLoopState* state) = nullptr;  // the iterations without rand, display or attractors
     const fractals::FixedComplex* z_fixed = nullptr;
     bool fixed = false;
     bool rand = false;

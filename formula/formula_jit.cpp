@@ -1,13 +1,16 @@
-// The translation of a floating-point section of steps into x86-64 machine code (SSE2 and the
-// SSE3 add-subtract): a complex value is one register (real part low, imaginary part high),
+// The translation of a section of steps into x86-64 machine code (SSE2 and the SSE3
+// add-subtract), once as a function and once inside a loop that runs the standard loop's
+// iterations itself: a complex value is one register (real part low, imaginary part high),
 // every operation computes each part with the same IEEE operations in the same order as the
 // runner's arithmetic, so the results are the same bits.
 #include "formula/formula_jit.h"
 
 #include "formula/machine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,6 +53,7 @@ alignas(16) const uint32_t low_lane[4] = {0xffffffffu, 0, 0, 0};
 struct FixedConstants {
     alignas(16) double inverse_fudge[2];
     alignas(16) int32_t truth[4];  // a true comparison: (fudge, 0)
+    alignas(16) double fudge[2];   // z's parts divided by it for the engine
 };
 FixedConstants fixed_constants;
 
@@ -77,25 +81,59 @@ struct Emitter {
     }
     void mov_rax(const void* p) { byte(0x48), byte(0xb8), u64((uint64_t)(uintptr_t)p); }
     void mov_rdi(const void* p) { byte(0x48), byte(0xbf), u64((uint64_t)(uintptr_t)p); }
+    // Memory operands reach their values from a few base registers loaded with the cluster
+    // of addresses they serve (each within a 32-bit displacement), so that the code carries
+    // no 64-bit address per access; an address no base reaches goes through rax.
+    struct Base {
+        uintptr_t at;
+        int reg;
+    };
+    std::vector<Base> bases;
+    void load_bases() {
+        for (const Base& b : bases) byte(b.reg >= 8 ? 0x49 : 0x48), byte(0xb8 + (b.reg & 7)), u64(b.at);  // mov reg, imm64
+    }
+    // prefix [REX] 0F op modrm [sib] disp: the instruction on [base + disp].
+    void based(unsigned prefix, unsigned op, int reg, int base, int64_t disp) {
+        if (prefix) byte(prefix);
+        const unsigned rex = 0x40 | (reg >= 8 ? 4 : 0) | (base >= 8 ? 1 : 0);
+        if (rex != 0x40) byte(rex);
+        byte(0x0f), byte(op);
+        const bool small = disp >= -128 && disp <= 127;
+        const unsigned mod = disp == 0 && (base & 7) != 5 ? 0 : small ? 1 : 2;
+        byte((mod << 6) | ((reg & 7) << 3) | (base & 7));
+        if ((base & 7) == 4) byte(0x24);
+        if (mod == 1) byte((unsigned)(disp & 0xff));
+        if (mod == 2) u32((uint32_t)(int32_t)disp);
+    }
+    void mem(unsigned prefix, unsigned op, int reg, const void* p, int extra) {
+        const uintptr_t a = (uintptr_t)p + (uintptr_t)extra;
+        for (const Base& b : bases) {
+            const int64_t d = (int64_t)(a - b.at);
+            if (d >= INT32_MIN && d <= INT32_MAX) {
+                based(prefix, op, reg, b.reg, d);
+                return;
+            }
+        }
+        mov_rax(p);
+        based(prefix, op, reg, 0, extra);
+    }
     // A value on 16 bytes moves in one piece, else in its two parts: one access never spans
     // two cache lines.
     void load(int reg, const void* p) {
-        mov_rax(p);
         if (((uintptr_t)p & 15) == 0) {
-            rm(0x66, 0x10, reg);  // movupd reg, [rax]
+            mem(0x66, 0x10, reg, p, 0);  // movupd reg, [p]
             return;
         }
-        rm(0xf2, 0x10, reg);                     // movsd reg, [rax]
-        rm8(0x66, 0x16, reg), byte(8);           // movhpd reg, [rax + 8]
+        mem(0xf2, 0x10, reg, p, 0);      // movsd reg, [p]
+        mem(0x66, 0x16, reg, p, 8);      // movhpd reg, [p + 8]
     }
     void store(const void* p, int reg) {
-        mov_rax(p);
         if (((uintptr_t)p & 15) == 0) {
-            rm(0x66, 0x11, reg);  // movupd [rax], reg
+            mem(0x66, 0x11, reg, p, 0);  // movupd [p], reg
             return;
         }
-        rm(0xf2, 0x11, reg);                     // movsd [rax], reg
-        rm8(0x66, 0x17, reg), byte(8);           // movhpd [rax + 8], reg
+        mem(0xf2, 0x11, reg, p, 0);      // movsd [p], reg
+        mem(0x66, 0x17, reg, p, 8);      // movhpd [p + 8], reg
     }
     // movups [rsp + offset], reg (op 0x11) or back (0x10).
     void frame(unsigned op, int reg, int offset) {
@@ -108,11 +146,26 @@ struct Emitter {
         if (reg >= 8) byte(0x44);
         byte(0x0f), byte(op), byte(0x40 | ((reg & 7) << 3));
     }
+    // [rbx + disp8], the loop state's fields: movupd xmm (in 0x10, out 0x11), mov r32.
+    void state(unsigned op, int reg, unsigned disp) {
+        byte(0x66);
+        if (reg >= 8) byte(0x44);
+        byte(0x0f), byte(op), byte(0x43 | ((reg & 7) << 3)), byte(disp);
+    }
+    void state_load(int reg, unsigned disp) { state(0x10, reg, disp); }
+    void state_store(unsigned disp, int reg) { state(0x11, reg, disp); }
+    void int_move(unsigned op, int reg, unsigned disp) {
+        if (reg >= 8) byte(0x44);
+        byte(op), byte(0x43 | ((reg & 7) << 3)), byte(disp);
+    }
+    void int_load(int reg, unsigned disp) { int_move(0x8b, reg, disp); }
+    void int_store(unsigned disp, int reg) { int_move(0x89, reg, disp); }
     void movapd(int d, int s) {
         if (d != s) rr(0x66, 0x28, d, s);
     }
     void addpd(int d, int s) { rr(0x66, 0x58, d, s); }
     void mulpd(int d, int s) { rr(0x66, 0x59, d, s); }
+    void divpd(int d, int s) { rr(0x66, 0x5e, d, s); }
     void subpd(int d, int s) { rr(0x66, 0x5c, d, s); }
     void xorpd(int d, int s) { rr(0x66, 0x57, d, s); }
     void andpd(int d, int s) { rr(0x66, 0x54, d, s); }
@@ -162,6 +215,7 @@ template <class V> struct Translator {
     std::vector<int> kept;    // those read before they are written: loaded on entry, kept on exit
     int top = 0;              // the entry the caller reads the answer from
     bool framed = false;      // the code keeps a frame: some step calls a routine
+    bool defer_z = false;     // the loop form without routines: z reaches its variable on leaving
 
     // Whether the step may run as a routine: in fixed point every product and modulus may.
     static bool calls(int code) {
@@ -177,11 +231,11 @@ template <class V> struct Translator {
 
     // Values from and to memory: two doubles, or two 32-bit integers.
     void lv(int reg, const void* at) {
-        if constexpr (fixed) e.mov_rax(at), e.rm(0xf3, 0x7e, reg);  // movq reg, [rax]
+        if constexpr (fixed) e.mem(0xf3, 0x7e, reg, at, 0);  // movq reg, [at]
         else e.load(reg, at);
     }
     void sv(const void* at, int reg) {
-        if constexpr (fixed) e.mov_rax(at), e.rm(0x66, 0xd6, reg);  // movq [rax], reg
+        if constexpr (fixed) e.mem(0x66, 0xd6, reg, at, 0);  // movq [at], reg
         else e.store(at, reg);
     }
     void constant(int reg, const void* at) { e.load(reg, at); }
@@ -207,12 +261,28 @@ template <class V> struct Translator {
             e.movapd(Translator::reg(k), reg);
             return;
         }
-        if (d == z) e.movapd(Z_REG, reg);
+        if (d == z) {
+            e.movapd(Z_REG, reg);
+            if (defer_z) return;
+        }
         sv(d, reg);
+    }
+    // Which registers hold T2's value as a step ends (a bit per register), and what the
+    // step now emitted found: its first copy into T2 is left out where T2 already holds the
+    // value. Cleared at every jump target and wherever a routine may have run.
+    unsigned t2_same = 0, t2_carried = 0;
+    static unsigned bit(int reg) { return 1u << reg; }
+    unsigned held(const V* d) const {
+        const int k = slot_of(d);
+        return k >= 0 ? bit(reg(k)) : d == z ? bit(Z_REG) : 0;
+    }
+    void t2_from(int r) {
+        if (!(t2_carried & bit(r))) e.movapd(T2, r);
     }
     void result(const Step<V>& s, int reg) {
         put(s.d, reg);
         if (s.d2 != s.d) put(s.d2, reg);
+        if (reg == T2) t2_same = held(s.d) | held(s.d2);
     }
     void load_slots() {
         for (int k : slots) lv(reg(k), base + k);
@@ -256,6 +326,7 @@ template <class V> struct Translator {
         if constexpr (fixed) e.mov_rax((const void*)&run_fixed_step);
         else e.mov_rax((const void*)&run_float_step);
         e.byte(0xff), e.byte(0xd0);  // call rax
+        e.load_bases();
         for (int i = 0; i < KEPT_REGS; ++i) e.frame(0x10, KEPT_REG0 + i, 16 * i);
         e.byte(0x4c), e.byte(0x8b), e.byte(0x5c), e.byte(0x24), e.byte(R11_AT);  // mov r11, [rsp + R11_AT]
         load_slots();
@@ -276,7 +347,7 @@ template <class V> struct Translator {
         case C_ADD:
         case C_SUB: {
             const int a = operand(s.a, T0), b = operand(s.b, T1);
-            e.movapd(T2, a);
+            t2_from(a);
             if (s.code == C_ADD) e.addpd(T2, b);
             else e.subpd(T2, b);
             break;
@@ -284,7 +355,7 @@ template <class V> struct Translator {
         case C_MUL: {
             // (a.x*b.x - a.y*b.y, a.y*b.x + a.x*b.y)
             const int a = operand(s.a, T0), b = s.b == s.a ? a : operand(s.b, T1);
-            e.movapd(T2, b), e.unpcklpd(T2, T2), e.mulpd(T2, a);  // (a.x*b.x, a.y*b.x)
+            t2_from(b), e.unpcklpd(T2, T2), e.mulpd(T2, a);  // (a.x*b.x, a.y*b.x)
             e.movapd(T3, a), e.shufpd(T3, T3, 1);                  // (a.y, a.x)
             e.movapd(T4, b), e.unpckhpd(T4, T4), e.mulpd(T3, T4);  // (a.y*b.y, a.x*b.y)
             e.addsubpd(T2, T3);
@@ -292,7 +363,7 @@ template <class V> struct Translator {
         }
         case C_MOD: {
             const int a = operand(s.a, T0);
-            e.movapd(T2, a), e.mulpd(T2, a), e.haddpd(T2, T2), e.movq(T2, T2);
+            t2_from(a), e.mulpd(T2, a), e.haddpd(T2, T2), e.movq(T2, T2);
             break;
         }
         case C_NEG: {
@@ -303,7 +374,7 @@ template <class V> struct Translator {
         case C_REAL: e.movq(T2, operand(s.a, T0)); break;
         case C_IMAG: {
             const int a = operand(s.a, T0);
-            e.movapd(T2, a), e.unpckhpd(T2, T2), e.movq(T2, T2);
+            t2_from(a), e.unpckhpd(T2, T2), e.movq(T2, T2);
             break;
         }
         case C_LT:
@@ -321,7 +392,7 @@ template <class V> struct Translator {
             if (s.code == C_GT) predicate = 1, std::swap(a, b);
             if (s.code == C_GE) predicate = 2, std::swap(a, b);
             if (s.code == C_EQ) predicate = 0;
-            e.movapd(T2, a), e.cmpsd(T2, b, predicate);
+            t2_from(a), e.cmpsd(T2, b, predicate);
             constant(T3, truth_one), e.andpd(T2, T3);
             break;
         }
@@ -364,7 +435,7 @@ template <class V> struct Translator {
         case C_ADD:
         case C_SUB: {
             const int a = operand(s.a, T0), b = operand(s.b, T1);
-            e.movapd(T2, a);
+            t2_from(a);
             if (s.code == C_ADD) e.paddd(T2, b);
             else e.psubd(T2, b);
             break;
@@ -403,7 +474,7 @@ template <class V> struct Translator {
         case C_REAL:
         case C_IMAG: {
             const int a = operand(s.a, T0);
-            if (s.code == C_REAL) e.movapd(T2, a);
+            if (s.code == C_REAL) t2_from(a);
             else e.pshufd(T2, a, 0x55);
             constant(T3, low_lane), e.pand(T2, T3);
             break;
@@ -417,7 +488,7 @@ template <class V> struct Translator {
             // The mask of a comparison of the real parts, kept or inverted on (fudge, 0).
             int a = operand(s.a, T0), b = operand(s.b, T1);
             if (s.code == C_LT || s.code == C_GE) std::swap(a, b);  // b > a
-            e.movapd(T2, a);
+            t2_from(a);
             if (s.code == C_EQ || s.code == C_NE) e.pcmpeqd(T2, b);
             else e.pcmpgtd(T2, b);
             constant(T3, fixed_constants.truth);
@@ -429,25 +500,30 @@ template <class V> struct Translator {
         }
         result(s, T2);
         for (size_t at : done) land(at);
+        if (!done.empty()) t2_same = 0;  // the routine's path rejoins with T2 changed
     }
 
-    void translate(int first) {
+    // The section from `first`: z in its register, the kept stack entries loaded from memory
+    // first. Each stop leaves the answer in its register and the kept entries in memory, then
+    // returns through r11 or, in the loop form (`looped`, the frame always kept), jumps to
+    // the places `stops` collects.
+    void body(int first, bool looped, std::vector<size_t>& stops) {
         const int last = (int)p.steps.size() - 1;
-        for (int i = first; i <= last; ++i) {
-            const Step<V>& s = p.steps[(size_t)i];
-            uses(s.a), uses(s.b), uses(s.d), uses(s.d2);
-        }
-        // Entry: z in its register, the kept stack entries from memory.
-        e.byte(0x41), e.byte(0x5b);  // pop r11: the entry as a function
-        // A frame only where a step may call a routine.
-        for (int i = first; i <= last && !framed; ++i) framed = calls(p.steps[(size_t)i].code);
-        if (framed) e.byte(0x48), e.byte(0x83), e.byte(0xec), e.byte(FRAME);  // sub rsp, FRAME
-        find_kept(first);
-        for (int k : kept) lv(reg(k), base + k);
+        if (!looped)
+            for (int k : kept) lv(reg(k), base + k);
         std::vector<size_t> at((size_t)(last - first + 1));
         std::vector<std::pair<size_t, int>> fixes;
+        std::vector<bool> target((size_t)(last - first + 1), false);
+        for (int i = first; i <= last; ++i) {
+            const Step<V>& s = p.steps[(size_t)i];
+            if ((s.code == C_JUMP || s.code == C_JUMP_IF_FALSE) && s.target >= first && s.target <= last)
+                target[(size_t)(s.target - first)] = true;
+        }
+        t2_same = 0;
         for (int i = first; i <= last; ++i) {
             at[(size_t)(i - first)] = e.code.size();
+            t2_carried = target[(size_t)(i - first)] ? 0 : t2_same;
+            t2_same = 0;
             const Step<V>& s = p.steps[(size_t)i];
             switch (s.code) {
             case C_COPY: result(s, operand(s.a, T0)); break;
@@ -471,9 +547,15 @@ template <class V> struct Translator {
                 else fixes.push_back({e.jump(0xe9), s.target});
                 break;
             case C_STOP:
-                // The answer's real part for the caller; the kept entries for the next run.
-                if (has(slots, top) && !has(kept, top)) sv(base + top, reg(top));
-                for (int k : kept) sv(base + k, reg(k));
+                // The answer's real part for the caller; the kept entries for the next run
+                // (the loop form keeps them in their registers and stores them on leaving).
+                if (looped) {
+                    if (has(slots, top)) e.movapd(ANSWER_REG, reg(top));
+                    else lv(ANSWER_REG, base + top);
+                    stops.push_back(skip(0xe9));
+                    break;
+                }
+                stop_stores();
                 if (has(slots, top)) e.movapd(ANSWER_REG, reg(top));
                 else lv(ANSWER_REG, base + top);
                 if (framed) e.byte(0x48), e.byte(0x83), e.byte(0xc4), e.byte(FRAME);  // add rsp, FRAME
@@ -486,6 +568,181 @@ template <class V> struct Translator {
             }
         }
         for (const auto& [where, target] : fixes) e.patch(where, at[(size_t)(target - first)]);
+        // A stop at the very end falls through to what follows instead of jumping there.
+        if (looped && !stops.empty() && stops.back() + 4 == e.code.size()) {
+            e.code.resize(e.code.size() - 5);
+            stops.pop_back();
+        }
+    }
+
+    // The stack's top and the kept entries from their registers to memory.
+    void stop_stores() {
+        if (has(slots, top) && !has(kept, top)) sv(base + top, reg(top));
+        for (int k : kept) sv(base + k, reg(k));
+    }
+
+    // The loop form: the standard loop's iterations between two polls without rand, the
+    // orbit display or the attractor test (formula/formula_loop.cpp runs those), so that from
+    // one iteration to the next the processor meets no call, return or jump through a
+    // register, only the section's own branches and the loop's. Called as a function with
+    // the MachineLoopState in rdi. Registers: rbx the state, ebp iter, r12d stop, r13d
+    // check_mask, r14d check_from, r15d save_countdown; xmm12 the saved z, xmm13 the
+    // tolerance, xmm14 the absolute-value mask, xmm15 (fixed point) the fudge; a routine's
+    // call keeps xmm12-15 in the frame and the others are the callee's to keep.
+    void loop_form(int first) {
+        using S = MachineLoopState;
+        static_assert(sizeof(S) < 128, "the fields are reached with one-byte offsets");
+        auto at = [](size_t offset) { return (unsigned)offset; };
+        for (unsigned r : {0x53u, 0x55u}) e.byte(r);                          // push rbx, rbp
+        for (unsigned r : {0x54u, 0x55u, 0x56u, 0x57u}) e.byte(0x41), e.byte(r);  // push r12-r15
+        e.byte(0x48), e.byte(0x83), e.byte(0xec), e.byte(FRAME + 8);  // sub rsp: the frame, aligned
+        e.byte(0x48), e.byte(0x89), e.byte(0xfb);                     // mov rbx, rdi
+        e.load_bases();
+        e.state_load(0, at(offsetof(S, z)));
+        e.state_load(12, at(offsetof(S, saved)));
+        e.state_load(13, at(offsetof(S, tolerance)));
+        constant(14, abs_bits);
+        if constexpr (fixed) constant(15, fixed_constants.fudge);
+        e.int_load(5, at(offsetof(S, iter)));
+        e.int_load(12, at(offsetof(S, stop)));
+        e.int_load(13, at(offsetof(S, check_mask)));
+        e.int_load(14, at(offsetof(S, check_from)));
+        e.int_load(15, at(offsetof(S, save_countdown)));
+        e.byte(0xb8), e.u32(LOOP_AT_STOP);                            // mov eax, LOOP_AT_STOP
+        e.byte(0x44), e.byte(0x39), e.byte(0xe5);                     // cmp ebp, r12d
+        const size_t none = skip(0x8d);                               // jge: no iteration
+        // An overflow ends the orbit before an iteration. Only a step run as a routine sets
+        // the flag: without one it is tested here alone, else after every iteration too.
+        e.byte(0x48), e.byte(0x8b), e.byte(0x43), e.byte(at(offsetof(S, overflow)));  // mov rax, [rbx + overflow]
+        e.byte(0x80), e.byte(0x38), e.byte(0x00);                     // cmp byte [rax], 0
+        const size_t ended_early = skip(0x85);                        // jne
+        // The whole field, so that the caller's read of it is served from this store.
+        e.byte(0xc7), e.byte(0x43), e.byte(at(offsetof(S, stepped))), e.u32(1);  // mov dword [rbx + stepped], 1
+        std::vector<size_t> ended;
+        for (int k : kept) lv(reg(k), base + k);
+        // The loop's head on a line of its own, jumped to over the padding.
+        const size_t to_head = skip(0xe9);
+        while (e.code.size() % 64 != 0) e.byte(0xcc);
+        const size_t head = e.code.size();
+        land(to_head);
+        std::vector<size_t> stops;
+        defer_z = !framed;
+        body(first, true, stops);
+        defer_z = false;
+        for (size_t s : stops) land(s);
+        // Ended when the answer's real part is zero or a step overflowed.
+        if constexpr (fixed) {
+            e.movd_eax(ANSWER_REG), e.byte(0x85), e.byte(0xc0);  // test eax, eax
+            ended.push_back(skip(0x84));                          // je
+        } else {
+            e.xorpd(T1, T1), e.ucomisd(ANSWER_REG, T1);
+            e.byte(0x7a), e.byte(0x06);                           // jp over the je
+            ended.push_back(skip(0x84));                          // je
+        }
+        if (framed) {
+            e.byte(0x48), e.byte(0x8b), e.byte(0x43), e.byte(at(offsetof(S, overflow)));  // mov rax, [rbx + overflow]
+            e.byte(0x80), e.byte(0x38), e.byte(0x00);                     // cmp byte [rax], 0
+            ended.push_back(skip(0x85));                                  // jne
+        }
+        // Periodicity checking above check_from: on iterations of the mask z is saved (and
+        // every save_countdown saves the mask doubles), on the others compared.
+        e.byte(0x44), e.byte(0x39), e.byte(0xf5);                     // cmp ebp, r14d
+        std::vector<size_t> next{skip(0x8e)};                        // jle
+        // z as the engine sees it: in fixed point its floating-point value.
+        int z_new = Z_REG;
+        if constexpr (fixed) e.cvtdq2pd(T0, Z_REG), e.divpd(T0, 15), z_new = T0;
+        e.byte(0x44), e.byte(0x85), e.byte(0xed);                     // test ebp, r13d
+        const size_t compare = skip(0x85);                            // jne
+        e.movapd(12, z_new);
+        e.int_store(at(offsetof(S, saved_iter)), 5);
+        e.byte(0x41), e.byte(0xff), e.byte(0xcf);                     // dec r15d
+        next.push_back(skip(0x85));                                   // jne
+        e.int_load(15, at(offsetof(S, period_save_step)));
+        e.byte(0x47), e.byte(0x8d), e.byte(0x6c), e.byte(0x2d), e.byte(0x01);  // lea r13d, [r13 + r13 + 1]
+        next.push_back(skip(0xe9));
+        land(compare);
+        // |saved - z| < tolerance in both parts (false on a NaN).
+        e.movapd(T1, 12), e.subpd(T1, z_new), e.andpd(T1, 14), e.cmppd(T1, 13, 1);
+        e.movmskpd_eax(T1);
+        e.byte(0x83), e.byte(0xf8), e.byte(0x03);                     // cmp eax, 3
+        const size_t caught = skip(0x84);                             // je
+        for (size_t n : next) land(n);
+        e.byte(0xff), e.byte(0xc5);                                   // inc ebp
+        e.byte(0x44), e.byte(0x39), e.byte(0xe5);                     // cmp ebp, r12d
+        e.patch(skip(0x8c), head);                                    // jl head
+        e.byte(0xb8), e.u32(LOOP_AT_STOP);
+        const size_t out = skip(0xe9);
+        land(caught);
+        e.byte(0xb8), e.u32(LOOP_CAUGHT);
+        const size_t out2 = skip(0xe9);
+        for (size_t n : ended) land(n);
+        e.byte(0xb8), e.u32(LOOP_ENDED);
+        land(out), land(out2);
+        // After an iteration: what the section left in registers to memory.
+        stop_stores();
+        if (!framed) sv(z, Z_REG);  // z was kept from its variable
+        const size_t left = skip(0xe9);
+        land(ended_early);
+        e.byte(0xb8), e.u32(LOOP_ENDED);
+        land(none), land(left);
+        e.state_store(at(offsetof(S, z)), 0);
+        e.state_store(at(offsetof(S, saved)), 12);
+        e.int_store(at(offsetof(S, iter)), 5);
+        e.int_store(at(offsetof(S, check_mask)), 13);
+        e.int_store(at(offsetof(S, save_countdown)), 15);
+        e.byte(0x48), e.byte(0x83), e.byte(0xc4), e.byte(FRAME + 8);  // add rsp
+        for (unsigned r : {0x5fu, 0x5eu, 0x5du, 0x5cu}) e.byte(0x41), e.byte(r);  // pop r15-r12
+        for (unsigned r : {0x5du, 0x5bu}) e.byte(r);                          // pop rbp, rbx
+        e.byte(0xc3);                                                 // ret
+    }
+
+    // The base registers (rsi, r8, r9, r10: neither the loop form nor its caller keeps
+    // anything there) for the addresses the section reads and writes: sorted, each base the
+    // lowest address of a cluster spanning less than 2 GB.
+    void choose_bases(int first) {
+        std::vector<uintptr_t> addresses;
+        auto add = [&](const void* a) {
+            if (a != nullptr) addresses.push_back((uintptr_t)a);
+        };
+        for (size_t i = (size_t)first; i < p.steps.size(); ++i) {
+            const Step<V>& s = p.steps[i];
+            add(s.a), add(s.b), add(s.d), add(s.d2);
+        }
+        add(z), add(base), add(base + SLOT_REGS + 1);
+        for (const void* c : {(const void*)truth_one, (const void*)sign_bits, (const void*)abs_bits,
+                              (const void*)fixed_limit, (const void*)low_lane, (const void*)&fixed_constants})
+            add(c);
+        std::sort(addresses.begin(), addresses.end());
+        const int regs[] = {6, 8, 9, 10};
+        size_t used = 0;
+        for (uintptr_t a : addresses) {
+            if (!e.bases.empty() && a - e.bases.back().at < (uintptr_t)INT32_MAX - 64) continue;
+            if (used == sizeof regs / sizeof regs[0]) break;
+            e.bases.push_back({a, regs[used++]});
+        }
+    }
+
+    // The function form at offset 0 (ENTRY with the return address in r11), then the loop
+    // form on a line of its own; the offset of the loop form.
+    size_t translate(int first) {
+        const int last = (int)p.steps.size() - 1;
+        for (int i = first; i <= last; ++i) {
+            const Step<V>& s = p.steps[(size_t)i];
+            uses(s.a), uses(s.b), uses(s.d), uses(s.d2);
+        }
+        choose_bases(first);
+        e.byte(0x41), e.byte(0x5b);  // pop r11: the entry as a function
+        e.load_bases();
+        // A frame only where a step may call a routine.
+        for (int i = first; i <= last && !framed; ++i) framed = calls(p.steps[(size_t)i].code);
+        if (framed) e.byte(0x48), e.byte(0x83), e.byte(0xec), e.byte(FRAME);  // sub rsp, FRAME
+        find_kept(first);
+        std::vector<size_t> none;
+        body(first, false, none);
+        while (e.code.size() % 64 != 0) e.byte(0xcc);
+        const size_t loop = e.code.size();
+        loop_form(first);
+        return loop;
     }
 };
 
@@ -498,7 +755,7 @@ bool translate_section(const Program<V>& p, int first, const V* z, const V* stac
     release_jit(out);
     if (!__builtin_cpu_supports("sse3")) return false;
     Translator<V> t{p, z, stack_base, {}, {}, {}, p.end_depth};
-    t.translate(first);
+    const size_t loop = t.translate(first);
     const size_t page = 4096, size = (t.e.code.size() + page - 1) / page * page;
     void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return false;
@@ -510,6 +767,7 @@ bool translate_section(const Program<V>& p, int first, const V* z, const V* stac
     out.memory = memory, out.size = size;
     out.run = reinterpret_cast<JitSection>(memory);
     out.enter = static_cast<const char*>(memory) + ENTRY;
+    out.loop = reinterpret_cast<int (*)(MachineLoopState*)>(static_cast<char*>(memory) + loop);
     return true;
 }
 
@@ -525,6 +783,7 @@ bool translate_fixed_section(const Program<FixedComplex>& p, int first, const Fi
     const Machine& m = machine;
     fixed_constants.inverse_fudge[0] = fixed_constants.inverse_fudge[1] = m.inverse_fudge;
     fixed_constants.truth[0] = (int32_t)m.fudge;
+    fixed_constants.fudge[0] = fixed_constants.fudge[1] = m.fudge;
     return translate_section(p, first, z, stack_base, out);
 }
 

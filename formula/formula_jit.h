@@ -1,7 +1,7 @@
 // The iteration section of a compiled formula translated into x86-64 machine
 // code: z and the first stack entries live in vector registers for the whole section, the
 // other values are read and written where they live, and the steps it does not translate are
-// called as routines.
+// called as routines. The same section also runs inside a loop of its own (`JitCode::loop`).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,7 @@ struct JitCode {
     size_t size = 0;
     JitSection run = nullptr;
     const void* enter = nullptr;  // the entry with the return address in r11
+    int (*loop)(MachineLoopState* state) = nullptr;  // the section in a loop of its own
 };
 
 // Translates the steps from `first` to the section's stop. False, with `out` empty, where the

@@ -110,6 +110,24 @@ template <bool Fixed, bool Rand, bool Slow>
     return false;
 }
 
+// The same iterations run by the machine code's own loop (no rand, display or attractors):
+// nothing but the section and the loop's tests from one iteration to the next.
+inline bool machine_loop(LoopState& st, int stop) {
+    engine::Calc& c = engine::calc;
+    MachineLoopState ms = {st.z, pack(st.saved), pack({st.tolerance, st.tolerance}), &c.overflow, st.iter, stop,
+                           st.check_from, st.check_mask, st.saved_iter, st.save_countdown, c.period_save_step, 0};
+    const int end = fast_orbit.loop(&ms);
+    st.z = ms.z, st.saved = unpack(ms.saved), st.iter = ms.iter;
+    st.check_mask = ms.check_mask, st.saved_iter = ms.saved_iter, st.save_countdown = ms.save_countdown;
+    if (ms.stepped) st.stepped = true;
+    if (end == LOOP_CAUGHT) {
+        st.caught = true;
+        c.period_found = st.iter - st.saved_iter;
+        st.iter = st.maxit;
+    }
+    return end == LOOP_ENDED;
+}
+
 template <bool Fixed, bool Rand> int machine_code_loop(fractals::PixelLoop& p) {
     using namespace engine;
     Calc& c = calc;
@@ -126,6 +144,10 @@ template <bool Fixed, bool Rand> int machine_code_loop(fractals::PixelLoop& p) {
         // To the next poll point: only a poll changes the display or the attractors.
         const int stop = std::min(st.maxit, (st.iter | poll_mask) + 1);
         const bool slow = orbit_display_on || c.attractor_count > 0;
+        if (!slow && !Rand && fast_orbit.loop != nullptr) {
+            if (machine_loop(st, stop)) break;
+            continue;
+        }
         if (slow ? iterations<Fixed, Rand, true>(st, code, stop) : iterations<Fixed, Rand, false>(st, code, stop)) break;
     }
     c.iter = st.iter;

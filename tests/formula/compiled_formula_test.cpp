@@ -241,6 +241,7 @@ TEST(CompiledFormulaMachineCode, IsMadeForTheIterationUnlessThreadedStepsAreAske
         bool compiled = false;
         orbits(orbit_cases[0].body, integer, 0, compiled);
         EXPECT_NE(formula::fast_orbit.run, nullptr) << (integer ? "fixed point" : "floating point");
+        EXPECT_NE(formula::fast_orbit.loop, nullptr) << (integer ? "fixed point" : "floating point");
         EXPECT_EQ(formula::fast_orbit.fixed, integer);
         orbits(orbit_cases[0].body, integer, engine::DEBUG_FORMULA_THREADED, compiled);
         EXPECT_TRUE(compiled);
@@ -331,6 +332,38 @@ TEST(CompiledFormulaImages, TheFormulaLoopIsTheStandardLoop) {
                 for (const std::string& w : more) text += w + " ";
                 EXPECT_EQ(own, reference) << name << (integer ? " in fixed point " : " ") << text;
             }
+}
+
+// The machine code's own loop where its shortcuts would show: a fixed-point orbit that
+// overflows on the way out (a routine sets the flag between two iterations), a step called as
+// a routine in floating point before z is read (z then goes to its variable on every write, and
+// comes back from it after the routine), and jumps (the two ways into a statement leave
+// different values in the registers).
+TEST(CompiledFormulaImages, TheFormulaLoopWithOverflowsRoutinesAndJumps) {
+    const std::string dir = "/tmp/tellorin-formula-loop-test-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/loop.frm";
+    std::ofstream(path) << "spill {\n z = c = pixel:\n z = z*z + c\n |z| <= 1000\n}\n"
+                           "halve {\n z = c = pixel:\n z = c/3*3 + z*z\n |z| <= 4\n}\n"
+                           "turn {\n z = c = pixel:\n if (real(z) > 0)\n z = z*z + c\n k = real(z)\n else\n"
+                           " z = z*z - c\n endif\n |z| <= 4\n}\n";
+    for (const char* name : {"spill", "halve", "turn"})
+        for (bool integer : {false, true})
+            for (const std::vector<std::string>& more :
+                 std::vector<std::vector<std::string>>{{}, {"periodicity=0"}, {"maxiter=700"}}) {
+                bool compiled = false, table = false;
+                std::vector<std::string> with_table = more;
+                with_table.push_back("debugflag=92");
+                const std::vector<uint16_t> reference = formula_image(path, name, integer, false, table, with_table);
+                const std::vector<uint16_t> own = formula_image(path, name, integer, false, compiled, more);
+                ASSERT_TRUE(compiled && table) << name;
+#if defined(__x86_64__)
+                if (__builtin_cpu_supports("sse3")) EXPECT_NE(formula::fast_orbit.loop, nullptr) << name;
+#endif
+                EXPECT_EQ(own, reference) << name << (integer ? " in fixed point " : " ")
+                                          << (more.empty() ? "" : more[0]);
+            }
+    test_support::remove_tree(dir);
 }
 
 TEST(CompiledFormulaImages, TheTestFormulas) {
