@@ -358,7 +358,9 @@ TEST(CompiledFormulaImages, TheFormulaLoopWithOverflowsRoutinesAndJumps) {
                 const std::vector<uint16_t> own = formula_image(path, name, integer, false, compiled, more);
                 ASSERT_TRUE(compiled && table) << name;
 #if defined(__x86_64__)
-                if (__builtin_cpu_supports("sse3")) EXPECT_NE(formula::fast_orbit.loop, nullptr) << name;
+                if (__builtin_cpu_supports("sse3")) {
+                    EXPECT_NE(formula::fast_orbit.loop, nullptr) << name;
+                }
 #endif
                 EXPECT_EQ(own, reference) << name << (integer ? " in fixed point " : " ")
                                           << (more.empty() ? "" : more[0]);
