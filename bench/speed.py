@@ -258,6 +258,13 @@ def spread(key, field):
     return 100 * (max(values) - min(values)) / statistics.median(values) if len(values) > 1 else None
 
 
+def ratio_spread(key, base, field):
+    """The spread of key's time over base's, round by round: a slow spell of the machine that meets both
+    runs of a round (they run one after the other) drops out, what belongs to key's program stays."""
+    values = [a[field] / b[field] for a, b in zip(samples[key], samples[base])]
+    return 100 * (max(values) - min(values)) / statistics.median(values) if len(values) > 1 else None
+
+
 def row(cells):
     print("| " + " | ".join(cells) + " |")
 
@@ -333,7 +340,9 @@ print()
 BEST = "best of %d" % BACK_TO_BACK if opt.repeat_render else None
 header(["scene", "built-in", "float", "fixed", "float / built-in ≤ 2", "fixed / built-in ≤ 3"] +
        ["spread %s, one run%s" % (v, " / " + BEST if BEST else "") for v in ("built-in", "float", "fixed")] +
-       ["spread float < 10 %", "spread fixed < 10 %"])
+       ["spread float < 10 %", "spread fixed < 10 %"] +
+       ["spread of float / built-in%s" % (", " + BEST if BEST else ""),
+        "spread of fixed / built-in%s" % (", " + BEST if BEST else "")])
 for name in THREAD_SCENES:
     m = {v: median(("formula", name, v), "us") / 1e3 for v, _ in FORMULAS}
     one = {v: spread(("formula", name, v), "us") for v, _ in FORMULAS}
@@ -348,11 +357,15 @@ for name in THREAD_SCENES:
          for v, _ in FORMULAS] +
         [judge("formula spread < 10 %%%s" % (" (%s)" % BEST if BEST else ""), name, judged[v], 10, below=True,
                form="%.1f %%", detail=v)
-         for v in ("float", "fixed")])
+         for v in ("float", "fixed")] +
+        ["%.1f %%" % ratio_spread(("formula", name, v), ("formula", name, "builtin"), "best" if BEST else "us")
+         if len(samples[("formula", name, v)]) > 1 else "–" for v in ("float", "fixed")])
 print()
 print("Spread: (max - min) / median over the rounds. \"One run\" is each round's first render, as one process "
       "gives it%s; the built-in loop's spread, measured the same way, is the machine's share." %
       (("; \"%s\" the fastest of %d renders back to back in that process" % (BEST, BACK_TO_BACK)) if BEST else ""))
+print("The spread of a formula's time over the built-in loop's, round by round, leaves out what the machine's "
+      "slow spells do to both runs of a round (they run one after the other): the formula's own share.")
 
 if outside:
     print()
