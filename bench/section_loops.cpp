@@ -26,19 +26,6 @@ using namespace formula;
 
 namespace {
 
-// As the engine entered the code before it had a loop of its own.
-[[gnu::always_inline]] inline PackedComplex jump_in(const void* code, PackedComplex z, PackedComplex& top) {
-    register PackedComplex z_reg asm("xmm0") = z;
-    register PackedComplex top_reg asm("xmm1");
-    asm volatile("sub $128, %%rsp\n\tlea 1f(%%rip), %%r11\n\tjmp *%[code]\n1:\n\tadd $128, %%rsp"
-                 : "+x"(z_reg), "=x"(top_reg), [code] "+r"(code)
-                 :
-                 : "rax", "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11", "xmm2", "xmm3", "xmm4", "xmm5",
-                   "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "memory", "cc");
-    top = top_reg;
-    return z_reg;
-}
-
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -74,7 +61,8 @@ int main(int argc, char** argv) {
             PackedComplex z = pack({0, 0}), top;
             int ended = 0;
             for (int i = 0; i < n; ++i) {
-                z = jump_in(fast_orbit.enter, z, top);
+                // As the engine entered the code before it had a loop of its own.
+                z = run_section(fast_orbit.enter, z, top);
                 if (_mm_cvtsd_f64(top) == 0) ended++;
             }
             sink = sink + ended + _mm_cvtsd_f64(z);

@@ -66,6 +66,30 @@ struct FastOrbit {
 };
 extern FastOrbit fast_orbit;
 
+// The machine code entered with z in and out of the first vector register and the answer in
+// the second, so that z stays in registers from one step to the next, and its return address
+// in r11, so that nothing goes on the stack. It may change the registers a call may change
+// except xmm12 to xmm15, where the formula loop keeps its values; below the stack pointer lies the
+// red zone of the caller.
+[[gnu::always_inline]] inline PackedComplex run_section(const void* code, PackedComplex z, PackedComplex& top) {
+#if defined(__x86_64__)
+    register PackedComplex z_reg asm("xmm0") = z;
+    register PackedComplex top_reg asm("xmm1");
+    asm volatile("sub $128, %%rsp\n\tlea 1f(%%rip), %%r11\n\tjmp *%[code]\n1:\n\tadd $128, %%rsp"
+                 : "+x"(z_reg), "=x"(top_reg), [code] "+r"(code)
+                 :
+                 : "rax", "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11", "xmm2", "xmm3", "xmm4", "xmm5",
+                   "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "memory", "cc");
+    top = top_reg;
+    return z_reg;
+#else
+    // No machine code is made here: never reached.
+    (void)code;
+    top = z;
+    return z;
+#endif
+}
+
 // Builds the compiled form of the machine's operation list for the current mode, after the
 // final compile and the jump resolution. Sets machine.compiled; false (and the operation list
 // runs) for the few shapes the compiled form does not take: jumps whose stack depth differs

@@ -38,8 +38,8 @@ struct Render {
     int runs = 0;                  // calculations (1 + the resumptions)
 };
 
-// Render a scene, interrupted after every `every` polls `times` times, resuming after each.
-inline Render render(const Scene& s, int every = 1, int times = 0) {
+// The engine at start-up with the scene's options, drawing mode and settings.
+inline void prepare(const Scene& s) {
     using namespace engine;
     test_support::reset_engine(s.width, s.height);
     for (const std::string& w : s.options) {
@@ -50,6 +50,12 @@ inline Render render(const Scene& s, int every = 1, int times = 0) {
         if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
     fractal_opts.passes = s.mode;
     s.settings();
+}
+
+// Render a scene, interrupted after every `every` polls `times` times, resuming after each.
+inline Render render(const Scene& s, int every = 1, int times = 0) {
+    using namespace engine;
+    prepare(s);
     Interrupter::install(every, times);
     loop.calc_state = CALC_CHANGED;
     clear_image();
@@ -62,6 +68,45 @@ inline Render render(const Scene& s, int every = 1, int times = 0) {
     }
     r.cells = test_support::image_cells();
     r.computed = calc.pixels_computed;
+    return r;
+}
+
+// Polls that switch the orbit display on or off, by number from 1 (the 0 that ends the list is
+// never a poll's number).
+struct OrbitToggles {
+    static inline const int* at = nullptr;
+    static inline int polls = 0;
+    static int pump_one() {
+        ++polls;
+        for (const int* p = at; p && *p; p++)
+            if (*p == polls) engine::flags.orbit_toggle_pending = 1;
+        return 0;
+    }
+};
+
+// Render a scene in one calculation, the orbit display switched at the polls listed in `at`
+// (ended by 0); the polls made are in OrbitToggles::polls. The display is off afterwards.
+inline Render render_toggling_orbits(const Scene& s, const int* at) {
+    using namespace engine;
+    prepare(s);
+    calc.fast_calls = 0;
+    engine::FrontEnd hooks = test_support::console_front_end();
+    hooks.pump_one = OrbitToggles::pump_one;
+    hooks.wait_one = test_support::no_more_events;
+    install_front_end(hooks);
+    OrbitToggles::at = at;
+    OrbitToggles::polls = 0;
+    loop.calc_state = CALC_CHANGED;
+    clear_image();
+    image.put_count = 0;  // carried from image to image
+    setup_image_geometry();
+    calculate_image();
+    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    orbit_display_on = false;
+    Render r;
+    r.cells = test_support::image_cells();
+    r.computed = calc.pixels_computed;
+    r.runs = 1;
     return r;
 }
 

@@ -315,15 +315,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FastBatchImage, ::testing::ValuesIn(image_cases
 // the rows up again once the display is off; the image, the polls and the pixels computed are
 // those of the routine called for every pixel.
 
-struct OrbitSwitcher {
-    static inline int polls = 0;
-    static int pump_one() {
-        ++polls;
-        if (polls == 3 || polls == 7 || polls == 12 || polls == 13) flags.orbit_toggle_pending = 1;
-        return 0;
-    }
-};
-
 struct Switched {
     std::vector<uint16_t> cells;
     long computed = 0, rows = 0;
@@ -332,34 +323,17 @@ struct Switched {
 };
 
 Switched draw_switching_orbits(char mode, int debug) {
-    test_support::reset_engine(203, 150);  // the polls (every 1000 pixels) fall part-way through rows
-    for (std::string word : std::vector<std::string>{"corners=-0.78/-0.72/0.08/0.125", "maxiter=600",
-                                                     "debugflag=" + std::to_string(debug)})
-        files::interpret_argument(word.data(), files::MODE_COMMAND_LINE);
-    for (int i = 0; i < 4; i++)
-        if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
-    fractal_opts.passes = mode;
-    run_opts.threads = 1;
-    calc.fast_calls = 0;
-    engine::FrontEnd hooks = test_support::console_front_end();
-    hooks.pump_one = OrbitSwitcher::pump_one;
-    hooks.wait_one = test_support::no_more_events;
-    install_front_end(hooks);
-    OrbitSwitcher::polls = 0;
-    loop.calc_state = CALC_CHANGED;
-    clear_image();
-    image.put_count = 0;  // carried from image to image
+    static const int toggles[] = {3, 7, 12, 13, 0};
+    drawing_test::Scene scene{{"corners=-0.78/-0.72/0.08/0.125", "maxiter=600", "debugflag=" + std::to_string(debug)},
+                              mode, [] { run_opts.threads = 1; }, 203, 150};  // polls fall part-way through rows
     const long rows_before = pixels_from_rows();
-    setup_image_geometry();
-    calculate_image();
-    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
+    const drawing_test::Render r = drawing_test::render_toggling_orbits(scene, toggles);
     Switched s;
-    s.cells = test_support::image_cells();
-    s.computed = calc.pixels_computed;
+    s.cells = r.cells;
+    s.computed = r.computed;
     s.rows = pixels_from_rows() - rows_before;
-    s.polls = OrbitSwitcher::polls;
+    s.polls = drawing_test::OrbitToggles::polls;
     s.puts = image.put_count;
-    orbit_display_on = false;
     return s;
 }
 

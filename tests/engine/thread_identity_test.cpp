@@ -21,6 +21,7 @@
 #include "engine/work_list.h"
 #include "engine/worker_pool.h"
 #include "files/options.h"
+#include "tests/engine/drawing_fixture.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -255,43 +256,20 @@ namespace {
 
 // The orbit display switched on and off part-way: the workers are stopped before the switch
 // (they read it) and the main thread computes the rest; the image is that of one thread.
-struct OrbitSwitcher {
-    static inline int polls = 0;
-    static int pump_one() {
-        ++polls;
-        if (polls == 2 || polls == 5 || polls == 8) engine::flags.orbit_toggle_pending = 1;
-        return 0;
-    }
-};
-
 std::vector<uint16_t> render_switching_orbits(char mode, int threads) {
-    test_support::reset_engine(160, 120);
-    std::string word = "maxiter=1000";
-    files::interpret_argument(word.data(), files::MODE_COMMAND_LINE);
-    for (int i = 0; i < 4; i++)
-        if (fractal_opts.params[i] == UNSET_PARAM) fractal_opts.params[i] = current_record.param_default[i];
-    fractal_opts.passes = mode;
-    run_opts.threads = threads;
-    calc.fast_calls = 0;
-    set_speculation_threshold(0);
-    engine::FrontEnd hooks = test_support::console_front_end();
-    hooks.pump_one = OrbitSwitcher::pump_one;
-    hooks.wait_one = test_support::no_more_events;
-    install_front_end(hooks);
-    OrbitSwitcher::polls = 0;
-    loop.calc_state = CALC_CHANGED;
-    clear_image();
-    setup_image_geometry();
-    calculate_image();
-    EXPECT_EQ(loop.calc_state, CALC_COMPLETE);
-    orbit_display_on = false;
-    return test_support::image_cells();
+    static const int toggles[] = {2, 5, 8, 0};
+    drawing_test::Scene scene{{"maxiter=1000"}, mode, [threads] {
+                                  run_opts.threads = threads;
+                                  set_speculation_threshold(0);
+                              },
+                              160, 120};
+    return drawing_test::render_toggling_orbits(scene, toggles).cells;
 }
 
 TEST(ThreadOrbitSwitch, StopsTheWorkersAndKeepsTheImage) {
     for (char mode : {'1', 'g'}) {
         const std::vector<uint16_t> one = render_switching_orbits(mode, 1);
-        EXPECT_GT(OrbitSwitcher::polls, 8) << "the orbit display was not switched three times";
+        EXPECT_GT(drawing_test::OrbitToggles::polls, 8) << "the orbit display was not switched three times";
         EXPECT_TRUE(render_switching_orbits(mode, 8) == one) << "mode " << mode;
     }
     set_speculation_threshold(-1);

@@ -288,6 +288,21 @@ std::vector<uint16_t> formula_image(const std::string& file, const std::string& 
     return test_support::image_cells();
 }
 
+// The compiled formula drawn in the engine's formula loop against the table-driven loop
+// (`debugflag=92`) with the same options: the same image, both compiled.
+void expect_table_loop_image(const std::string& file, const char* name, bool integer,
+                             const std::vector<std::string>& more) {
+    bool compiled = false, table = false;
+    std::vector<std::string> with_table = more;
+    with_table.push_back("debugflag=92");
+    const std::vector<uint16_t> reference = formula_image(file, name, integer, false, table, with_table);
+    const std::vector<uint16_t> own = formula_image(file, name, integer, false, compiled, more);
+    ASSERT_TRUE(compiled && table) << name;
+    std::string text;
+    for (const std::string& w : more) text += w + " ";
+    EXPECT_EQ(own, reference) << name << (integer ? " in fixed point " : " ") << text;
+}
+
 // "Dust" reads rand without srand: its generator starts from the clock, so two runs differ.
 void expect_same_images(const std::string& file, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
@@ -321,17 +336,7 @@ TEST(CompiledFormulaImages, TheFormulaLoopIsTheStandardLoop) {
     };
     for (const char* name : {"Mandelbrot", "Julia", "MandelJulia"})
         for (bool integer : {false, true})
-            for (const std::vector<std::string>& more : options) {
-                bool compiled = false, table = false;
-                std::vector<std::string> with_table = more;
-                with_table.push_back("debugflag=92");
-                const std::vector<uint16_t> reference = formula_image(path, name, integer, false, table, with_table);
-                const std::vector<uint16_t> own = formula_image(path, name, integer, false, compiled, more);
-                ASSERT_TRUE(compiled && table) << name;
-                std::string text;
-                for (const std::string& w : more) text += w + " ";
-                EXPECT_EQ(own, reference) << name << (integer ? " in fixed point " : " ") << text;
-            }
+            for (const std::vector<std::string>& more : options) expect_table_loop_image(path, name, integer, more);
 }
 
 // The machine code's own loop where its shortcuts would show: a fixed-point orbit that
@@ -351,19 +356,13 @@ TEST(CompiledFormulaImages, TheFormulaLoopWithOverflowsRoutinesAndJumps) {
         for (bool integer : {false, true})
             for (const std::vector<std::string>& more :
                  std::vector<std::vector<std::string>>{{}, {"periodicity=0"}, {"maxiter=700"}}) {
-                bool compiled = false, table = false;
-                std::vector<std::string> with_table = more;
-                with_table.push_back("debugflag=92");
-                const std::vector<uint16_t> reference = formula_image(path, name, integer, false, table, with_table);
-                const std::vector<uint16_t> own = formula_image(path, name, integer, false, compiled, more);
-                ASSERT_TRUE(compiled && table) << name;
+                expect_table_loop_image(path, name, integer, more);
 #if defined(__x86_64__)
+                // The formula's own machine-code loop drew the last image.
                 if (__builtin_cpu_supports("sse3")) {
                     EXPECT_NE(formula::fast_orbit.loop, nullptr) << name;
                 }
 #endif
-                EXPECT_EQ(own, reference) << name << (integer ? " in fixed point " : " ")
-                                          << (more.empty() ? "" : more[0]);
             }
     test_support::remove_tree(dir);
 }
